@@ -1,0 +1,71 @@
+#pragma once
+// The program's shared state, as plain data. Written and read on the user-interface
+// thread; worker threads get copies of what they need.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vantorel {
+
+struct CanvasRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+struct CanvasPointF {
+  float x = 0, y = 0;
+};
+
+struct AppGlobals {
+  // Scale and map.
+  int display_scale = 3;          // DisplayScale, 1..10
+  int applied_display_scale = 0;  // AppliedDisplayScale, 0 before any
+  int terrain_drawing_mode = 0;   // TerrainDrawingMode: 0 background picture, 1 painted in
+  int ace_block_size = 5;         // AceBlockSize, degrees, divides 180
+
+  // Files and the drawing run.
+  std::vector<std::string> open_file_queue;  // OpenFileQueue
+  std::string current_track_file;            // CurrentTrackFile
+  std::string drawing_file;                  // DrawingFile
+  bool queue_run_active = false;             // QueueRunActive
+  bool drawing_in_progress = false;          // DrawingInProgress
+  bool stop_drawing_request = false;         // StopDrawingRequest
+
+  // The storm last drawn.
+  CanvasRect track_extent;          // TrackExtent
+  CanvasPointF last_fix_position;   // LastFixPosition
+  std::string current_storm_id;     // CurrentStormId
+  std::string current_storm_name;   // CurrentStormName
+  double current_storm_ace = 0;     // CurrentStormAce, 10^4 kt^2
+
+  // Batch and automatic cycle.
+  int batch_mode = 0;            // BatchOptions: 0 none, 1 each alone and saved, 2 one map saved, 3 one map
+  int batch_image_kind = 0;      // BatchOptions image kind of mode 1: 0 track area, 1 latest position
+  int auto_update_slot = 0;      // AutoUpdateSlot, 1..18 in the cycle, else 0
+  std::string auto_remark_file;  // AutoRemarkFile
+
+  // Folders and files.
+  std::string last_export_folder;  // LastExportFolder
+  std::string last_open_folder;    // LastOpenFolder
+  std::string program_version;     // ProgramVersion
+  std::string gdip_temp_file;      // GdipTempFile
+
+  // Looks.
+  std::array<std::uint32_t, 7> mark_colours{};  // MarkColours, 0x00BBGGRR
+  std::array<std::int32_t, 11> menu_style{};    // MenuStyle
+  int label_settings_target = 0;                // LabelSettingsTarget
+  bool position_label_shown = true;             // PositionLabelShown
+  bool storm_name_label_shown = true;           // StormNameLabelShown
+  bool ace_label_shown = true;                  // AceLabelShown
+
+  // Windows and restarts.
+  int settings_start_page = 0;  // SettingsStartPage
+  int view_mode_page = 0;       // ViewModePage
+  bool restart_requested = false;  // RestartRequested
+  bool bdeck_first_open = true;    // BdeckFirstOpen
+};
+
+AppGlobals& Globals();
+void ResetGlobals();
+
+}  // namespace vantorel

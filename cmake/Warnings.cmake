@@ -1,0 +1,12 @@
+# Warnings are errors on our own code only; generated moc files and third-party headers are not ours.
+function(vantorel_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  if(VANTOREL_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+  endif()
+  if(VANTOREL_FUZZ)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+  endif()
+endfunction()

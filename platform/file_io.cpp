@@ -1,0 +1,172 @@
+#include "platform/file_io.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/text.h"
+
+namespace vantorel {
+
+namespace {
+
+bool WriteAll(int fd, std::string_view bytes) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+}  // namespace
+
+std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t max_bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string data;
+  if (st.st_size > 0) {
+    if (static_cast<unsigned long long>(st.st_size) > max_bytes) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    data.reserve(static_cast<std::size_t>(st.st_size));
+  }
+  char buffer[65536];
+  while (true) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    if (data.size() + static_cast<std::size_t>(n) > max_bytes) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    data.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return data;
+}
+
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, bool sync) {
+  if (path.empty() || path.back() == '/') return false;
+  const std::string folder = FolderOf(path);
+  std::string tmpl = folder + "/.vt-XXXXXX";
+  const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  // Keep the mode a plain file would get (rw for the user, group and others less umask).
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  bool ok = WriteAll(fd, bytes);
+  if (ok && sync) ok = ::fsync(fd) == 0;
+  if (::close(fd) != 0) ok = false;
+  if (ok) ok = ::rename(tmpl.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    ::unlink(tmpl.c_str());
+    return false;
+  }
+  if (sync) {
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      ::fsync(dir);
+      ::close(dir);
+    }
+  }
+  return true;
+}
+
+bool MakeDirectoryPath(std::string_view path) {
+  std::string normal(path);
+  for (char& c : normal) {
+    if (c == '\\') c = '/';
+  }
+  if (normal.empty()) return false;
+  std::string prefix;
+  const bool absolute = normal.front() == '/';
+  if (absolute) prefix = "/";
+  for (const std::string_view part : SplitView(normal, "/")) {
+    if (part.empty()) continue;
+    prefix += part;
+    ::mkdir(prefix.c_str(), 0777);  // an existing level is fine
+    prefix += '/';
+  }
+  return FolderExists(normal);
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool FolderExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool RemoveFile(const std::string& path) {
+  if (::unlink(path.c_str()) == 0) return true;
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
+}
+
+namespace {
+std::mutex g_temp_mutex;
+std::string g_temp_folder;
+
+void RemoveTempFolder() {
+  std::error_code ec;
+  if (!g_temp_folder.empty()) std::filesystem::remove_all(g_temp_folder, ec);
+}
+}  // namespace
+
+const std::string& PrivateTempFolder() {
+  std::lock_guard lock(g_temp_mutex);
+  if (g_temp_folder.empty()) {
+    const char* base = std::getenv("TMPDIR");
+    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/vantorel-XXXXXX";
+    if (::mkdtemp(tmpl.data()) != nullptr) {
+      g_temp_folder = tmpl;
+      std::atexit(RemoveTempFolder);
+    }
+  }
+  return g_temp_folder;
+}
+
+std::string MakePrivateTempFile(std::string_view suffix) {
+  const std::string& folder = PrivateTempFolder();
+  if (folder.empty()) return {};
+  std::string tmpl = folder + "/XXXXXX" + std::string(suffix);
+  const int fd = ::mkostemps(tmpl.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
+  if (fd < 0) return {};
+  ::close(fd);
+  return tmpl;
+}
+
+}  // namespace vantorel

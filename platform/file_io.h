@@ -1,0 +1,32 @@
+#pragma once
+// Whole-file reads and atomic whole-file writes, folder creation and private temporary files.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vantorel {
+
+// Reads a whole file; nullopt when it cannot be opened or is larger than max_bytes.
+std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t max_bytes = std::size_t{1} << 30);
+
+// Replaces `path` with `bytes` atomically: a temporary file in the same folder, then a rename,
+// so a reader never sees half a file. With `sync` the data is flushed to disk first.
+// Returns false (and leaves the old file untouched) when anything fails.
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, bool sync = false);
+
+// Creates every folder level of the path ("/" separates; a "\" counts as one too);
+// returns whether the whole path is a folder afterwards.
+bool MakeDirectoryPath(std::string_view path);
+
+bool FileExists(const std::string& path);     // a regular file (following links)
+bool FolderExists(const std::string& path);   // a folder (following links)
+bool RemoveFile(const std::string& path);     // true when the file is gone afterwards
+
+// The process's private temporary folder (mode 0700), made on first use and removed at exit.
+const std::string& PrivateTempFolder();
+
+// Creates an empty file with a unique name in the private temporary folder; "" on failure.
+std::string MakePrivateTempFile(std::string_view suffix = ".tmp");
+
+}  // namespace vantorel

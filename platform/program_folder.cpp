@@ -1,0 +1,47 @@
+#include "platform/program_folder.h"
+
+#include <mutex>
+#include <unistd.h>
+
+namespace vantorel {
+
+namespace {
+std::mutex g_mutex;
+std::string g_folder;
+
+std::string FolderOfExecutable() {
+  char buffer[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return ".";
+  std::string path(buffer, static_cast<std::size_t>(n));
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+}  // namespace
+
+const std::string& ProgramFolder() {
+  std::lock_guard lock(g_mutex);
+  if (g_folder.empty()) g_folder = FolderOfExecutable();
+  return g_folder;
+}
+
+void SetProgramFolder(const std::string& folder) {
+  std::lock_guard lock(g_mutex);
+  g_folder = folder;
+  while (g_folder.size() > 1 && g_folder.back() == '/') g_folder.pop_back();
+}
+
+std::string JoinPath(std::string_view a, std::string_view b) {
+  std::string out(a);
+  while (!b.empty() && b.front() == '/') b.remove_prefix(1);
+  if (out.empty()) return std::string(b);
+  if (out.back() != '/') out.push_back('/');
+  out += b;
+  return out;
+}
+
+std::string ProgramPath(std::string_view relative) { return JoinPath(ProgramFolder(), relative); }
+
+}  // namespace vantorel

@@ -1,0 +1,21 @@
+#pragma once
+// The program folder: the folder of the running executable, where settings, data and
+// the fixed converter outputs live. Paths are joined with "/" and never end in one.
+#include <string>
+#include <string_view>
+
+namespace vantorel {
+
+// The program folder without a trailing "/". Found from /proc/self/exe on first use.
+const std::string& ProgramFolder();
+
+// Points the program folder elsewhere (tests use a temporary copy). Empty restores the default.
+void SetProgramFolder(const std::string& folder);
+
+// ProgramFolder() + "/" + relative.
+std::string ProgramPath(std::string_view relative);
+
+// Joins two path parts with exactly one "/".
+std::string JoinPath(std::string_view a, std::string_view b);
+
+}  // namespace vantorel

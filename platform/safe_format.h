@@ -1,0 +1,23 @@
+#pragma once
+// Fills the printf-style placeholders of a (possibly translated) text without ever using
+// it as a format string. Only %s, %d and %% are understood; a translation whose
+// placeholders differ from the built-in default's, in kind or order, is replaced by the default.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace vantorel {
+
+using FormatArg = std::variant<std::int64_t, std::string>;
+
+// Sequence of placeholder kinds in a text: 's' or 'd' per placeholder, in order.
+std::string PlaceholderKinds(std::string_view text);
+
+// Fills `text` (falling back to `default_text` when their placeholders differ) with args.
+// A missing argument fills nothing; a surplus one is ignored; "%s" takes a number as its
+// decimal text and "%d" a text as its leading number.
+std::string SafeFormat(std::string_view text, std::string_view default_text, const std::vector<FormatArg>& args);
+
+}  // namespace vantorel

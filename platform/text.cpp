@@ -1,0 +1,181 @@
+#include "platform/text.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace vantorel {
+
+namespace {
+constexpr std::string_view kFullWidthBlank = "\xE3\x80\x80";  // U+3000 in UTF-8
+}
+
+std::vector<std::string_view> SplitView(std::string_view text, std::string_view sep, int limit) {
+  std::vector<std::string_view> pieces;
+  if (text.empty()) return pieces;
+  if (sep.empty()) {
+    pieces.push_back(text);
+    return pieces;
+  }
+  std::size_t start = 0;
+  while (true) {
+    if (limit > 0 && static_cast<int>(pieces.size()) >= limit) return pieces;
+    const std::size_t at = text.find(sep, start);
+    if (at == std::string_view::npos) {
+      if (start < text.size()) pieces.push_back(text.substr(start));
+      return pieces;
+    }
+    pieces.push_back(text.substr(start, at - start));
+    start = at + sep.size();
+  }
+}
+
+std::vector<std::string> SplitText(std::string_view text, std::string_view sep, int limit) {
+  std::vector<std::string> out;
+  for (std::string_view piece : SplitView(text, sep, limit)) out.emplace_back(piece);
+  return out;
+}
+
+std::string_view TrimView(std::string_view text) {
+  while (true) {
+    if (!text.empty() && text.front() == ' ') {
+      text.remove_prefix(1);
+    } else if (text.starts_with(kFullWidthBlank)) {
+      text.remove_prefix(kFullWidthBlank.size());
+    } else {
+      break;
+    }
+  }
+  while (true) {
+    if (!text.empty() && text.back() == ' ') {
+      text.remove_suffix(1);
+    } else if (text.ends_with(kFullWidthBlank)) {
+      text.remove_suffix(kFullWidthBlank.size());
+    } else {
+      break;
+    }
+  }
+  return text;
+}
+
+std::string TrimText(std::string_view text) { return std::string(TrimView(text)); }
+
+double ReadNumber(std::string_view text) {
+  // Find the longest prefix of the form [+-]digits[.digits][(e|E)[+-]digits].
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+  const std::size_t digits_start = i;
+  while (i < n && text[i] >= '0' && text[i] <= '9') ++i;
+  std::size_t mantissa_digits = i - digits_start;
+  if (i < n && text[i] == '.') {
+    std::size_t j = i + 1;
+    while (j < n && text[j] >= '0' && text[j] <= '9') ++j;
+    mantissa_digits += j - i - 1;
+    if (mantissa_digits > 0) i = j;
+  }
+  if (mantissa_digits == 0) return 0.0;
+  std::size_t end = i;
+  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+    std::size_t j = i + 1;
+    if (j < n && (text[j] == '+' || text[j] == '-')) ++j;
+    const std::size_t exp_start = j;
+    while (j < n && text[j] >= '0' && text[j] <= '9') ++j;
+    if (j > exp_start) end = j;
+  }
+  // from_chars takes no leading '+'.
+  std::size_t from = (text[0] == '+') ? 1 : 0;
+  double value = 0.0;
+  const auto result = std::from_chars(text.data() + from, text.data() + end, value);
+  if (result.ec == std::errc::result_out_of_range) {
+    // Overflow gives +-HUGE_VAL in strtod; underflow gives 0. Keep that behaviour.
+    const bool negative = text[0] == '-';
+    std::size_t e = text.find_first_of("eE", from);
+    const bool big = e == std::string_view::npos || e >= end || text[e + 1] != '-';
+    if (!big) return negative ? -0.0 : 0.0;
+    return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+  }
+  if (result.ec != std::errc()) return 0.0;
+  return value;
+}
+
+std::int32_t TruncToInt(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
+  if (value <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(value);
+}
+
+std::int64_t TruncToInt64(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();
+  if (value <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
+  return static_cast<std::int64_t>(value);
+}
+
+bool IsGreater(double value, double limit) { return value - limit > kTolerance; }
+bool IsZero(double value) { return std::fabs(value) <= kTolerance; }
+
+double RoundHalfAway(double value, int places) {
+  if (!std::isfinite(value)) return value;
+  const double scale = std::pow(10.0, places);
+  const double scaled = value * scale;
+  if (!std::isfinite(scaled)) return value;
+  // Nudge by a relative epsilon so decimal halves stored slightly below .5 still round away.
+  const double nudged = scaled + std::copysign(std::fabs(scaled) * 1e-12, scaled);
+  return std::round(nudged) / scale;
+}
+
+std::string FormatGeneral(double value, int precision) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
+  if (result.ec != std::errc()) return "0";
+  return std::string(buffer, result.ptr);
+}
+
+std::string FormatSingle(double value) { return FormatGeneral(static_cast<double>(static_cast<float>(value)), 6); }
+std::string FormatDouble(double value) { return FormatGeneral(value, 13); }
+
+std::string FormatFixed(double value, int places) {
+  char buffer[512];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, places);
+  if (result.ec != std::errc()) return "0";
+  return std::string(buffer, result.ptr);
+}
+
+std::string AsciiLower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+std::string_view CutToUtf8Boundary(std::string_view text, std::size_t max_bytes) {
+  if (text.size() <= max_bytes) return text;
+  std::size_t cut = max_bytes;
+  // Step back over continuation bytes to the lead byte of the last character.
+  std::size_t lead = cut;
+  while (lead > 0 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80) --lead;
+  if (lead == 0) return text.substr(0, 0);
+  const unsigned char c = static_cast<unsigned char>(text[lead - 1]);
+  std::size_t need = 1;
+  if ((c & 0xE0) == 0xC0) need = 2;
+  else if ((c & 0xF0) == 0xE0) need = 3;
+  else if ((c & 0xF8) == 0xF0) need = 4;
+  if ((c & 0x80) && (lead - 1) + need > cut) cut = lead - 1;
+  return text.substr(0, cut);
+}
+
+}  // namespace vantorel

@@ -1,0 +1,55 @@
+#pragma once
+// Text and number rules shared by every reader and writer of the program's files.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantorel {
+
+// Splits at every occurrence of `sep`. Every piece before a separator counts, also an
+// empty one; the rest after the last separator counts only when it is not empty; an
+// empty text gives no pieces. With limit > 0 only the first `limit` pieces are kept.
+std::vector<std::string> SplitText(std::string_view text, std::string_view sep, int limit = 0);
+
+// Same rule, without copying: the pieces point into `text`.
+std::vector<std::string_view> SplitView(std::string_view text, std::string_view sep, int limit = 0);
+
+// Removes ASCII blanks and the full-width blank U+3000 at both ends; tabs, CR and LF stay.
+std::string_view TrimView(std::string_view text);
+std::string TrimText(std::string_view text);
+
+// Reads a number from the start of the text: optional sign, digits, optional fraction,
+// optional exponent. "123N" reads 123; a text that does not start with a number reads 0.
+// No hex, nan or inf.
+double ReadNumber(std::string_view text);
+
+// Truncation toward zero, saturating at the type's range; NaN gives 0.
+std::int32_t TruncToInt(double value);
+std::int64_t TruncToInt64(double value);
+
+// 1e-7 tolerance: "greater" only when more than 1e-7 above, "zero" when |v| <= 1e-7.
+inline constexpr double kTolerance = 1e-7;
+bool IsGreater(double value, double limit);
+bool IsZero(double value);
+
+// Rounds to `places` decimal places, halves away from zero.
+double RoundHalfAway(double value, int places);
+
+// "%.6g" of the value as a single-precision number, and "%.13g" of a double,
+// both as in the C locale whatever the process locale is.
+std::string FormatSingle(double value);
+std::string FormatDouble(double value);
+// printf-style "%.<precision>g" in the C locale.
+std::string FormatGeneral(double value, int precision);
+// "%.<places>f" in the C locale.
+std::string FormatFixed(double value, int places);
+
+// ASCII-only case folding, for names and patterns.
+std::string AsciiLower(std::string_view text);
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+
+// Drops a trailing incomplete UTF-8 sequence, so a cut never splits a character.
+std::string_view CutToUtf8Boundary(std::string_view text, std::size_t max_bytes);
+
+}  // namespace vantorel

@@ -1,0 +1,163 @@
+#include "platform/ui/qt_services.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QThread>
+#include <QUrl>
+
+namespace vantorel {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+std::string S(const QString& s) { return s.toUtf8().toStdString(); }
+
+struct ButtonSpec {
+  QMessageBox::StandardButton button;
+  MsgResult result;
+};
+
+std::vector<ButtonSpec> ButtonsOf(MsgButtons buttons) {
+  switch (buttons) {
+    case MsgButtons::Ok: return {{QMessageBox::Ok, MsgResult::Ok}};
+    case MsgButtons::OkCancel: return {{QMessageBox::Ok, MsgResult::Ok}, {QMessageBox::Cancel, MsgResult::Cancel}};
+    case MsgButtons::YesNo: return {{QMessageBox::Yes, MsgResult::Yes}, {QMessageBox::No, MsgResult::No}};
+    case MsgButtons::YesNoCancel:
+      return {{QMessageBox::Yes, MsgResult::Yes}, {QMessageBox::No, MsgResult::No}, {QMessageBox::Cancel, MsgResult::Cancel}};
+    case MsgButtons::RetryCancel: return {{QMessageBox::Retry, MsgResult::Retry}, {QMessageBox::Cancel, MsgResult::Cancel}};
+    case MsgButtons::AbortRetryIgnore:
+      return {{QMessageBox::Abort, MsgResult::Abort}, {QMessageBox::Retry, MsgResult::Retry}, {QMessageBox::Ignore, MsgResult::Ignore}};
+  }
+  return {{QMessageBox::Ok, MsgResult::Ok}};
+}
+
+}  // namespace
+
+MsgResult QtServices::MessageBox(const MessageRequest& request) {
+  QMessageBox box(owner_);
+  // Outside texts (file names, translations, server replies) are never taken as rich text.
+  box.setTextFormat(Qt::PlainText);
+  box.setText(Q(request.text));
+  box.setWindowTitle(Q(request.caption));
+  switch (request.icon) {
+    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Error: box.setIcon(QMessageBox::Critical); break;
+    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+  }
+  const auto specs = ButtonsOf(request.buttons);
+  QMessageBox::StandardButtons all;
+  for (const auto& spec : specs) all |= spec.button;
+  box.setStandardButtons(all);
+  if (request.default_button >= 0 && request.default_button < static_cast<int>(specs.size())) {
+    box.setDefaultButton(specs[static_cast<std::size_t>(request.default_button)].button);
+  }
+  const int answer = box.exec();
+  for (const auto& spec : specs) {
+    if (answer == spec.button) return spec.result;
+  }
+  // Closing the box counts as its cancelling button, or the only one.
+  for (const auto& spec : specs) {
+    if (spec.result == MsgResult::Cancel || spec.result == MsgResult::No) return spec.result;
+  }
+  return specs.front().result;
+}
+
+std::optional<std::string> QtServices::InputBox(const std::string& prompt, const std::string& title,
+                                                const std::string& initial) {
+  bool ok = false;
+  const QString text = QInputDialog::getText(owner_, Q(title), Q(prompt), QLineEdit::Normal, Q(initial), &ok);
+  if (!ok) return std::nullopt;
+  return S(text);
+}
+
+std::vector<std::string> QtServices::OpenFileDialog(const FileDialogRequest& request) {
+  std::vector<std::string> out;
+  if (request.multi_select) {
+    for (const QString& f : QFileDialog::getOpenFileNames(owner_, Q(request.title), Q(request.folder), Q(request.filter))) {
+      out.push_back(S(f));
+    }
+  } else {
+    const QString f = QFileDialog::getOpenFileName(owner_, Q(request.title), Q(request.folder), Q(request.filter));
+    if (!f.isEmpty()) out.push_back(S(f));
+  }
+  return out;
+}
+
+std::optional<std::string> QtServices::SaveFileDialog(const FileDialogRequest& request) {
+  QString start = Q(request.folder);
+  if (!request.file_name.empty()) start = start.isEmpty() ? Q(request.file_name) : start + "/" + Q(request.file_name);
+  const QString f = QFileDialog::getSaveFileName(owner_, Q(request.title), start, Q(request.filter));
+  if (f.isEmpty()) return std::nullopt;
+  return S(f);
+}
+
+std::optional<std::string> QtServices::FolderDialog(const std::string& title, const std::string& folder) {
+  const QString f = QFileDialog::getExistingDirectory(owner_, Q(title), Q(folder));
+  if (f.isEmpty()) return std::nullopt;
+  return S(f);
+}
+
+std::optional<std::uint32_t> QtServices::ColourDialog(std::uint32_t initial) {
+  const QColor start(static_cast<int>(initial & 0xFF), static_cast<int>((initial >> 8) & 0xFF),
+                     static_cast<int>((initial >> 16) & 0xFF));
+  const QColor c = QColorDialog::getColor(start, owner_);
+  if (!c.isValid()) return std::nullopt;
+  return static_cast<std::uint32_t>(c.red()) | (static_cast<std::uint32_t>(c.green()) << 8) |
+         (static_cast<std::uint32_t>(c.blue()) << 16);
+}
+
+void QtServices::Beep() { QApplication::beep(); }
+
+bool QtServices::OpenDocument(const std::string& path_or_url) {
+  const QString text = Q(path_or_url);
+  const QUrl url(text);
+  if (url.scheme() == "http" || url.scheme() == "https") return QDesktopServices::openUrl(url);
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(text));
+}
+
+bool QtServices::StartProgram(const std::string& executable, const std::vector<std::string>& args) {
+  QStringList list;
+  for (const auto& a : args) list << Q(a);
+  return QProcess::startDetached(Q(executable), list);
+}
+
+void QtServices::Alert() {
+  if (owner_) QApplication::alert(owner_);
+}
+
+void QtServices::DrawingPause(int milliseconds) {
+  // Keeps the window responsive between fixes: handle what is pending, then sleep in short
+  // steps until the pause is over.
+  QElapsedTimer timer;
+  timer.start();
+  while (true) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    const qint64 left = milliseconds - timer.elapsed();
+    if (left <= 0) break;
+    QThread::msleep(static_cast<unsigned long>(left < 2 ? left : 2));
+  }
+}
+
+std::int64_t QtServices::MonotonicMs() {
+  static QElapsedTimer clock = [] {
+    QElapsedTimer t;
+    t.start();
+    return t;
+  }();
+  return clock.elapsed();
+}
+
+std::int64_t QtServices::WallClockSeconds() { return QDateTime::currentSecsSinceEpoch(); }
+
+}  // namespace vantorel

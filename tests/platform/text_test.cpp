@@ -1,0 +1,93 @@
+#include "platform/text.h"
+
+#include <clocale>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace vantorel {
+namespace {
+
+struct SplitCase {
+  const char* text;
+  const char* sep;
+  int limit;
+  std::vector<std::string> pieces;
+};
+
+TEST(SplitText, FollowsTheSharedRule) {
+  const SplitCase cases[] = {
+      {"", ",", 0, {}},
+      {"a", ",", 0, {"a"}},
+      {"a,b,", ",", 0, {"a", "b"}},
+      {"a,,b", ",", 0, {"a", "", "b"}},
+      {",", ",", 0, {""}},
+      {",,", ",", 0, {"", ""}},
+      {"WP 01 202301 ", " ", 0, {"WP", "01", "202301"}},
+      {"a  b ", " ", 0, {"a", "", "b"}},
+      {"a,b,c,d", ",", 2, {"a", "b"}},
+      {"a\r\nb\r\n", "\r\n", 0, {"a", "b"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SplitText(c.text, c.sep, c.limit), c.pieces) << "text=[" << c.text << "]";
+  }
+}
+
+TEST(TrimText, RemovesOnlyBlanksAndFullWidthBlanks) {
+  EXPECT_EQ(TrimText("  ab  "), "ab");
+  EXPECT_EQ(TrimText("\xE3\x80\x80 ab\xE3\x80\x80"), "ab");
+  EXPECT_EQ(TrimText("\tab\r\n"), "\tab\r\n");
+  EXPECT_EQ(TrimText("   "), "");
+  EXPECT_EQ(TrimText(""), "");
+}
+
+TEST(ReadNumber, ReadsFromTheStartOnly) {
+  const std::pair<const char*, double> cases[] = {
+      {"123N", 123},   {"-45.5", -45.5}, {"+7", 7},     {"1e3x", 1000}, {"1e", 1},   {".5", 0.5},
+      {"5.", 5},       {"abc", 0},       {"", 0},       {" 12", 0},     {"0x10", 0}, {"nan", 0},
+      {"inf", 0},      {"-", 0},         {".", 0},      {"1.5e-2", 0.015}, {"00090", 90},
+  };
+  for (const auto& [text, value] : cases) EXPECT_DOUBLE_EQ(ReadNumber(text), value) << text;
+}
+
+TEST(Numbers, TruncationSaturatesAndToleranceHolds) {
+  EXPECT_EQ(TruncToInt(2.9), 2);
+  EXPECT_EQ(TruncToInt(-2.9), -2);
+  EXPECT_EQ(TruncToInt(1e300), 2147483647);
+  EXPECT_EQ(TruncToInt(-1e300), -2147483647 - 1);
+  EXPECT_EQ(TruncToInt(std::nan("")), 0);
+  EXPECT_TRUE(IsGreater(140.0000002, 140));
+  EXPECT_FALSE(IsGreater(140.00000005, 140));
+  EXPECT_TRUE(IsZero(1e-7));
+  EXPECT_FALSE(IsZero(2e-7));
+  EXPECT_DOUBLE_EQ(RoundHalfAway(2.5, 0), 3);
+  EXPECT_DOUBLE_EQ(RoundHalfAway(-2.5, 0), -3);
+  EXPECT_DOUBLE_EQ(RoundHalfAway(1.005, 2), 1.01);
+  EXPECT_DOUBLE_EQ(RoundHalfAway(-0.125, 2), -0.13);
+}
+
+TEST(Formatting, IsLocaleIndependent) {
+  const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+  const std::string saved = previous ? previous : "C";
+  std::setlocale(LC_NUMERIC, "de_DE.UTF-8");  // may not exist; the check holds either way
+  EXPECT_EQ(FormatSingle(17.4675), "17.4675");
+  EXPECT_EQ(FormatSingle(28.4), "28.4");
+  EXPECT_EQ(FormatSingle(0), "0");
+  EXPECT_EQ(FormatSingle(1234567), "1.23457e+06");
+  EXPECT_EQ(FormatSingle(-180.0), "-180");
+  EXPECT_EQ(FormatDouble(0.1), "0.1");
+  EXPECT_EQ(FormatDouble(-1234.5), "-1234.5");
+  EXPECT_EQ(FormatFixed(2.5, 2), "2.50");
+  std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(Utf8, CutNeverSplitsACharacter) {
+  const std::string text = "ab\xE4\xB8\xAD";  // "ab中"
+  EXPECT_EQ(CutToUtf8Boundary(text, 10), text);
+  EXPECT_EQ(CutToUtf8Boundary(text, 5), text);
+  EXPECT_EQ(CutToUtf8Boundary(text, 4), "ab");
+  EXPECT_EQ(CutToUtf8Boundary(text, 3), "ab");
+  EXPECT_EQ(CutToUtf8Boundary(text, 2), "ab");
+}
+
+}  // namespace
+}  // namespace vantorel
