@@ -1,0 +1,35 @@
+#pragma once
+// Windows profile (INI) semantics over our own files: case-insensitive section and key
+// names, first match wins, one pair of enclosing double quotes stripped on reading, a value
+// capped at 10239 bytes (never splitting a UTF-8 character), a UTF-8 byte-order mark at the
+// start ignored on reading and kept on writing, every other line kept byte for byte.
+// Every write replaces the file atomically and reports failure. Safe to call from several
+// threads at once (reads from workers while the user-interface thread writes).
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantorel {
+
+inline constexpr std::size_t kIniValueCap = 10239;
+
+// The value of [section] key, or `default_value` when the file, section or key is missing.
+std::string IniRead(const std::string& file, std::string_view section, std::string_view key,
+                    std::string_view default_value);
+
+// Writes [section] key=value; a new key is appended to its section, a new section to the file.
+// With no value (nullopt) the key is deleted. Returns false when the file could not be written.
+bool IniWrite(const std::string& file, std::string_view section, std::string_view key,
+              std::optional<std::string_view> value);
+
+// Deletes the whole section (the profile write with no key). False when the write failed.
+bool IniDeleteSection(const std::string& file, std::string_view section);
+
+// The key names of a section in file order (empty when missing).
+std::vector<std::string> IniSectionKeys(const std::string& file, std::string_view section);
+
+// The section names of the file in order.
+std::vector<std::string> IniSectionNames(const std::string& file);
+
+}  // namespace vantorel
