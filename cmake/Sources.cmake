@@ -1,7 +1,9 @@
 # Sources are found by folder, so each subsystem adds files without touching a shared list:
 #   <subsystem>/*.cpp      -> vantorel_core (must not use Qt)
 #   <subsystem>/ui/*.cpp   -> vantorel_ui (Qt widgets, windows, adapters)
-#   gdiplus/*.cpp          -> vantorel_gdiplus
+#   gdiplus/*.cpp          -> vantorel_gdiplus (no Qt)
+#   <subsystem>/draw/*.cpp -> vantorel_draw: drawers over the canvas interface and the
+#                             anti-aliased layer (no Qt), between the core and the windows
 set(VANTOREL_SUBSYSTEMS platform tracks app mapview windows online uninstall)
 
 function(vantorel_glob out kind)
@@ -15,6 +17,11 @@ function(vantorel_glob out kind)
   elseif(kind STREQUAL "UI")
     foreach(dir ${VANTOREL_SUBSYSTEMS} gdiplus)
       file(GLOB found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/ui/*.cpp" "${CMAKE_SOURCE_DIR}/${dir}/ui/*.h")
+      list(APPEND result ${found})
+    endforeach()
+  elseif(kind STREQUAL "DRAW")
+    foreach(dir ${VANTOREL_SUBSYSTEMS})
+      file(GLOB found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/draw/*.cpp")
       list(APPEND result ${found})
     endforeach()
   elseif(kind STREQUAL "GDIPLUS")
