@@ -279,7 +279,9 @@ TEST_F(SettingsTest, ViewStateRoundTripsAndIsZeroWhenAbsent) {
   canvas = LoadViewState();
   EXPECT_EQ(canvas.left, -1200);
   EXPECT_EQ(canvas.top, -640);
-  EXPECT_FLOAT_EQ(g.last_fix_position.x, saved.last_fix_position.x);
+  // Single precision is stored with six significant digits.
+  EXPECT_EQ(IniRead(SettingsPath(), "TempMemory", "LastX", ""), "1234.57");
+  EXPECT_FLOAT_EQ(g.last_fix_position.x, 1234.57f);
   EXPECT_FLOAT_EQ(g.last_fix_position.y, saved.last_fix_position.y);
   EXPECT_EQ(g.track_extent.left, -5);
   EXPECT_EQ(g.track_extent.top, 6);
