@@ -52,8 +52,8 @@ bool IsLanguageStem(std::string_view stem) {
   for (const char c : stem) {
     const auto u = static_cast<unsigned char>(c);
     // What a Windows file name cannot hold, plus both path separators and control characters.
-    if (u < 0x20 || c == '/' || c == '\\' || c == '<' || c == '>' || c == ':' || c == '"' || c == '|' ||
-        c == '?' || c == '*') {
+    if (u < 0x20 || c == '/' || c == '\\' || c == '<' || c == '>' || c == ':' || c == '"' || c == '|' || c == '?' ||
+        c == '*') {
       return false;
     }
   }
@@ -112,8 +112,7 @@ bool LanguageFileExists() {
   return !file.empty() && FileExists(file);
 }
 
-std::optional<std::string> ConvertToUtf8(std::string_view bytes, std::string_view charset,
-                                         bool drop_incomplete_tail) {
+std::optional<std::string> ConvertToUtf8(std::string_view bytes, std::string_view charset, bool drop_incomplete_tail) {
   if (!IsCharsetName(charset)) return std::nullopt;
   const std::string from(charset);
   iconv_t cd = iconv_open("UTF-8", from.c_str());

@@ -31,8 +31,8 @@ using SettingsWriteObserver =
 void SetSettingsWriteObserver(SettingsWriteObserver observer);
 
 // Value rules of "ZENTHA" shared with the windows that edit them.
-int ValidAceBlockSize(int degrees);   // 1..179 dividing 180, else 5
-int ValidDisplayScale(int scale);     // 1..10, else 3
+int ValidAceBlockSize(int degrees);  // 1..179 dividing 180, else 5
+int ValidDisplayScale(int scale);    // 1..10, else 3
 
 // The map canvas position (画板1's left and top, pixels; zero or negative while panned).
 struct CanvasPosition {
@@ -63,13 +63,13 @@ std::uint32_t DefaultMarkColour(int index);  // index 1..7
 void SaveSettingsForExit(const CanvasPosition& canvas, const std::function<void()>& save_form_theme);
 
 // Title texts the main window shows while it shuts down.
-std::string SavingSettingsTitle();   // "main.saving_setting"
-std::string ClosingGdipTitle();      // "main.closing_gp"
-std::string ExitingTitle();          // "main.exiting"
+std::string SavingSettingsTitle();  // "main.saving_setting"
+std::string ClosingGdipTitle();     // "main.closing_gp"
+std::string ExitingTitle();         // "main.exiting"
 
 // The run marker. Read it before MarkRunStarted overwrites it.
-bool LastExitWasClean();     // "ZENTHA" "NormalExit" (default "1") is not "0"
-void MarkRunStarted();       // "NormalExit" := "0"
+bool LastExitWasClean();       // "ZENTHA" "NormalExit" (default "1") is not "0"
+void MarkRunStarted();         // "NormalExit" := "0"
 bool FaultNoticeSuppressed();  // "NotShow" "BugAlert" (default "0") is not "0"
 void SuppressFaultNotice();    // "BugAlert" := "1"
 

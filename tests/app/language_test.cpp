@@ -34,7 +34,8 @@ std::string Encode(const std::string& utf8, const char* charset) {
 class LanguageTest : public TempProgramFolderTest {
  protected:
   void PutLanguage(const std::string& stem, const std::string& charset, const std::string& body) {
-    Put("Language/" + stem + ".lang", "[type]\r\ncharset=" + charset + "\r\nname=" + stem + "\r\n[language]\r\n" + body);
+    Put("Language/" + stem + ".lang",
+        "[type]\r\ncharset=" + charset + "\r\nname=" + stem + "\r\n[language]\r\n" + body);
   }
 };
 
@@ -123,9 +124,7 @@ TEST_F(LanguageTest, HostilePlaceholdersFallBackToTheDefault) {
       {"a", "Storm NAME, 42 fixes"},  // %n would write through a pointer in printf
       {"b", "Storm NAME, 42 fixes"},  // swapped kinds
       {"c", "Storm NAME, 42 fixes"},  // more placeholders than arguments
-      {"d", "Storm NAME, 42 fixes"},
-      {"e", "ok NAME and 42"},
-      {"missing", "Storm NAME, 42 fixes"},
+      {"d", "Storm NAME, 42 fixes"}, {"e", "ok NAME and 42"}, {"missing", "Storm NAME, 42 fixes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -237,10 +236,18 @@ TEST_F(LanguageTest, WorkerThreadsTranslateWhileTheLanguageChangesAndItsFileIsRe
   const std::string en_path = Path("Language/en.lang");
   for (int round = 0; round < 300; ++round) {
     switch (round % 4) {
-      case 0: ASSERT_TRUE(SetLanguage("en", "UTF-8")); break;
-      case 1: ASSERT_TRUE(SetLanguage("lat", "ISO-8859-1")); break;
-      case 2: ASSERT_TRUE(SetLanguage("zh", "GBK")); break;
-      default: ASSERT_TRUE(SetLanguage("<default>", "UTF-8")); break;
+      case 0:
+        ASSERT_TRUE(SetLanguage("en", "UTF-8"));
+        break;
+      case 1:
+        ASSERT_TRUE(SetLanguage("lat", "ISO-8859-1"));
+        break;
+      case 2:
+        ASSERT_TRUE(SetLanguage("zh", "GBK"));
+        break;
+      default:
+        ASSERT_TRUE(SetLanguage("<default>", "UTF-8"));
+        break;
     }
     ASSERT_TRUE(WriteFileAtomic(en_path, round % 2 ? english_a : english_b));
   }

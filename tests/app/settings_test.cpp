@@ -84,24 +84,33 @@ int LoadedValue(std::string_view key) {
 
 TEST_F(SettingsTest, EachKeyMapsItsValuesAndReplacesOutOfRangeOnes) {
   const KeyCase cases[] = {
-      {"ZENTHA", "Intensity", "0", 0},   {"ZENTHA", "Intensity", "1", 1},   {"ZENTHA", "Intensity", "2", 2},
-      {"ZENTHA", "Intensity", "3", 2},   {"ZENTHA", "Intensity", "", 2},    {"ZENTHA", "Intensity", "01", 2},
-      {"ZENTHA", "Forecast", "0", 0},    {"ZENTHA", "Forecast", "1", 1},    {"ZENTHA", "Forecast", "2", 2},
-      {"ZENTHA", "Forecast", "3", 3},    {"ZENTHA", "Forecast", "-1", 3},   {"ZENTHA", "Forecast", "x", 3},
-      {"ZENTHA", "Mode", "0", 0},        {"ZENTHA", "Mode", "1", 1},        {"ZENTHA", "Mode", "2", 2},
-      {"ZENTHA", "Mode", "9", 2},        {"ZENTHA", "Radii", "0", 0},       {"ZENTHA", "Radii", "2", 2},
-      {"ZENTHA", "Radii", "4", 3},       {"ZENTHA", "Radii", "", 3},        {"ZENTHA", "Tracker", "0", 0},
-      {"ZENTHA", "Tracker", "1", 1},     {"ZENTHA", "Tracker", "7", 2},     {"ZENTHA", "ShowMap", "1", 1},
-      {"ZENTHA", "ShowMap", "0", 0},     {"ZENTHA", "ShowMap", "2", 0},     {"ZENTHA", "ShowMap", "", 0},
-      {"Lineset", "Drawing", "1", 1},    {"Lineset", "Drawing", "yes", 0},  {"images", "CatchFromGP", "1", 1},
-      {"images", "CatchFromGP", "0", 0}, {"ZENTHA", "ACERegion", "1", 1},   {"ZENTHA", "ACERegion", "90", 90},
-      {"ZENTHA", "ACERegion", "60x", 60}, {"ZENTHA", "ACERegion", "2.9", 2}, {"ZENTHA", "ACERegion", "7", 5},
-      {"ZENTHA", "ACERegion", "180", 5}, {"ZENTHA", "ACERegion", "360", 5}, {"ZENTHA", "ACERegion", "0", 5},
-      {"ZENTHA", "ACERegion", "-5", 5},  {"ZENTHA", "ACERegion", "", 5},    {"ZENTHA", "ACERegion", "abc", 5},
-      {"ZENTHA", "ACERegion", "1e99", 5}, {"ZENTHA", "View", "1", 1},       {"ZENTHA", "View", "10", 10},
-      {"ZENTHA", "View", "7.9", 7},      {"ZENTHA", "View", "0", 3},        {"ZENTHA", "View", "11", 3},
-      {"ZENTHA", "View", "-2", 3},       {"ZENTHA", "View", "", 3},         {"ZENTHA", "MapDrawingMode", "1", 1},
-      {"ZENTHA", "MapDrawingMode", "0", 0}, {"ZENTHA", "MapDrawingMode", "2", 0},
+      {"ZENTHA", "Intensity", "0", 0},      {"ZENTHA", "Intensity", "1", 1},
+      {"ZENTHA", "Intensity", "2", 2},      {"ZENTHA", "Intensity", "3", 2},
+      {"ZENTHA", "Intensity", "", 2},       {"ZENTHA", "Intensity", "01", 2},
+      {"ZENTHA", "Forecast", "0", 0},       {"ZENTHA", "Forecast", "1", 1},
+      {"ZENTHA", "Forecast", "2", 2},       {"ZENTHA", "Forecast", "3", 3},
+      {"ZENTHA", "Forecast", "-1", 3},      {"ZENTHA", "Forecast", "x", 3},
+      {"ZENTHA", "Mode", "0", 0},           {"ZENTHA", "Mode", "1", 1},
+      {"ZENTHA", "Mode", "2", 2},           {"ZENTHA", "Mode", "9", 2},
+      {"ZENTHA", "Radii", "0", 0},          {"ZENTHA", "Radii", "2", 2},
+      {"ZENTHA", "Radii", "4", 3},          {"ZENTHA", "Radii", "", 3},
+      {"ZENTHA", "Tracker", "0", 0},        {"ZENTHA", "Tracker", "1", 1},
+      {"ZENTHA", "Tracker", "7", 2},        {"ZENTHA", "ShowMap", "1", 1},
+      {"ZENTHA", "ShowMap", "0", 0},        {"ZENTHA", "ShowMap", "2", 0},
+      {"ZENTHA", "ShowMap", "", 0},         {"Lineset", "Drawing", "1", 1},
+      {"Lineset", "Drawing", "yes", 0},     {"images", "CatchFromGP", "1", 1},
+      {"images", "CatchFromGP", "0", 0},    {"ZENTHA", "ACERegion", "1", 1},
+      {"ZENTHA", "ACERegion", "90", 90},    {"ZENTHA", "ACERegion", "60x", 60},
+      {"ZENTHA", "ACERegion", "2.9", 2},    {"ZENTHA", "ACERegion", "7", 5},
+      {"ZENTHA", "ACERegion", "180", 5},    {"ZENTHA", "ACERegion", "360", 5},
+      {"ZENTHA", "ACERegion", "0", 5},      {"ZENTHA", "ACERegion", "-5", 5},
+      {"ZENTHA", "ACERegion", "", 5},       {"ZENTHA", "ACERegion", "abc", 5},
+      {"ZENTHA", "ACERegion", "1e99", 5},   {"ZENTHA", "View", "1", 1},
+      {"ZENTHA", "View", "10", 10},         {"ZENTHA", "View", "7.9", 7},
+      {"ZENTHA", "View", "0", 3},           {"ZENTHA", "View", "11", 3},
+      {"ZENTHA", "View", "-2", 3},          {"ZENTHA", "View", "", 3},
+      {"ZENTHA", "MapDrawingMode", "1", 1}, {"ZENTHA", "MapDrawingMode", "0", 0},
+      {"ZENTHA", "MapDrawingMode", "2", 0},
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(std::string(c.section) + " " + c.key + "=[" + c.value + "]");
@@ -133,8 +142,8 @@ TEST_F(SettingsTest, MarkColoursNeedExactlyThreePartsEachMaskedToAByte) {
   };
   // Index 4 (formation circle fill) has the grey default, which shows a fallback clearly.
   const Case cases[] = {
-      {"\"10,20,30\"", 0x1E140A}, {"10,20,30", 0x1E140A}, {"\"1,2\"", 0x606060},     {"\"1,2,3,4\"", 0x606060},
-      {"\"1,,3\"", 0x030001},     {"\"300,0,0\"", 0x00002C}, {"\"-1,0,0\"", 0x0000FF}, {"\"\"", 0x606060},
+      {"\"10,20,30\"", 0x1E140A}, {"10,20,30", 0x1E140A},     {"\"1,2\"", 0x606060},    {"\"1,2,3,4\"", 0x606060},
+      {"\"1,,3\"", 0x030001},     {"\"300,0,0\"", 0x00002C},  {"\"-1,0,0\"", 0x0000FF}, {"\"\"", 0x606060},
       {"\"a,b,c\"", 0x000000},    {"\" 7, 8 ,9\"", 0x090807}, {"\"1,2,3,\"", 0x030201}, {nullptr, 0x606060},
   };
   for (const Case& c : cases) {
@@ -148,8 +157,7 @@ TEST_F(SettingsTest, MarkColoursNeedExactlyThreePartsEachMaskedToAByte) {
 
 TEST_F(SettingsTest, MarkColourDefaultsAndRoundTrip) {
   LoadMarkColours();
-  const std::array<std::uint32_t, 7> defaults = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0x606060,
-                                                 0xC0C0C0, 0xECECEC, 0xFFFFFF};
+  const std::array<std::uint32_t, 7> defaults = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0x606060, 0xC0C0C0, 0xECECEC, 0xFFFFFF};
   EXPECT_EQ(Globals().mark_colours, defaults);
 
   Globals().mark_colours = {0x0A141E, 0x000000, 0xFFFFFF, 0x010203, 0x808080, 0x00FF00, 0xABCDEF};
@@ -170,10 +178,10 @@ using Write = std::pair<std::string, std::optional<std::string>>;  // "section/k
 class RecordedWrites {
  public:
   RecordedWrites() {
-    SetSettingsWriteObserver([this](std::string_view section, std::string_view key,
-                                    const std::optional<std::string>& value) {
-      writes.emplace_back(std::string(section) + "/" + std::string(key), value);
-    });
+    SetSettingsWriteObserver(
+        [this](std::string_view section, std::string_view key, const std::optional<std::string>& value) {
+          writes.emplace_back(std::string(section) + "/" + std::string(key), value);
+        });
   }
   ~RecordedWrites() { SetSettingsWriteObserver(nullptr); }
   std::vector<std::string> Keys() const {
@@ -208,28 +216,43 @@ TEST_F(SettingsTest, ShutDownWritesInItsFixedOrderWithNormalExitLast) {
   SaveSettingsForExit({-300, -150}, [&] { theme_writes_seen = static_cast<int>(recorded.writes.size()); });
 
   const std::vector<std::string> expected = {
-      "ZENTHA/Intensity",   "ZENTHA/Forecast",    "ZENTHA/Mode",         "ZENTHA/Radii",
-      "ZENTHA/Tracker",     "ZENTHA/ShowMap",     "Lineset/Drawing",     "ZENTHA/ACERegion",
-      "TempMemory/StartLeft", "TempMemory/StartTop", "TempMemory/LastX",   "TempMemory/LastY",
+      "ZENTHA/Intensity",     "ZENTHA/Forecast",       "ZENTHA/Mode",         "ZENTHA/Radii",
+      "ZENTHA/Tracker",       "ZENTHA/ShowMap",        "Lineset/Drawing",     "ZENTHA/ACERegion",
+      "TempMemory/StartLeft", "TempMemory/StartTop",   "TempMemory/LastX",    "TempMemory/LastY",
       "TempMemory/TrackLeft", "TempMemory/TrackRight", "TempMemory/TrackTop", "TempMemory/TrackBottom",
-      "TempMemory/StormID", "TempMemory/StormName", "TempMemory/StormACE", "images/CatchFromGP",
-      "images/ExportLink",  "ZENTHA/View",        "ZENTHA/FileDir",      "ZENTHA/NormalExit",
-      "MarkColor/MC1",      "MarkColor/MC2",      "MarkColor/MC3",       "MarkColor/MC4",
-      "MarkColor/MC5",      "MarkColor/MC6",      "MarkColor/MC7",
+      "TempMemory/StormID",   "TempMemory/StormName",  "TempMemory/StormACE", "images/CatchFromGP",
+      "images/ExportLink",    "ZENTHA/View",           "ZENTHA/FileDir",      "ZENTHA/NormalExit",
+      "MarkColor/MC1",        "MarkColor/MC2",         "MarkColor/MC3",       "MarkColor/MC4",
+      "MarkColor/MC5",        "MarkColor/MC6",         "MarkColor/MC7",
   };
   EXPECT_EQ(recorded.Keys(), expected);
   EXPECT_EQ(theme_writes_seen, static_cast<int>(expected.size())) << "Form.tfm comes after the mark colours";
 
   const std::pair<const char*, const char*> values[] = {
-      {"ZENTHA/Intensity", "1"},        {"ZENTHA/Forecast", "2"},       {"ZENTHA/Mode", "2"},
-      {"ZENTHA/Radii", "1"},            {"ZENTHA/Tracker", "0"},        {"ZENTHA/ShowMap", "0"},
-      {"Lineset/Drawing", "1"},         {"ZENTHA/ACERegion", "15"},     {"TempMemory/StartLeft", "300"},
-      {"TempMemory/StartTop", "150"},   {"TempMemory/LastX", "123.5"},  {"TempMemory/LastY", "45.25"},
-      {"TempMemory/TrackLeft", "10"},   {"TempMemory/TrackRight", "30"}, {"TempMemory/TrackTop", "20"},
-      {"TempMemory/TrackBottom", "40"}, {"TempMemory/StormID", "\"WP022023\""},
-      {"TempMemory/StormName", "\" MAWAR \""}, {"TempMemory/StormACE", "45.125"},
-      {"images/CatchFromGP", "1"},      {"images/ExportLink", "\"/out\""}, {"ZENTHA/View", "10"},
-      {"ZENTHA/FileDir", "\"/in \""},   {"ZENTHA/NormalExit", "1"},
+      {"ZENTHA/Intensity", "1"},
+      {"ZENTHA/Forecast", "2"},
+      {"ZENTHA/Mode", "2"},
+      {"ZENTHA/Radii", "1"},
+      {"ZENTHA/Tracker", "0"},
+      {"ZENTHA/ShowMap", "0"},
+      {"Lineset/Drawing", "1"},
+      {"ZENTHA/ACERegion", "15"},
+      {"TempMemory/StartLeft", "300"},
+      {"TempMemory/StartTop", "150"},
+      {"TempMemory/LastX", "123.5"},
+      {"TempMemory/LastY", "45.25"},
+      {"TempMemory/TrackLeft", "10"},
+      {"TempMemory/TrackRight", "30"},
+      {"TempMemory/TrackTop", "20"},
+      {"TempMemory/TrackBottom", "40"},
+      {"TempMemory/StormID", "\"WP022023\""},
+      {"TempMemory/StormName", "\" MAWAR \""},
+      {"TempMemory/StormACE", "45.125"},
+      {"images/CatchFromGP", "1"},
+      {"images/ExportLink", "\"/out\""},
+      {"ZENTHA/View", "10"},
+      {"ZENTHA/FileDir", "\"/in \""},
+      {"ZENTHA/NormalExit", "1"},
   };
   for (const auto& [key, value] : values) EXPECT_EQ(recorded.ValueOf(key), std::optional<std::string>(value)) << key;
 
@@ -295,7 +318,7 @@ TEST_F(SettingsTest, ViewStateRoundTripsAndIsZeroWhenAbsent) {
 TEST_F(SettingsTest, ForcedExitLeavesRunMarkerAndLastCleanState) {
   Globals().current_storm_id = "AL092024";
   SaveSettingsForExit({}, {});
-  MarkRunStarted();                          // the next run starts
+  MarkRunStarted();                         // the next run starts
   Globals().current_storm_id = "AL102024";  // ... draws another storm and is killed
   ResetGlobals();
   EXPECT_FALSE(LastExitWasClean());

@@ -1,15 +1,15 @@
 #include "app/ui/window_texts.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QWidget>
-#include <gtest/gtest.h>
 
-#include "app/language.h"
 #include "../temp_program_folder.h"
+#include "app/language.h"
 
 namespace vantorel {
 namespace {
