@@ -47,7 +47,7 @@ std::string LanguageName() { return CurrentLanguage().name; }
 std::string LanguageCharset() { return CurrentLanguage().charset; }
 
 bool IsLanguageStem(std::string_view stem) {
-  if (stem == kDefaultLanguage) return false;
+  if (stem.empty() || stem == kDefaultLanguage) return false;
   if (stem.find("..") != std::string_view::npos) return false;
   for (const char c : stem) {
     const auto u = static_cast<unsigned char>(c);

@@ -31,7 +31,7 @@ void LoadLanguageFromSettings();
 // for "<default>", deletes the key. False when the stem is refused.
 bool SaveLanguageChoice(std::string_view name);
 
-// Whether a stem names a file in the "Language" folder: not "<default>", no "/", "\\" or "..",
+// Whether a stem names a file in the "Language" folder: not empty or "<default>", no "/", "\\" or "..",
 // none of the characters a Windows file name cannot hold.
 bool IsLanguageStem(std::string_view stem);
 

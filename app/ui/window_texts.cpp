@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -11,6 +12,33 @@
 #include "app/language.h"
 
 namespace vantorel {
+
+namespace {
+
+class FirstActivationFilter : public QObject {
+ public:
+  FirstActivationFilter(QWidget* window, std::function<void()> apply) : QObject(window), apply_(std::move(apply)) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowActivate && !done_) {
+      done_ = true;
+      watched->removeEventFilter(this);
+      if (apply_) apply_();
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> apply_;
+  bool done_ = false;
+};
+
+}  // namespace
+
+void ApplyOnFirstActivation(QWidget* window, std::function<void()> apply) {
+  if (!window) return;
+  window->installEventFilter(new FirstActivationFilter(window, std::move(apply)));
+}
 
 QString ToCaption(const std::string& text) {
   QString caption = QString::fromStdString(text);

@@ -49,6 +49,10 @@ class WindowTexts {
   std::vector<Entry> entries_;
 };
 
+// Runs `apply` when `window` is activated for the first time (its first-activation handler, which
+// does nothing else). The filter lives as long as the window.
+void ApplyOnFirstActivation(QWidget* window, std::function<void()> apply);
+
 // A translated text for a Qt caption: UTF-8 to QString, CR LF to the "\n" Qt lays out.
 QString ToCaption(const std::string& text);
 

@@ -138,7 +138,7 @@ TEST_F(LanguageTest, StemsThatLeaveTheFolderOrNameNoFileAreRefused) {
   Put("escape.lang", "[language]\r\nk=escaped\r\n");
   Put("Language/<default>.lang", "[language]\r\nk=from a file\r\n");
   Put("Language/sub/x.lang", "[language]\r\nk=sub\r\n");
-  for (const char* stem : {"../escape", "..", "sub/x", "sub\\x", "a:b", "a\nb"}) {
+  for (const char* stem : {"", "../escape", "..", "sub/x", "sub\\x", "a:b", "a\nb"}) {
     SCOPED_TRACE(stem);
     EXPECT_FALSE(IsLanguageStem(stem));
     EXPECT_FALSE(SetLanguage(stem, "UTF-8"));

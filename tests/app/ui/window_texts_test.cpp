@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -85,6 +87,26 @@ TEST_F(WindowTextsTest, UnitsThatHaveGoneAreSkipped) {
   label_ = nullptr;
   EXPECT_TRUE(texts_.Apply());
   EXPECT_EQ(window_.windowTitle(), QStringLiteral("T"));
+}
+
+TEST_F(WindowTextsTest, AppliedOnFirstActivationOnly) {
+  Put("Language/English.lang", "[language]\r\nmain.title=First\r\n");
+  ASSERT_TRUE(SetLanguage("English", "UTF-8"));
+  int applied = 0;
+  ApplyOnFirstActivation(&window_, [&] {
+    ++applied;
+    texts_.Apply();
+  });
+  QEvent other(QEvent::Show);
+  QCoreApplication::sendEvent(&window_, &other);
+  EXPECT_EQ(applied, 0);
+  QEvent activate(QEvent::WindowActivate);
+  QCoreApplication::sendEvent(&window_, &activate);
+  EXPECT_EQ(window_.windowTitle(), QStringLiteral("First"));
+  window_.setWindowTitle(QStringLiteral("changed by the window"));
+  QCoreApplication::sendEvent(&window_, &activate);
+  EXPECT_EQ(applied, 1);
+  EXPECT_EQ(window_.windowTitle(), QStringLiteral("changed by the window"));
 }
 
 TEST(ToCaption, TurnsCrLfIntoQtLineBreaks) {
