@@ -26,8 +26,10 @@ class FontSetupTest : public ::testing::Test {
     SetProgramFolder(folder_);
   }
   void TearDown() override {
-    if (saved_) ::setenv("FONTCONFIG_FILE", saved_->c_str(), 1);
-    else ::unsetenv("FONTCONFIG_FILE");
+    if (saved_)
+      ::setenv("FONTCONFIG_FILE", saved_->c_str(), 1);
+    else
+      ::unsetenv("FONTCONFIG_FILE");
     RemoveFile(JoinPath(folder_, kProgramFontConfigName));
     SetProgramFolder("");
   }
@@ -88,15 +90,17 @@ TEST(ProgramFontConfig, MapsWindowsFacesToInstalledFonts) {
     bool cjk;            // whether the first font itself must cover U+4E2D
   };
   const Case cases[] = {
-      {"黑体", "WenQuanYi Micro Hei", true},          {"宋体", "AR PL UKai CN", true},
-      {"楷体_GB2312", "AR PL UKai CN", true},          {"Microsoft YaHei", "WenQuanYi Micro Hei", true},
-      {"Microsoft YaHei UI", "WenQuanYi Micro Hei", true}, {"Verdana", "DejaVu Sans", false},
+      {"黑体", "WenQuanYi Micro Hei", true},
+      {"宋体", "AR PL UKai CN", true},
+      {"楷体_GB2312", "AR PL UKai CN", true},
+      {"Microsoft YaHei", "WenQuanYi Micro Hei", true},
+      {"Microsoft YaHei UI", "WenQuanYi Micro Hei", true},
+      {"Verdana", "DejaVu Sans", false},
       {"Consolas", "DejaVu Sans Mono", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.face);
-    const std::string match =
-        RunFontTool(config, std::string("fc-match -f '%{family[0]}\\n%{file}' '") + c.face + "'");
+    const std::string match = RunFontTool(config, std::string("fc-match -f '%{family[0]}\\n%{file}' '") + c.face + "'");
     const auto lines = SplitText(match, "\n");
     ASSERT_EQ(lines.size(), 2u) << match;
     EXPECT_EQ(lines[0], c.family);
