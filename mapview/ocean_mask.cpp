@@ -5,10 +5,10 @@
 namespace vantorel {
 namespace {
 
-// The generator writes one text row per degree of latitude, north first: '#' land, '.' ocean.
-#if __has_include("ocean_mask_data.inc")
+// The build's map generator writes one text row per degree of latitude, north first:
+// '#' land, '.' ocean; tools/CMakeLists.txt defines VANTOREL_HAVE_OCEAN_MASK_DATA with it.
+#ifdef VANTOREL_HAVE_OCEAN_MASK_DATA
 #include "ocean_mask_data.inc"
-#define VANTOREL_HAVE_OCEAN_MASK_DATA 1
 #endif
 
 constexpr std::uint8_t kOceanRgb[3] = {0, 0, 64};
