@@ -107,7 +107,13 @@ bool WriteMapPicture(const WorldShapes& shapes, int scale, const std::string& pa
   jpeg.input_components = 4;
   jpeg.in_color_space = JCS_EXT_BGRX;  // Cairo's RGB24 on a little-endian machine
   jpeg_set_defaults(&jpeg);
-  jpeg_set_quality(&jpeg, kJpegQuality, TRUE);
+  if (scale <= 1) {
+    // The small pictures are seen pixel by pixel: full colour resolution, finer quantising.
+    jpeg_set_quality(&jpeg, 95, TRUE);
+    for (int c = 0; c < jpeg.num_components; ++c) jpeg.comp_info[c].h_samp_factor = jpeg.comp_info[c].v_samp_factor = 1;
+  } else {
+    jpeg_set_quality(&jpeg, kJpegQuality, TRUE);
+  }
   jpeg_start_compress(&jpeg, TRUE);
 
   const int band_rows = std::min(kBandRows, size.height);
