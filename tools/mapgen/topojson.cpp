@@ -12,12 +12,12 @@ struct Json {
   enum Kind { kNull, kBool, kNumber, kString, kArray, kObject } kind = kNull;
   double number = 0;
   std::string text;
-  std::vector<Json> items;
-  std::vector<std::pair<std::string, Json>> members;
+  std::vector<Json> items;     // array elements, or the values of an object's members
+  std::vector<std::string> keys;  // an object's member names, one per item
 
   const Json* Find(std::string_view key) const {
-    for (const auto& m : members)
-      if (m.first == key) return &m.second;
+    for (std::size_t i = 0; i < keys.size() && i < items.size(); ++i)
+      if (keys[i] == key) return &items[i];
     return nullptr;
   }
 };
@@ -55,8 +55,9 @@ class Parser {
         Blank();
         if (pos_ >= s_.size() || s_[pos_] != ':') return false;
         ++pos_;
-        v->members.emplace_back(std::move(key), Json{});
-        if (!Value(&v->members.back().second, depth + 1)) return false;
+        v->keys.push_back(std::move(key));
+        v->items.emplace_back();
+        if (!Value(&v->items.back(), depth + 1)) return false;
         Blank();
         if (pos_ < s_.size() && s_[pos_] == ',') { ++pos_; continue; }
         if (pos_ < s_.size() && s_[pos_] == '}') return ++pos_, true;
