@@ -4,8 +4,7 @@
 #include <string>
 
 #include "app/globals.h"
-#include "mapview/ui_texts.h"
-#include "platform/safe_format.h"
+#include "app/language.h"
 #include "platform/services.h"
 #include "platform/text.h"
 
@@ -66,20 +65,20 @@ void ChangeAceBlockSize() {
       "注意：修改之后原来的ACE分布数据将清零。";
   static constexpr const char* kTitle = "修改分块大小";
   const std::optional<std::string> answer =
-      Svc().InputBox(UiText("main.ace_block_size", kPrompt), UiText("main.ace_block_size.title", kTitle),
+      Svc().InputBox(Translate("main.ace_block_size", kPrompt), Translate("main.ace_block_size.title", kTitle),
                      std::to_string(Globals().ace_block_size));
   if (!answer) return;
   // An input box for whole numbers: a fraction is cut off, text that is no number reads 0.
   const double value = ReadNumber(TrimView(*answer));
   const int size = TruncToInt(value);
   if (size < 1 || size >= 180) {
-    ShowMessage(UiText("main.ace_block_size_out_of_range", "输入的经纬度大小越过取值范围！"),
-                UiText("main.ace_block_size_out_of_range.title", kTitle), MsgButtons::Ok, MsgIcon::Error);
+    ShowMessage(Translate("main.ace_block_size_out_of_range", "输入的经纬度大小越过取值范围！"),
+                Translate("main.ace_block_size_out_of_range.title", kTitle), MsgButtons::Ok, MsgIcon::Error);
     return;
   }
   if (180 % size != 0) {
-    ShowMessage(UiText("main.ace_block_size_divide_not_integer", "180无法整除输入的经纬度大小！"),
-                UiText("main.ace_block_size_divide_not_integer.title", kTitle), MsgButtons::Ok, MsgIcon::Error);
+    ShowMessage(Translate("main.ace_block_size_divide_not_integer", "180无法整除输入的经纬度大小！"),
+                Translate("main.ace_block_size_divide_not_integer.title", kTitle), MsgButtons::Ok, MsgIcon::Error);
     return;
   }
   Globals().ace_block_size = size;
@@ -89,8 +88,8 @@ void ChangeAceBlockSize() {
 void OnMainMenuAceReset() {
   static constexpr const char* kText = "确定将ACE分布数据清零？\n当前分块大小：%d°";
   const int size = Globals().ace_block_size;
-  const std::string text = SafeFormat(UiText("main.ace_reset", kText), kText, {std::int64_t{size}});
-  if (ShowMessage(text, UiText("main.ace_reset.title", "清除？"), MsgButtons::YesNo, MsgIcon::Question) !=
+  const std::string text = TranslateFormat("main.ace_reset", kText, {std::int64_t{size}});
+  if (ShowMessage(text, Translate("main.ace_reset.title", "清除？"), MsgButtons::YesNo, MsgIcon::Question) !=
       MsgResult::Yes) {
     return;
   }

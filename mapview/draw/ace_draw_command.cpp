@@ -2,11 +2,10 @@
 // painter do not pull in the built-in mask.
 #include "mapview/draw/ace_painter.h"
 #include "mapview/ocean_mask.h"
-#include "mapview/ui_texts.h"
+#include "app/language.h"
 #include "app/globals.h"
 #include "platform/file_io.h"
 #include "platform/program_folder.h"
-#include "platform/safe_format.h"
 #include "platform/services.h"
 
 namespace vantorel {
@@ -28,8 +27,8 @@ void OnMainMenuAceDraw(Canvas& map_canvas) {
   static constexpr const char* kText =
       "确定将ACE分布数据绘画到地图上？\n原先的路径及文本数据将可能被覆盖。\n当前分块大小：%d°";
   const int size = Globals().ace_block_size;
-  const std::string text = SafeFormat(UiText("main.ace_draw", kText), kText, {std::int64_t{size}});
-  if (ShowMessage(text, UiText("main.ace_draw.title", "ACE区域绘画？"), MsgButtons::OkCancel, MsgIcon::Question) !=
+  const std::string text = TranslateFormat("main.ace_draw", kText, {std::int64_t{size}});
+  if (ShowMessage(text, Translate("main.ace_draw.title", "ACE区域绘画？"), MsgButtons::OkCancel, MsgIcon::Question) !=
       MsgResult::Ok) {
     return;
   }

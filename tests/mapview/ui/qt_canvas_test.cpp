@@ -7,6 +7,10 @@
 #include <QWidget>
 
 #include "mapview/bmp_image.h"
+#include "mapview/draw/ace_painter.h"
+#include "mapview/draw/line_set.h"
+#include "platform/file_io.h"
+#include "platform/program_folder.h"
 
 namespace vantorel {
 namespace {
@@ -232,6 +236,39 @@ TEST(QtCanvasTest, PanningMovesAnOffsetWithinTheParent) {
   EXPECT_EQ(canvas.Width(), 1000);
   canvas.Resize(20, 10);
   EXPECT_EQ(canvas.geometry(), QRect(50, 20, 20, 10));
+}
+
+}  // namespace
+}  // namespace vantorel
+
+namespace vantorel {
+namespace {
+
+// A map with the shipped lines and a painted ACE grid, written as a PNG for a look by eye
+// when VANTOREL_SAVE_PICTURES names a folder.
+TEST(QtCanvasPictureTest, MapWithLinesAndAce) {
+  const QByteArray out = qgetenv("VANTOREL_SAVE_PICTURES");
+  if (out.isEmpty()) GTEST_SKIP() << "set VANTOREL_SAVE_PICTURES to a folder to write the picture";
+  QtCanvas canvas(nullptr, 1800, 900);
+  const auto map = ReadWholeFile(std::string(VANTOREL_BUILT_PROGRAM_DIR) + "/nasa/nasa_1.jpg");
+  if (map) canvas.SetBackgroundPicture(*map);
+  SetProgramFolder(VANTOREL_BUILT_PROGRAM_DIR);
+  DrawLineSet(canvas);
+  AceGrid grid = AceGrid::ForBlockSize(5);
+  for (int i = 0; i < 40; ++i) AddAceToGrid(grid, 5, 120.0f + i, 10.0f + i * 0.5f, 40.0f + 5 * i);
+  AddAceToGrid(grid, 5, 0.0f, -30.0f, 150);
+  const auto ramp = DecodeBmp(*ReadWholeFile(std::string(VANTOREL_BUILT_PROGRAM_DIR) + "/ACEColor.bmp"));
+  PaintAceGrid(canvas, grid, 5, ramp.value_or(ColourRaster{}), OceanMaskRaster());
+  canvas.SetPenColour(0x0000FF);
+  canvas.SetPenWidth(2);
+  canvas.Line(100, 100, 400, 300);
+  canvas.SetPenWidth(1);
+  canvas.Arc(500, 100, 600, 200, 600, 150, 550, 100);
+  canvas.SetTextColour(0xFFFFFF);
+  canvas.SetFontName("Verdana");
+  canvas.WriteText(1000, 100, "WP01 台风 120kt");
+  SetProgramFolder("");
+  EXPECT_TRUE(canvas.Image().save(QString::fromUtf8(out) + "/canvas_map.png"));
 }
 
 }  // namespace
