@@ -95,8 +95,12 @@ std::optional<ColourRaster> DecodeBmp(std::string_view b, std::int64_t max_pixel
                        static_cast<int>((v & 31) * 255 / 31));
           break;
         }
-        case 24: colour = Rgb(byte(x * 3 + 2), byte(x * 3 + 1), byte(x * 3)); break;
-        case 32: colour = Rgb(byte(x * 4 + 2), byte(x * 4 + 1), byte(x * 4)); break;
+        case 24:
+          colour = Rgb(byte(x * 3 + 2), byte(x * 3 + 1), byte(x * 3));
+          break;
+        case 32:
+          colour = Rgb(byte(x * 4 + 2), byte(x * 4 + 1), byte(x * 4));
+          break;
       }
       dst[x] = colour;
     }

@@ -31,7 +31,7 @@ inline constexpr std::uint32_t kInvalidColour = 0xFFFFFFFFu;
 // to pens 1 pixel wide (a wider pen draws solid, as the platform's pens do); numbers
 // outside 0..6 draw solid.
 enum CanvasPenStyle : int {
-  kPenNone = 0,        // draws no outline
+  kPenNone = 0,  // draws no outline
   kPenSolid = 1,
   kPenDash = 2,
   kPenDot = 3,

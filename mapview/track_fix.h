@@ -12,17 +12,17 @@ namespace vantorel {
 
 // One fix line of a track file, as the drawers use it.
 struct TrackFix {
-  std::string id;         // token 1
-  std::string subregion;  // the last non-empty token 2 seen so far in this file
-  std::string time;       // token 3, YYYYMMDDHHMM
-  std::string hhmm;       // the last 4 characters of token 3 (all of it when shorter)
-  float latitude = 0;     // token 4, degrees north
-  float longitude = 0;    // token 5, degrees east (negative west)
-  int wind = 0;           // token 6, kt
-  std::string type;       // token 8, or empty when the line has fewer than 8 tokens
+  std::string id;           // token 1
+  std::string subregion;    // the last non-empty token 2 seen so far in this file
+  std::string time;         // token 3, YYYYMMDDHHMM
+  std::string hhmm;         // the last 4 characters of token 3 (all of it when shorter)
+  float latitude = 0;       // token 4, degrees north
+  float longitude = 0;      // token 5, degrees east (negative west)
+  int wind = 0;             // token 6, kt
+  std::string type;         // token 8, or empty when the line has fewer than 8 tokens
   std::string colour_type;  // for the colour plug-in: token 8 trimmed, or "XX" without one
-  int token_count = 0;    // tokens of the line (6 or more for a fix)
-  float x = 0;            // map position on a canvas of the size given to the reader
+  int token_count = 0;      // tokens of the line (6 or more for a fix)
+  float x = 0;              // map position on a canvas of the size given to the reader
   float y = 0;
 };
 

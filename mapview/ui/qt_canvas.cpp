@@ -155,11 +155,20 @@ void QtCanvas::SetUpPainter(QPainter& painter, bool with_pen, bool with_brush) c
       // The platform's 1-pixel pens: dashes in whole pixels, no end point.
       pen.setCapStyle(Qt::FlatCap);
       switch (pen_style_) {
-        case kPenDash: pen.setDashPattern({18, 6}); break;
-        case kPenDot: pen.setDashPattern({3, 3}); break;
-        case kPenDashDot: pen.setDashPattern({9, 6, 3, 6}); break;
-        case kPenDashDotDot: pen.setDashPattern({9, 3, 3, 3, 3, 3}); break;
-        default: break;
+        case kPenDash:
+          pen.setDashPattern({18, 6});
+          break;
+        case kPenDot:
+          pen.setDashPattern({3, 3});
+          break;
+        case kPenDashDot:
+          pen.setDashPattern({9, 6, 3, 6});
+          break;
+        case kPenDashDotDot:
+          pen.setDashPattern({9, 3, 3, 3, 3, 3});
+          break;
+        default:
+          break;
       }
     } else {
       // Wider pens are solid with round ends and joins, whatever their style.
@@ -279,8 +288,8 @@ void QtCanvas::WriteText(int x, int y, std::string_view text) {
     painter.setFont(font);
     painter.setPen(ToQColor(text_colour_));
     // Plain text, top-left at (x, y), no background box.
-    painter.drawText(QRect(x, y, kMaxCanvasSide, kMaxCanvasSide), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                     s, &drawn);
+    painter.drawText(QRect(x, y, kMaxCanvasSide, kMaxCanvasSide), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s,
+                     &drawn);
   }
   Changed(drawn);
 }
@@ -349,7 +358,8 @@ void QtCanvas::CopyArea(Canvas& source, int x, int y, int width, int height, int
   }
   for (int r = 0; r < dst_rect.height(); ++r) {
     auto* line = reinterpret_cast<std::uint32_t*>(image_.scanLine(dst_rect.y() + r)) + dst_rect.x();
-    std::memcpy(line, rows.data() + static_cast<std::size_t>(r) * src.width(), static_cast<std::size_t>(src.width()) * 4);
+    std::memcpy(line, rows.data() + static_cast<std::size_t>(r) * src.width(),
+                static_cast<std::size_t>(src.width()) * 4);
   }
   Changed(dst_rect);
 }

@@ -36,8 +36,7 @@ TEST(AceGridTest, CellsAndTheMirroredColumn) {
       {-2.0f, 10.0f, 50, 72, 16, 0},    // west of 0 degrees
       {1.0f, 10.0f, 50, 0, 16, 72},     // just east of 0 degrees
       {2.5f, 10.0f, 50, 1, 16, -1},     // halves away from zero
-      {-180.0f, -90.0f, 50, 36, 36, -1},
-      {180.0f, 90.0f, 50, 36, 0, -1},
+      {-180.0f, -90.0f, 50, 36, 36, -1}, {180.0f, 90.0f, 50, 36, 0, -1},
   };
   for (const Case& c : cases) {
     AceGrid grid = AceGrid::ForBlockSize(5);
@@ -57,8 +56,12 @@ TEST(AceGridTest, CellsAndTheMirroredColumn) {
 }
 
 TEST(AceGridTest, AFixOutsideTheGridAddsNothing) {
-  for (auto [longitude, latitude] : {std::pair{140.0f, 95.0f}, {140.0f, -93.0f}, {400.0f, 10.0f}, {-500.0f, 10.0f},
-                                     {1e30f, 10.0f}, {140.0f, -1e30f}}) {
+  for (auto [longitude, latitude] : {std::pair{140.0f, 95.0f},
+                                     {140.0f, -93.0f},
+                                     {400.0f, 10.0f},
+                                     {-500.0f, 10.0f},
+                                     {1e30f, 10.0f},
+                                     {140.0f, -1e30f}}) {
     AceGrid grid = AceGrid::ForBlockSize(5);
     EXPECT_FALSE(AddAceToGrid(grid, 5, longitude, latitude, 100)) << longitude << " " << latitude;
     for (int col = 0; col < grid.columns(); ++col) {
@@ -165,11 +168,11 @@ ColourRaster TestRamp() {
 
 TEST(AceRampTest, ColourByEnergy) {
   const ColourRaster ramp = TestRamp();
-  EXPECT_EQ(AceRampColour(ramp, 15.0, 5), 65u);  // 3 x size: 60 % of the width
-  EXPECT_EQ(AceRampColour(ramp, 25.0, 5), 95u);  // 5 x size: the last column
-  EXPECT_EQ(AceRampColour(ramp, 40.0, 5), 95u);  // beyond: the last column
-  EXPECT_EQ(AceRampColour(ramp, 0.25, 5), 5u);   // 1 % rounds to column 0
-  EXPECT_EQ(AceRampColour(ramp, 1.25, 5), 15u);  // 5 % of 10 = 0.5 rounds up
+  EXPECT_EQ(AceRampColour(ramp, 15.0, 5), 65u);           // 3 x size: 60 % of the width
+  EXPECT_EQ(AceRampColour(ramp, 25.0, 5), 95u);           // 5 x size: the last column
+  EXPECT_EQ(AceRampColour(ramp, 40.0, 5), 95u);           // beyond: the last column
+  EXPECT_EQ(AceRampColour(ramp, 0.25, 5), 5u);            // 1 % rounds to column 0
+  EXPECT_EQ(AceRampColour(ramp, 1.25, 5), 15u);           // 5 % of 10 = 0.5 rounds up
   EXPECT_EQ(AceRampColour(ColourRaster{}, 15.0, 5), 0u);  // no ramp: black
 }
 

@@ -18,9 +18,8 @@ TEST(RecordingCanvasTest, RecordsCommandsAndKeepsState) {
   canvas.WriteText(3, 4, 42LL);
   canvas.Arc(0, 0, 10, 10, 10, 5, 5, 0);
   EXPECT_EQ(canvas.Commands(),
-            (std::vector<std::string>{"pen_colour 0x030201", "pen_width 1024", "line 1 2 3 4",
-                                      "polygon 0 0 10 0 5 8", "text 3 4 台风 A", "text 3 4 42",
-                                      "arc 0 0 10 10 10 5 5 0"}));
+            (std::vector<std::string>{"pen_colour 0x030201", "pen_width 1024", "line 1 2 3 4", "polygon 0 0 10 0 5 8",
+                                      "text 3 4 台风 A", "text 3 4 42", "arc 0 0 10 10 10 5 5 0"}));
   EXPECT_EQ(canvas.PenColour(), Rgb(1, 2, 3));
   EXPECT_EQ(canvas.PenWidth(), kMaxPenWidth);
   EXPECT_EQ(canvas.CommandsOf({"line", "arc"}).size(), 2u);
@@ -89,8 +88,20 @@ TEST(BmpImageTest, PalettedTopDown) {
   auto u16 = [&](std::uint32_t v) {
     for (int i = 0; i < 2; ++i) b.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
   };
-  u32(54 + 8 + 8); u32(0); u32(54 + 8);
-  u32(40); u32(2); u32(static_cast<std::uint32_t>(-2)); u16(1); u16(8); u32(0); u32(8); u32(0); u32(0); u32(2); u32(0);
+  u32(54 + 8 + 8);
+  u32(0);
+  u32(54 + 8);
+  u32(40);
+  u32(2);
+  u32(static_cast<std::uint32_t>(-2));
+  u16(1);
+  u16(8);
+  u32(0);
+  u32(8);
+  u32(0);
+  u32(0);
+  u32(2);
+  u32(0);
   b += std::string("\x40\x00\x00\x00\x00\xFF\x00\x00", 8);  // palette: BGR0 -> RGB(0,0,64), RGB(0,255,0)
   b += std::string("\x00\x01\x00\x00\x01\x01\x00\x00", 8);
   const auto raster = DecodeBmp(b);

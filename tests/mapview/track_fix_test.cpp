@@ -13,12 +13,12 @@ constexpr std::uint32_t RGBc(std::uint32_t r, std::uint32_t g, std::uint32_t b) 
 TEST(TrackReaderTest, PerLineRulesOverAWholeFile) {
   const std::string text =
       "@ TCL 1.1 WP01 HEADERNAME 202301010000 202301020000 50 990 1.2\r\n"
-      "WP01 W 202301010000 12.3 140.5 35 1000 TS NAMEONE 45 \r\n"   // fix, name set, subregion W
-      "WP01  202301010600 12.8 139.9 40 998 TS \r\n"                  // 8 tokens: name stays, subregion stays
-      "WP02\r\n"                                                      // one token: id only
-      "WP03 X 2023 \r\n"                                              // 3 tokens: id and subregion
-      "WP04  202301011200 0.0 139.0 40 998 TS EQUATOR \r\n"           // latitude 0: no fix, name EQUATOR
-      "WP05  202301011800 13.0 -60 45 \r\n";                          // 6 tokens: a fix without type
+      "WP01 W 202301010000 12.3 140.5 35 1000 TS NAMEONE 45 \r\n"  // fix, name set, subregion W
+      "WP01  202301010600 12.8 139.9 40 998 TS \r\n"               // 8 tokens: name stays, subregion stays
+      "WP02\r\n"                                                   // one token: id only
+      "WP03 X 2023 \r\n"                                           // 3 tokens: id and subregion
+      "WP04  202301011200 0.0 139.0 40 998 TS EQUATOR \r\n"        // latitude 0: no fix, name EQUATOR
+      "WP05  202301011800 13.0 -60 45 \r\n";                       // 6 tokens: a fix without type
   TrackReader reader(3600, 1800);
   std::vector<TrackFix> fixes;
   std::vector<std::string> ids, names, subregions;
@@ -81,8 +81,8 @@ TEST(MapPositionTest, LongitudeNotAboveToleranceTakes360More) {
     int width;
     float x;
   } cases[] = {
-      {0.0, 3600, 3600.0f},        {1e-7, 3600, 3600.00001f}, {2e-7, 3600, 0.0f},  {-60.0, 3600, 3000.0f},
-      {180.0, 1800, 900.0f},       {-180.0, 1800, 900.0f},    {359.9, 1800, 1799.5f}, {90.0, 7200, 1800.0f},
+      {0.0, 3600, 3600.0f},  {1e-7, 3600, 3600.00001f}, {2e-7, 3600, 0.0f},     {-60.0, 3600, 3000.0f},
+      {180.0, 1800, 900.0f}, {-180.0, 1800, 900.0f},    {359.9, 1800, 1799.5f}, {90.0, 7200, 1800.0f},
   };
   for (const Case& c : cases) EXPECT_NEAR(MapX(c.longitude, c.width), c.x, 1e-3) << c.longitude;
   EXPECT_FLOAT_EQ(MapY(90.0, 900), 0.0f);
@@ -107,13 +107,14 @@ TEST(FixTestsTest, IsTropicalFix) {
     int wind;
     bool tropical;
   } cases[] = {
-      {8, "TS", 35, true},  {8, "TD", 24, true},  {8, "TD", 23, false}, {8, "MD", 30, true},  {8, "SD", 24, true},
-      {8, "SS", 40, true},  {8, "ET", 100, false}, {8, "LO", 30, false}, {8, "DB", 30, false}, {8, "EX", 30, false},
-      {8, "WV", 30, false}, {8, "PT", 30, false}, {10, "TY", 100, true}, {6, "", 24, true},   {7, "", 23, false},
+      {8, "TS", 35, true},  {8, "TD", 24, true},   {8, "TD", 23, false},  {8, "MD", 30, true},  {8, "SD", 24, true},
+      {8, "SS", 40, true},  {8, "ET", 100, false}, {8, "LO", 30, false},  {8, "DB", 30, false}, {8, "EX", 30, false},
+      {8, "WV", 30, false}, {8, "PT", 30, false},  {10, "TY", 100, true}, {6, "", 24, true},    {7, "", 23, false},
       {6, "", 0, false},    {8, "", 30, true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(IsTropicalFix(MakeFix(c.tokens, c.type, c.wind)), c.tropical) << c.tokens << " " << c.type << " " << c.wind;
+    EXPECT_EQ(IsTropicalFix(MakeFix(c.tokens, c.type, c.wind)), c.tropical)
+        << c.tokens << " " << c.type << " " << c.wind;
   }
 }
 
@@ -128,9 +129,9 @@ TEST(FixTestsTest, ClassifyFix) {
     int wind;
     int shape;
   } cases[] = {
-      {"ET", 50, 0}, {"MD", 50, 1}, {"XX", 20, 1}, {"", 0, 0},   {"SS", 10, 2}, {"SD", 30, 2}, {"LO", 10, 1},
-      {"DB", 0, 1},  {"EX", 50, 1}, {"WV", 20, 1}, {"PT", 30, 1}, {"TS", 10, 0}, {"XX", 24, 0}, {"", 23, 1},
-      {"", -5, 0},   {"XX", 1, 1},  {"TY", 120, 0},
+      {"ET", 50, 0}, {"MD", 50, 1}, {"XX", 20, 1}, {"", 0, 0},    {"SS", 10, 2},  {"SD", 30, 2},
+      {"LO", 10, 1}, {"DB", 0, 1},  {"EX", 50, 1}, {"WV", 20, 1}, {"PT", 30, 1},  {"TS", 10, 0},
+      {"XX", 24, 0}, {"", 23, 1},   {"", -5, 0},   {"XX", 1, 1},  {"TY", 120, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(ClassifyFix(c.type, c.wind), c.shape) << c.type << " " << c.wind;
 }
@@ -140,10 +141,10 @@ TEST(IntensityColourTest, EveryBoundary) {
     int wind;
     std::uint32_t colour;
   } cases[] = {
-      {-10, RGBc(128, 128, 128)}, {0, RGBc(128, 128, 128)},   {1, RGBc(94, 186, 255)},    {34, RGBc(94, 186, 255)},
-      {35, RGBc(0, 250, 244)},    {63, RGBc(0, 250, 244)},    {64, RGBc(255, 255, 204)},  {82, RGBc(255, 255, 204)},
-      {83, RGBc(255, 231, 117)},  {95, RGBc(255, 231, 117)},  {96, RGBc(255, 193, 64)},   {112, RGBc(255, 193, 64)},
-      {113, RGBc(255, 143, 32)},  {136, RGBc(255, 143, 32)},  {137, RGBc(255, 96, 96)},   {250, RGBc(255, 96, 96)},
+      {-10, RGBc(128, 128, 128)}, {0, RGBc(128, 128, 128)},  {1, RGBc(94, 186, 255)},   {34, RGBc(94, 186, 255)},
+      {35, RGBc(0, 250, 244)},    {63, RGBc(0, 250, 244)},   {64, RGBc(255, 255, 204)}, {82, RGBc(255, 255, 204)},
+      {83, RGBc(255, 231, 117)},  {95, RGBc(255, 231, 117)}, {96, RGBc(255, 193, 64)},  {112, RGBc(255, 193, 64)},
+      {113, RGBc(255, 143, 32)},  {136, RGBc(255, 143, 32)}, {137, RGBc(255, 96, 96)},  {250, RGBc(255, 96, 96)},
   };
   for (const Case& c : cases) EXPECT_EQ(WikiIntensityColour(c.wind), c.colour) << c.wind;
 }
