@@ -10,6 +10,9 @@
 #include "platform/safe_format.h"
 #include "platform/services.h"
 #include "platform/text.h"
+#include "tracks/bdeck_converter.h"
+#include "tracks/forecast_converter.h"
+#include "tracks/radii_converter.h"
 
 namespace vantorel {
 namespace {
@@ -200,8 +203,16 @@ void ClearLoadedBdeckIds() {
 }
 
 const TrackConverters& DefaultTrackConverters() {
-  // The converters are wired in once they are part of the core.
-  static const TrackConverters converters;
+  static const TrackConverters converters{
+      [](std::string_view text, const std::string& name, const std::string& target) {
+        ConvertBdeckToTcl(text, name, target);
+      },
+      [](std::string_view text, const std::string& name, int mode, const std::string& target) {
+        ConvertBdeckToRadii(text, name, static_cast<RadiiMode>(mode), target);
+      },
+      [](std::string_view text, const std::string& name, const std::string& target) {
+        ConvertFstToLog(text, name, target);
+      }};
   return converters;
 }
 
