@@ -72,8 +72,7 @@ struct Easy {
 };
 
 // Options every transfer shares: limits, time-outs, TLS, no proxy (direct access), cancel.
-void SetCommonOptions(Easy& easy, const std::string& url, const InternetSettings& settings, Sink& sink,
-                      Watch& watch) {
+void SetCommonOptions(Easy& easy, const std::string& url, const InternetSettings& settings, Sink& sink, Watch& watch) {
   CURL* h = easy.handle;
   curl_easy_setopt(h, CURLOPT_URL, url.c_str());
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, easy.error);
@@ -307,8 +306,8 @@ std::optional<FtpEntry> ParseMlsdLine(std::string_view line) {
     const std::string_view value = fact.substr(eq + 1);
     if (EqualsIgnoreCase(key, "type")) {
       has_type = true;
-      entry.is_folder = EqualsIgnoreCase(value, "dir") || EqualsIgnoreCase(value, "cdir") ||
-                        EqualsIgnoreCase(value, "pdir");
+      entry.is_folder =
+          EqualsIgnoreCase(value, "dir") || EqualsIgnoreCase(value, "cdir") || EqualsIgnoreCase(value, "pdir");
     } else if (EqualsIgnoreCase(key, "modify") && value.size() >= 14 && AllDigits(value.substr(0, 14))) {
       entry.year = Digits(value, 0, 4);
       entry.month = Digits(value, 4, 2);

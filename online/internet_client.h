@@ -19,7 +19,7 @@ struct InternetSettings {
   long low_speed_bytes_per_second = 1;  // below this for low_speed_seconds ends the transfer
   long low_speed_seconds = 60;
   std::size_t body_cap_bytes = std::size_t{32} << 20;  // a larger body is a failed transfer
-  std::string ca_file;                                   // extra trust anchors (tests); empty = system store
+  std::string ca_file;                                 // extra trust anchors (tests); empty = system store
 };
 
 // The settings used by transfers that start from now on.
@@ -40,7 +40,7 @@ enum class TransferStatus {
 
 struct TransferResult {
   TransferStatus status = TransferStatus::kFailed;
-  std::string body;       // empty unless status is kOk
+  std::string body;        // empty unless status is kOk
   long response_code = 0;  // last HTTP or FTP reply code libcurl saw
   std::string error;       // libcurl's explanation, for logs and tests
   bool ok() const { return status == TransferStatus::kOk; }

@@ -23,8 +23,8 @@ struct TrackConverters {
 const TrackConverters& DefaultTrackConverters();
 
 struct DownloadRequest {
-  std::string source;            // the DAT source (b-deck) or the FST source (forecast)
-  std::string storm_id;          // e.g. wp012023
+  std::string source;             // the DAT source (b-deck) or the FST source (forecast)
+  std::string storm_id;           // e.g. wp012023
   std::string extension = "dat";  // b-deck only
   // Radii mode of a b-deck load: 0 all, 1 last, 2 tropical part, anything else no radii file.
   int radii_mode = 3;
@@ -33,13 +33,13 @@ struct DownloadRequest {
 };
 
 enum class DownloadStatus {
-  kDone,          // fetched (a load also converted)
-  kEmpty,         // the fetch brought nothing (failure, error page, empty file)
-  kInvalidName,   // the storm id or extension is not one a file name can be made of
-  kCancelled,     // nothing was converted or written
-  kOpenInBrowser, // a raw download from an https source: the window opens `url`
-  kWriteFailed,   // a raw download whose file could not be written
-  kRefusedSource, // a raw download from a source that is neither http, https nor ftp
+  kDone,           // fetched (a load also converted)
+  kEmpty,          // the fetch brought nothing (failure, error page, empty file)
+  kInvalidName,    // the storm id or extension is not one a file name can be made of
+  kCancelled,      // nothing was converted or written
+  kOpenInBrowser,  // a raw download from an https source: the window opens `url`
+  kWriteFailed,    // a raw download whose file could not be written
+  kRefusedSource,  // a raw download from a source that is neither http, https nor ftp
 };
 
 struct DownloadResult {

@@ -13,7 +13,7 @@
 namespace vantorel {
 namespace {
 
-constexpr std::string_view kLinkOpening = "<a href=\"b";        // 10 bytes, ends at the b
+constexpr std::string_view kLinkOpening = "<a href=\"b";         // 10 bytes, ends at the b
 constexpr std::string_view kRightCell = "<td align=\"right\">";  // 18 bytes
 constexpr std::string_view kFileNames = "var FN = new Array(";
 constexpr std::string_view kFileTimes = "var LM = new Array(";
@@ -136,8 +136,8 @@ ListingResult ListRemoteBdeckFiles(const std::string& source, const std::atomic<
   result.replace_list = true;
   if (page.body.empty()) return result;
   result.status = ListingStatus::kListed;
-  result.items = page.body.find(kMirrorMark) != std::string::npos ? ParseMirrorPage(page.body)
-                                                                   : ParseDirectoryPage(page.body);
+  result.items =
+      page.body.find(kMirrorMark) != std::string::npos ? ParseMirrorPage(page.body) : ParseDirectoryPage(page.body);
   return result;
 }
 
@@ -167,7 +167,8 @@ std::vector<std::string> ParseMirrorPage(std::string_view body) {
       // The two arrays may differ in length: a time without a name is ignored.
       for (std::size_t j = 0; j < elements.size() && j < items.size(); ++j) {
         ListingTime time;
-        if (ReadDateTime(WithoutQuotes(elements[j]), time)) items[j] += " - " + FormatListingTime(time, "-", " ", ":", 17);
+        if (ReadDateTime(WithoutQuotes(elements[j]), time))
+          items[j] += " - " + FormatListingTime(time, "-", " ", ":", 17);
       }
       for (std::size_t k = items.size(); k-- > 0;) {
         const std::string& item = items[k];

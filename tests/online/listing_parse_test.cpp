@@ -53,8 +53,8 @@ TEST(UrlParts, OnlyHttpHttpsAndFtpAreFetched) {
   EXPECT_TRUE(IsFetchableUrl("http://h/x"));
   EXPECT_TRUE(IsFetchableUrl("HTTPS://h/x"));
   EXPECT_TRUE(IsFetchableUrl("ftp://h:21/x/"));
-  for (const char* bad : {"file:///etc/passwd", "gopher://h/", "dict://h/", "https:///x", "http://h/a b",
-                          "http://h/\n", "javascript:alert(1)", ""}) {
+  for (const char* bad : {"file:///etc/passwd", "gopher://h/", "dict://h/", "https:///x", "http://h/a b", "http://h/\n",
+                          "javascript:alert(1)", ""}) {
     EXPECT_FALSE(IsFetchableUrl(bad)) << bad;
   }
 }
@@ -83,8 +83,8 @@ TEST(ListingTimeText, FormatAndZeroPad) {
 }
 
 TEST(ListingTimeText, SortCarriesParallelListsAlong) {
-  std::vector<ListingTime> times = {{2023, 9, 15, 6, 0, 0}, {2023, 9, 15, 12, 0, 0}, {2022, 1, 1, 0, 0, 0},
-                                    {2023, 9, 15, 12, 0, 1}};
+  std::vector<ListingTime> times = {
+      {2023, 9, 15, 6, 0, 0}, {2023, 9, 15, 12, 0, 0}, {2022, 1, 1, 0, 0, 0}, {2023, 9, 15, 12, 0, 1}};
   std::vector<int> attributes = {0, 16, 0, 0};
   std::vector<std::string> names = {"a", "b", "c", "d"};
   SortByListingTime(times, true, &attributes, &names);
@@ -151,8 +151,8 @@ TEST(MirrorPage, NamesTakeTheirTimesAndTheFilterKeepsFullItems) {
       "var FN = new Array(\"bwp012023.dat\",\"bio022023.dat\",\"bwp0223.dat\",\"b../../x.dat\");\n"
       "var LM = new Array(\"2023-09-15 12:00:00\",\"2023-09-15 06:00:00\",\"2023-09-14 00:00:00\",\"2023-09-14 "
       "00:00:00\",\"2023-01-01 00:00:00\",\"2023-01-02 00:00:00\");\n";
-  EXPECT_EQ(ParseMirrorPage(page), (std::vector<std::string>{"bwp012023.dat - 2023-09-15 12:00",
-                                                             "bio022023.dat - 2023-09-15 06:00"}));
+  EXPECT_EQ(ParseMirrorPage(page),
+            (std::vector<std::string>{"bwp012023.dat - 2023-09-15 12:00", "bio022023.dat - 2023-09-15 06:00"}));
 }
 
 TEST(MirrorPage, ShortTimeArraysUnreadableTimesAndMissingArrays) {
@@ -170,8 +170,8 @@ TEST(MirrorPage, ShortTimeArraysUnreadableTimesAndMissingArrays) {
   EXPECT_EQ(ParseMirrorPage("var LM = new Array(\"2023-09-15 12:00:00\");\nvar FN = new Array(\"bwp012023.dat\");\n"),
             (std::vector<std::string>{"bwp012023.dat"}));
   // Blanks are not trimmed: a blank before a name keeps it from being a b-deck item.
-  EXPECT_TRUE(ParseMirrorPage("var FN = new Array( \"bwp012023.dat\");\nvar LM = new Array(\"2023-09-15 12:00\");\n")
-                  .empty());
+  EXPECT_TRUE(
+      ParseMirrorPage("var FN = new Array( \"bwp012023.dat\");\nvar LM = new Array(\"2023-09-15 12:00\");\n").empty());
   EXPECT_TRUE(ParseMirrorPage("var FN = new Array(\"bwp012023.dat\"\n").empty());
 }
 

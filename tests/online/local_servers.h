@@ -100,9 +100,7 @@ class LocalServers {
     return "https://127.0.0.1:" + Port("https_wrong") + path;
   }
   std::string Ftp(const std::string& path) const { return "ftp://127.0.0.1:" + Port("ftp") + path; }
-  std::string FtpWithoutMlsd(const std::string& path) const {
-    return "ftp://127.0.0.1:" + Port("ftp_nomlsd") + path;
-  }
+  std::string FtpWithoutMlsd(const std::string& path) const { return "ftp://127.0.0.1:" + Port("ftp_nomlsd") + path; }
   std::string Port(const std::string& name) const {
     const auto it = values_.find(name);
     return it == values_.end() ? "1" : it->second;

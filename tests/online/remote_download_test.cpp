@@ -78,8 +78,8 @@ TEST_F(DownloadOnline, BdeckLoadOverHttpsConvertsTheRealFile) {
   EXPECT_EQ(Program("Data/radii/bwp012014.rad"), rad);
   EXPECT_EQ(Program("T4.rad"), rad);
   // No copy of the raw file stays.
-  EXPECT_EQ(Files(), (std::vector<std::string>{"Data/bdeck/bwp012014.tcl", "Data/radii/bwp012014.rad", "T2.tcl",
-                                               "T4.rad"}));
+  EXPECT_EQ(Files(),
+            (std::vector<std::string>{"Data/bdeck/bwp012014.tcl", "Data/radii/bwp012014.rad", "T2.tcl", "T4.rad"}));
   FinishBdeckLoad(r);
   EXPECT_EQ(Globals().current_track_file, ProgramPath("Data/bdeck/bwp012014.tcl"));
   EXPECT_TRUE(LoadedBdeckIds().empty());
