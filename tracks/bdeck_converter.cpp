@@ -59,7 +59,8 @@ std::string BdeckToTclText(std::string_view text) {
   std::string previous_key;
   std::string key;
   ForEachAtcfLine(text, [&](std::string_view line) {
-    const auto fields = SplitView(line, ",", kAtcfFieldLimit);
+    // Nothing past column 28 is used (see the forecast converter for why this is exact).
+    const auto fields = SplitView(line, ",", 28);
     if (fields.size() < 4) return;
     key.assign(TrimView(fields[2]));
     key.append(TrimView(fields[3]));
