@@ -70,12 +70,12 @@ void BM_SummariseBdeck(benchmark::State& s) { RunOver(s, TestFiles(), kSummary);
 void BM_BdeckToRadii(benchmark::State& s) { RunOver(s, TestFiles(), kRadii); }
 void BM_BdeckToRadiiTropical(benchmark::State& s) { RunOver(s, TestFiles(), kRadiiTropical); }
 void BM_FstToLog(benchmark::State& s) { RunOver(s, TestFiles(), kLog); }
-// All three converters and the summary on every file, as a download would run them.
+// All three converters and the summary on every file, as a download would run them;
+// MB/s of input, each file counted once.
 void BM_AllConverters(benchmark::State& s) {
   RunOver(s, TestFiles(), [](const std::string& t) {
     return BdeckToTclText(t).size() + BdeckToRadiiText(t, RadiiMode::kAll).size() + FstToLogText(t).size();
   });
-  s.SetBytesProcessed(s.bytes_processed() * 3);
 }
 void BM_BdeckToTcl50MB(benchmark::State& s) { RunOver(s, {LargeBdeck()}, kTcl); }
 void BM_BdeckToRadii50MB(benchmark::State& s) { RunOver(s, {LargeBdeck()}, kRadii); }
