@@ -1,0 +1,260 @@
+#include "platform/ini_profile.h"
+
+#include <cerrno>
+#include <mutex>
+#include <sys/stat.h>
+
+#include "platform/file_io.h"
+#include "platform/text.h"
+
+namespace vantorel {
+
+namespace {
+
+// A profile file larger than this is not ours: it reads as defaults and is never rewritten.
+constexpr std::size_t kMaxIniBytes = std::size_t{64} << 20;
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+// Writers read, change and replace the whole file, so they take turns. Readers need no lock:
+// a write replaces the file by a rename, so a reader sees the old file or the new one whole.
+std::mutex g_write_mutex;
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+enum class LineKind { Other, Section, Key };
+
+struct Line {
+  std::size_t begin = 0;        // first byte of the line
+  std::size_t content_end = 0;  // before its CR LF or LF
+  std::size_t end = 0;          // after its line break (== content_end on a last line without one)
+  LineKind kind = LineKind::Other;
+  std::string_view name;   // section or key name, trimmed
+  std::string_view value;  // key value, trimmed
+  std::size_t equals = 0;  // offset of '=' in a key line
+};
+
+struct Parsed {
+  std::vector<Line> lines;
+  std::string_view eol = "\r\n";  // the file's own line break, for lines we add
+};
+
+Parsed Parse(std::string_view text) {
+  Parsed out;
+  bool eol_known = false;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    Line line;
+    line.begin = pos;
+    const std::size_t lf = text.find('\n', pos);
+    line.end = lf == std::string_view::npos ? text.size() : lf + 1;
+    line.content_end = lf == std::string_view::npos ? text.size() : lf;
+    if (line.content_end > line.begin && text[line.content_end - 1] == '\r') --line.content_end;
+    if (!eol_known && lf != std::string_view::npos) {
+      out.eol = line.content_end < lf ? "\r\n" : "\n";
+      eol_known = true;
+    }
+    std::size_t start = line.begin;
+    if (start == 0 && text.starts_with(kUtf8Bom)) start = kUtf8Bom.size();
+    std::string_view content = text.substr(start, line.content_end - start);
+    const std::string_view trimmed = TrimBlanks(content);
+    if (trimmed.starts_with('[') && trimmed.find(']') != std::string_view::npos) {
+      line.kind = LineKind::Section;
+      line.name = TrimBlanks(trimmed.substr(1, trimmed.rfind(']') - 1));
+    } else if (!trimmed.starts_with(';')) {
+      const std::size_t eq = content.find('=');
+      if (eq != std::string_view::npos) {
+        line.kind = LineKind::Key;
+        line.name = TrimBlanks(content.substr(0, eq));
+        line.value = TrimBlanks(content.substr(eq + 1));
+        line.equals = start + eq;
+      }
+    }
+    out.lines.push_back(line);
+    pos = line.end;
+  }
+  return out;
+}
+
+// Index range [first, last) of the lines of the first section named `section`; first is
+// the header line. nullopt when there is no such section.
+struct SectionRange {
+  std::size_t header = 0;
+  std::size_t last = 0;
+};
+
+std::optional<SectionRange> FindSection(const Parsed& parsed, std::string_view section) {
+  const std::string_view wanted = TrimBlanks(section);
+  for (std::size_t i = 0; i < parsed.lines.size(); ++i) {
+    const Line& line = parsed.lines[i];
+    if (line.kind != LineKind::Section || !EqualsIgnoreCase(line.name, wanted)) continue;
+    std::size_t j = i + 1;
+    while (j < parsed.lines.size() && parsed.lines[j].kind != LineKind::Section) ++j;
+    return SectionRange{i, j};
+  }
+  return std::nullopt;
+}
+
+constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
+
+// Index of the first key line named `key` in the section, or kNoLine.
+std::size_t FindKey(const Parsed& parsed, const SectionRange& range, std::string_view key) {
+  const std::string_view wanted = TrimBlanks(key);
+  for (std::size_t i = range.header + 1; i < range.last; ++i) {
+    const Line& line = parsed.lines[i];
+    if (line.kind == LineKind::Key && EqualsIgnoreCase(line.name, wanted)) return i;
+  }
+  return kNoLine;
+}
+
+std::string CapValue(std::string_view value) { return std::string(CutToUtf8Boundary(value, kIniValueCap)); }
+
+// A line break or NUL inside a value would end the line early and could plant keys or
+// sections of its own; the profile functions only ever read the first line back anyway.
+std::string_view FirstLineOf(std::string_view value) {
+  const std::size_t stop = value.find_first_of(std::string_view("\r\n\0", 3));
+  return stop == std::string_view::npos ? value : value.substr(0, stop);
+}
+
+// A name that would not read back as itself (empty, or a line that parses as something else).
+bool ValidName(std::string_view name, std::string_view forbidden) {
+  const std::string_view trimmed = TrimBlanks(name);
+  if (trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '[') return false;
+  return name.find_first_of(forbidden) == std::string_view::npos;
+}
+
+// Reads the file for a change. Missing reads as empty; a file that exists but cannot be read
+// (a folder, too large, no permission) must not be replaced by a fresh one.
+std::optional<std::string> ReadForWrite(const std::string& file) {
+  if (auto bytes = ReadWholeFile(file, kMaxIniBytes)) return bytes;
+  struct stat st {};
+  if (::lstat(file.c_str(), &st) != 0 && errno == ENOENT) return std::string();
+  return std::nullopt;
+}
+
+bool Replace(const std::string& file, const std::string& bytes) {
+  // The settings file must survive a power cut right after a change, so every profile write
+  // goes to disk before it counts as done.
+  return WriteFileAtomic(file, bytes, /*sync=*/true);
+}
+
+}  // namespace
+
+std::string IniRead(const std::string& file, std::string_view section, std::string_view key,
+                    std::string_view default_value) {
+  const std::optional<std::string> bytes = ReadWholeFile(file, kMaxIniBytes);
+  if (!bytes) return CapValue(default_value);
+  const Parsed parsed = Parse(*bytes);
+  const auto range = FindSection(parsed, section);
+  if (!range) return CapValue(default_value);
+  const std::size_t index = FindKey(parsed, *range, key);
+  if (index == kNoLine) return CapValue(default_value);
+  std::string_view value = parsed.lines[index].value;
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+  return CapValue(value);
+}
+
+bool IniWrite(const std::string& file, std::string_view section, std::string_view key,
+              std::optional<std::string_view> value) {
+  if (!ValidName(section, std::string_view("]\r\n\0", 4)) || !ValidName(key, std::string_view("=\r\n\0", 4))) {
+    return false;
+  }
+  std::lock_guard lock(g_write_mutex);
+  const std::optional<std::string> read = ReadForWrite(file);
+  if (!read) return false;
+  const std::string& text = *read;
+  const Parsed parsed = Parse(text);
+  const auto range = FindSection(parsed, section);
+  const std::size_t index = range ? FindKey(parsed, *range, key) : kNoLine;
+
+  if (!value) {
+    if (index == kNoLine) return true;  // nothing to delete
+    const Line& line = parsed.lines[index];
+    std::string out = text.substr(0, line.begin) + text.substr(line.end);
+    // Removing a last line that had no line break leaves the one before it ending in one; fine.
+    return Replace(file, out);
+  }
+
+  const std::string_view new_value = FirstLineOf(*value);
+  std::string out;
+  out.reserve(text.size() + key.size() + new_value.size() + section.size() + 8);
+  if (index != kNoLine) {
+    // Keep the line up to and including its "=", so the key keeps its spelling and layout.
+    const Line& line = parsed.lines[index];
+    out.append(text, 0, line.equals + 1);
+    out.append(new_value);
+    out.append(text, line.content_end);
+    return Replace(file, out);
+  }
+  const std::string new_line = std::string(TrimBlanks(key)) + "=" + std::string(new_value);
+  if (range) {
+    // After the last non-blank line of the section, so blank lines before the next section stay.
+    std::size_t after = range->header;
+    for (std::size_t i = range->header + 1; i < range->last; ++i) {
+      const Line& line = parsed.lines[i];
+      if (!TrimBlanks(std::string_view(text).substr(line.begin, line.content_end - line.begin)).empty()) after = i;
+    }
+    const Line& line = parsed.lines[after];
+    out.append(text, 0, line.end);
+    if (line.end == line.content_end) out.append(parsed.eol);  // last line without a line break
+    out.append(new_line).append(parsed.eol);
+    out.append(text, line.end);
+    return Replace(file, out);
+  }
+  out = text;
+  const bool only_bom = out == kUtf8Bom;
+  if (!out.empty() && !only_bom && out.back() != '\n') out.append(parsed.eol);
+  out.append("[").append(TrimBlanks(section)).append("]").append(parsed.eol);
+  out.append(new_line).append(parsed.eol);
+  return Replace(file, out);
+}
+
+bool IniDeleteSection(const std::string& file, std::string_view section) {
+  if (!ValidName(section, std::string_view("]\r\n\0", 4))) return false;
+  std::lock_guard lock(g_write_mutex);
+  const std::optional<std::string> read = ReadForWrite(file);
+  if (!read) return false;
+  const Parsed parsed = Parse(*read);
+  const auto range = FindSection(parsed, section);
+  if (!range) return true;
+  std::size_t from = parsed.lines[range->header].begin;
+  // A byte-order mark in front of the first header stays at the start of the file.
+  if (from == 0 && read->starts_with(kUtf8Bom)) from = kUtf8Bom.size();
+  const std::size_t to = range->last < parsed.lines.size() ? parsed.lines[range->last].begin : read->size();
+  return Replace(file, read->substr(0, from) + read->substr(to));
+}
+
+std::vector<std::string> IniSectionKeys(const std::string& file, std::string_view section) {
+  std::vector<std::string> keys;
+  const std::optional<std::string> bytes = ReadWholeFile(file, kMaxIniBytes);
+  if (!bytes) return keys;
+  const Parsed parsed = Parse(*bytes);
+  const auto range = FindSection(parsed, section);
+  if (!range) return keys;
+  for (std::size_t i = range->header + 1; i < range->last; ++i) {
+    const Line& line = parsed.lines[i];
+    if (line.kind != LineKind::Key || line.name.empty()) continue;
+    bool seen = false;
+    for (const std::string& k : keys) seen = seen || EqualsIgnoreCase(k, line.name);
+    if (!seen) keys.emplace_back(line.name);
+  }
+  return keys;
+}
+
+std::vector<std::string> IniSectionNames(const std::string& file) {
+  std::vector<std::string> names;
+  const std::optional<std::string> bytes = ReadWholeFile(file, kMaxIniBytes);
+  if (!bytes) return names;
+  for (const Line& line : Parse(*bytes).lines) {
+    if (line.kind != LineKind::Section) continue;
+    bool seen = false;
+    for (const std::string& n : names) seen = seen || EqualsIgnoreCase(n, line.name);
+    if (!seen) names.emplace_back(line.name);
+  }
+  return names;
+}
+
+}  // namespace vantorel

@@ -1,0 +1,222 @@
+#include "platform/ini_profile.h"
+
+#include <atomic>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <thread>
+
+#include "platform/file_io.h"
+
+namespace vantorel {
+namespace {
+
+class IniProfile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = PrivateTempFolder() + "/ini-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    folder_ = tmpl;
+    file_ = folder_ + "/Settings.ini";
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  void Put(std::string_view bytes) { ASSERT_TRUE(WriteFileAtomic(file_, bytes)); }
+  std::string Bytes() const { return ReadWholeFile(file_).value_or("<missing>"); }
+
+  std::string folder_;
+  std::string file_;
+};
+
+struct ReadCase {
+  const char* file;
+  const char* section;
+  const char* key;
+  const char* expected;  // with the default "DEF"
+};
+
+TEST_F(IniProfile, ReadsWithWindowsRules) {
+  const ReadCase cases[] = {
+      {"[ZENTHA]\r\nView=5\r\n", "ZENTHA", "View", "5"},
+      {"[ZENTHA]\r\nView=5\r\n", "zentha", "VIEW", "5"},                      // names ignore case
+      {"[ZENTHA]\r\nView=5\r\n", "ZENTHA", "Mode", "DEF"},                    // missing key
+      {"[ZENTHA]\r\nView=5\r\n", "Other", "View", "DEF"},                     // missing section
+      {"[ZENTHA]\r\nView=\r\n", "ZENTHA", "View", ""},                        // empty is not missing
+      {"  [ ZENTHA ]  \r\n  View  =  5 6  \r\n", "ZENTHA", "View", "5 6"},    // blanks around
+      {"[A]\nK=\"  quoted  \"\n", "A", "K", "  quoted  "},                     // one pair stripped
+      {"[A]\nK=\"\"x\"\"\n", "A", "K", "\"x\""},                               // only one pair
+      {"[A]\nK=\"\n", "A", "K", "\""},                                         // a lone quote stays
+      {"[A]\nK=\"open\n", "A", "K", "\"open"},                                  // unbalanced stays
+      {"[A]\nK='single'\n", "A", "K", "'single'"},                             // only double quotes
+      {"[A]\nK=1\nK=2\n", "A", "K", "1"},                                      // first key wins
+      {"[A]\nK=1\n[A]\nK=2\nJ=3\n", "A", "K", "1"},                            // first section wins
+      {"[A]\nK=1\n[A]\nJ=3\n", "A", "J", "DEF"},                               // ... and only it
+      {"[A]\n;K=1\nK=2\n", "A", "K", "2"},                                     // comments skipped
+      {"[A]\nK\nK=2\n", "A", "K", "2"},                                        // line without "="
+      {"K=0\n[A]\nK=1\n", "A", "K", "1"},                                      // lines before any section
+      {"\xEF\xBB\xBF[A]\r\nK=1\r\n", "A", "K", "1"},                           // byte-order mark ignored
+      {"[A]\r\nK=1", "A", "K", "1"},                                           // no final line break
+      {"[A]\nK=a=b\n", "A", "K", "a=b"},                                       // first "=" splits
+      {"[A]\nK=\t1\t\n", "A", "K", "1"},                                       // tabs are blanks here
+      {"[A]\r\nK=1\r\n[B]\r\nL=2\r\n", "B", "K", "DEF"},                       // keys belong to their section
+      {"[A\nK=1\n", "A", "K", "DEF"},                                          // no "]": not a header
+  };
+  for (const auto& c : cases) {
+    Put(c.file);
+    EXPECT_EQ(IniRead(file_, c.section, c.key, "DEF"), c.expected) << "file=[" << c.file << "]";
+  }
+}
+
+TEST_F(IniProfile, MissingFileReadsAsDefaults) {
+  EXPECT_EQ(IniRead(file_, "ZENTHA", "View", "3"), "3");
+  EXPECT_EQ(IniRead(folder_ + "/no/such/file.ini", "A", "B", ""), "");
+  EXPECT_EQ(IniRead(folder_, "A", "B", "folder"), "folder");  // a folder is not a file
+  EXPECT_TRUE(IniSectionNames(file_).empty());
+  EXPECT_TRUE(IniSectionKeys(file_, "A").empty());
+}
+
+TEST_F(IniProfile, ValueIsCappedWithoutSplittingACharacter) {
+  // 10238 ASCII bytes then a three-byte character: only 10238 bytes fit into the cap.
+  std::string value(10238, 'x');
+  value += "\xE4\xB8\xAD";  // 中
+  Put("[A]\nK=" + value + "\n");
+  EXPECT_EQ(IniRead(file_, "A", "K", ""), std::string(10238, 'x'));
+  const std::string exact(kIniValueCap, 'y');
+  Put("[A]\nK=" + exact + "z\n");
+  EXPECT_EQ(IniRead(file_, "A", "K", ""), exact);
+  EXPECT_EQ(IniRead(file_, "A", "missing", exact + "zz"), exact);  // the default too
+}
+
+struct WriteCase {
+  const char* before;
+  const char* section;
+  const char* key;
+  const char* value;  // nullptr deletes the key
+  const char* after;
+};
+
+TEST_F(IniProfile, WritesChangeOnlyTheirLine) {
+  const WriteCase cases[] = {
+      // Replacing keeps the key's spelling, its layout up to "=", and every other byte.
+      {"; top\r\n[ZENTHA]\r\n  view = 3 \r\nMode=0\r\n", "zentha", "View", "5",
+       "; top\r\n[ZENTHA]\r\n  view =5\r\nMode=0\r\n"},
+      {"[A]\nK=1\nK=2\n", "A", "K", "9", "[A]\nK=9\nK=2\n"},
+      // New keys go after the section's last non-blank line; blank separators stay.
+      {"[A]\r\nK=1\r\n\r\n[B]\r\nL=2\r\n", "A", "N", "x", "[A]\r\nK=1\r\nN=x\r\n\r\n[B]\r\nL=2\r\n"},
+      {"[A]\n[B]\n", "A", "N", "x", "[A]\nN=x\n[B]\n"},
+      {"[A]\r\nK=1", "A", "N", "x", "[A]\r\nK=1\r\nN=x\r\n"},  // no final line break
+      {"[A]", "A", "N", "x", "[A]\r\nN=x\r\n"},
+      // New sections go at the end, in the file's own line breaks.
+      {"[A]\nK=1\n", "B", "N", "x", "[A]\nK=1\n[B]\nN=x\n"},
+      {"[A]\nK=1", "B", "N", "x", "[A]\nK=1\n[B]\nN=x\n"},
+      {"", "B", "N", "x", "[B]\r\nN=x\r\n"},
+      {"\xEF\xBB\xBF", "B", "N", "x", "\xEF\xBB\xBF[B]\r\nN=x\r\n"},
+      // The byte-order mark is kept on writing.
+      {"\xEF\xBB\xBF[A]\r\nK=1\r\n", "A", "K", "2", "\xEF\xBB\xBF[A]\r\nK=2\r\n"},
+      // An empty value is written, not deleted.
+      {"[A]\nK=1\n", "A", "K", "", "[A]\nK=\n"},
+      // No value deletes the first matching key only.
+      {"[A]\nK=1\nJ=2\nK=3\n", "A", "k", nullptr, "[A]\nJ=2\nK=3\n"},
+      {"[A]\nJ=2\nK=1", "A", "K", nullptr, "[A]\nJ=2\n"},
+      {"[A]\nJ=2\n", "A", "K", nullptr, "[A]\nJ=2\n"},
+      {"[A]\nJ=2\n", "B", "K", nullptr, "[A]\nJ=2\n"},
+      // Quotes are written as given; a line break in a value is never written.
+      {"[A]\n", "A", "K", "\" a \"", "[A]\nK=\" a \"\n"},
+      {"[A]\n", "A", "K", "one\r\n[Evil]\r\nX=1", "[A]\nK=one\n"},
+  };
+  for (const auto& c : cases) {
+    Put(c.before);
+    const std::optional<std::string_view> value =
+        c.value ? std::optional<std::string_view>(c.value) : std::nullopt;
+    EXPECT_TRUE(IniWrite(file_, c.section, c.key, value)) << c.before;
+    EXPECT_EQ(Bytes(), c.after) << "before=[" << c.before << "]";
+  }
+}
+
+TEST_F(IniProfile, WriteThenReadRoundTrips) {
+  EXPECT_TRUE(IniWrite(file_, "ZENTHA", "FileDir", "\"/home/user/tracks \""));
+  EXPECT_TRUE(IniWrite(file_, "TempMemory", "StormName", "\"中文名\""));
+  EXPECT_EQ(IniRead(file_, "ZENTHA", "FileDir", ""), "/home/user/tracks ");
+  EXPECT_EQ(IniRead(file_, "TempMemory", "StormName", ""), "中文名");
+  EXPECT_EQ(IniSectionNames(file_), (std::vector<std::string>{"ZENTHA", "TempMemory"}));
+  EXPECT_EQ(IniSectionKeys(file_, "tempmemory"), (std::vector<std::string>{"StormName"}));
+  EXPECT_TRUE(IniWrite(file_, "ZENTHA", "FileDir", std::nullopt));
+  EXPECT_EQ(IniRead(file_, "ZENTHA", "FileDir", "gone"), "gone");
+}
+
+TEST_F(IniProfile, DeletingMissingKeyLeavesNoFile) {
+  EXPECT_TRUE(IniWrite(file_, "A", "K", std::nullopt));
+  EXPECT_TRUE(IniDeleteSection(file_, "A"));
+  EXPECT_FALSE(FileExists(file_));
+}
+
+TEST_F(IniProfile, DeleteSectionRemovesTheFirstMatchWhole) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"[A]\r\nK=1\r\n\r\n[B]\r\nL=2\r\n", "[B]\r\nL=2\r\n"},
+      {"; c\n[B]\nL=2\n[A]\nK=1", "; c\n[B]\nL=2\n"},
+      {"[a]\nK=1\n[A]\nK=2\n", "[A]\nK=2\n"},
+      {"\xEF\xBB\xBF[A]\nK=1\n[B]\n", "\xEF\xBB\xBF[B]\n"},
+      {"[B]\n", "[B]\n"},
+  };
+  for (const auto& [before, after] : cases) {
+    Put(before);
+    EXPECT_TRUE(IniDeleteSection(file_, "A"));
+    EXPECT_EQ(Bytes(), after) << before;
+  }
+}
+
+TEST_F(IniProfile, NamesThatCannotBeWrittenAreRefused) {
+  Put("[A]\nK=1\n");
+  EXPECT_FALSE(IniWrite(file_, "A]", "K", "x"));
+  EXPECT_FALSE(IniWrite(file_, "A\n[B", "K", "x"));
+  EXPECT_FALSE(IniWrite(file_, "A", "K=J", "x"));
+  EXPECT_FALSE(IniWrite(file_, "A", "", "x"));
+  EXPECT_FALSE(IniWrite(file_, "A", ";K", "x"));
+  EXPECT_FALSE(IniDeleteSection(file_, ""));
+  EXPECT_EQ(Bytes(), "[A]\nK=1\n");
+}
+
+TEST_F(IniProfile, FailedWritesAreReportedAndChangeNothing) {
+  // Tests run as root, so a read-only folder would not stop us: use a parent that is a file.
+  Put("[A]\nK=1\n");
+  const std::string under_file = file_ + "/inner.ini";
+  EXPECT_FALSE(IniWrite(under_file, "A", "K", "2"));
+  EXPECT_FALSE(IniDeleteSection(file_ + "/inner.ini", "A"));
+  // A path that is a folder is never replaced by a file.
+  EXPECT_FALSE(IniWrite(folder_, "A", "K", "2"));
+  EXPECT_TRUE(FolderExists(folder_));
+  EXPECT_EQ(Bytes(), "[A]\nK=1\n");
+  // Deleting from a file that cannot be read is a failure too, not a silent success.
+  EXPECT_FALSE(IniWrite(folder_, "A", "K", std::nullopt));
+}
+
+TEST_F(IniProfile, ReadersSeeWholeFilesWhileAWriterWrites) {
+  // Every write changes two keys' worth of file; a reader must never see a torn file, so
+  // "Count" and its copy in another section always agree with the file having both.
+  ASSERT_TRUE(IniWrite(file_, "A", "Count", "0"));
+  ASSERT_TRUE(IniWrite(file_, "B", "Pad", std::string(4000, 'p')));
+  std::atomic<bool> done{false};
+  std::atomic<int> bad{0};
+  std::vector<std::thread> readers;
+  for (int t = 0; t < 4; ++t) {
+    readers.emplace_back([&] {
+      while (!done.load()) {
+        const std::string count = IniRead(file_, "A", "Count", "missing");
+        const std::string pad = IniRead(file_, "B", "Pad", "missing");
+        if (count == "missing" || pad.size() != 4000) bad.fetch_add(1);
+      }
+    });
+  }
+  std::thread second_writer([&] {
+    for (int i = 0; i < 40; ++i) EXPECT_TRUE(IniWrite(file_, "C", "Other" + std::to_string(i % 5), "v"));
+  });
+  for (int i = 1; i <= 40; ++i) EXPECT_TRUE(IniWrite(file_, "A", "Count", std::to_string(i)));
+  second_writer.join();
+  done.store(true);
+  for (auto& r : readers) r.join();
+  EXPECT_EQ(bad.load(), 0);
+  EXPECT_EQ(IniRead(file_, "A", "Count", ""), "40");
+  EXPECT_EQ(IniSectionKeys(file_, "C").size(), 5u);  // no write was lost to the other writer
+}
+
+}  // namespace
+}  // namespace vantorel
