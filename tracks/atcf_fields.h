@@ -27,8 +27,9 @@ void ForEachAtcfLine(std::string_view text, Fn&& fn) {
   }
 }
 
-// ATCF lines are split into at most this many comma-separated fields.
-inline constexpr int kAtcfFieldLimit = 48;
+// ATCF lines are split into at most 48 comma-separated fields. Each converter stops
+// splitting earlier, at the last column it uses: that gives the same fields and the same
+// answers to every "at least N fields" test it makes.
 
 // A double brought into single-precision range (beyond it: +-infinity), so converting
 // it to float is always defined.

@@ -53,21 +53,29 @@ void AppendDataLine(std::string& out, const std::vector<std::string_view>& field
 }  // namespace
 
 std::string BdeckToTclText(std::string_view text) {
-  BdeckSummary summary;
-  std::string out = SummariseBdeck(text, summary) ? TclHeaderLine(summary) : std::string("@ TCL 1.1\r\n");
-  out.reserve(out.size() + text.size() / 2);
+  // One pass makes the data lines and the summary; the header goes in front at the end.
+  std::string lines;
+  lines.reserve(text.size() / 2);
+  BdeckSummariser summariser;
   std::string previous_key;
   std::string key;
   ForEachAtcfLine(text, [&](std::string_view line) {
-    const auto fields = SplitView(line, ",", kAtcfFieldLimit);
+    // Nothing past column 28 is used (see the forecast converter for why this is exact).
+    const auto fields = SplitView(line, ",", kSummaryColumns);
+    summariser.Add(fields);
     if (fields.size() < 4) return;
     key.assign(TrimView(fields[2]));
     key.append(TrimView(fields[3]));
     // Consecutive rows of one date-time differ only in their 50- and 64-kt radii.
     if (key == previous_key) return;
-    AppendDataLine(out, fields);
+    AppendDataLine(lines, fields);
     previous_key.swap(key);
   });
+
+  const BdeckSummary& summary = summariser.Result();
+  std::string out = summary.storm_id.empty() ? std::string("@ TCL 1.1\r\n") : TclHeaderLine(summary);
+  out.reserve(out.size() + lines.size());
+  out += lines;
   return out;
 }
 

@@ -10,7 +10,9 @@ std::string FstToLogText(std::string_view text) {
   out.reserve(text.size() / 2);
   std::string previous_period;
   ForEachAtcfLine(text, [&](std::string_view line) {
-    const auto fields = SplitView(line, ",", kAtcfFieldLimit);
+    // Nothing past column 11 is used; splitting stops there, which changes no field count
+    // this converter compares (all at most 11) and is well within the 48-field limit.
+    const auto fields = SplitView(line, ",", 11);
     const std::size_t count = fields.size();
     if (count < 8) return;
     const auto column = [&](std::size_t n) { return TrimView(fields[n - 1]); };

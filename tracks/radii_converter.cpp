@@ -58,7 +58,8 @@ std::string BdeckToRadiiText(std::string_view text, RadiiMode mode) {
 
   ForEachAtcfLine(text, [&](std::string_view line) {
     if (full) return;
-    const auto fields = SplitView(line, ",", kAtcfFieldLimit);
+    // Nothing past column 17 is used (see the forecast converter for why this is exact).
+    const auto fields = SplitView(line, ",", 17);
     if (fields.size() < 17) return;
     const auto column = [&](std::size_t n) { return TrimView(fields[n - 1]); };
 

@@ -47,54 +47,53 @@ int BasinRegionCode(std::string_view latitude, std::string_view longitude) {
   return IsGreater(degrees, 60.0) ? 2 : 1;
 }
 
-bool SummariseBdeck(std::string_view text, BdeckSummary& summary) {
-  summary = BdeckSummary{};
-  std::string previous_key;
-  std::string key;
-  ForEachAtcfLine(text, [&](std::string_view line) {
-    // Nothing past column 28 is used, so the split stops there.
-    const auto fields = SplitView(line, ",", 28);
-    const std::size_t count = fields.size();
-    if (count < 9) return;
-    const auto column = [&](std::size_t n) { return TrimView(fields[n - 1]); };
+void BdeckSummariser::Add(const std::vector<std::string_view>& fields) {
+  const std::size_t count = fields.size();
+  if (count < 9) return;
+  const auto column = [&](std::size_t n) { return TrimView(fields[n - 1]); };
 
-    summary.storm_id.assign(column(1));
-    summary.storm_id.append(column(2));
+  summary_.storm_id.assign(column(1));
+  summary_.storm_id.append(column(2));
 
-    const std::string_view minutes = column(4);
-    key.assign(column(3));
-    if (minutes.size() < 2) key.append(2 - minutes.size(), '0');
-    key.append(minutes);
+  const std::string_view minutes = column(4);
+  key_.assign(column(3));
+  if (minutes.size() < 2) key_.append(2 - minutes.size(), '0');
+  key_.append(minutes);
 
-    if (count >= 28 && !column(28).empty()) summary.storm_name.assign(column(28));
+  if (count >= 28 && !column(28).empty()) summary_.storm_name.assign(column(28));
 
-    if (key != previous_key) {
-      const int region = BasinRegionCode(column(7), column(8));
-      const std::string_view type = count >= 11 ? column(11) : std::string_view();
-      const double wind = ReadNumber(column(9));
-      bool counts = wind >= 24.0 && !IsOneOf(type, kNotCountingTypes);
-      if (region == 0) counts = counts && !IsSubtropical(type);
-      if (region == 2) counts = counts && wind >= 34.0 && !IsSubtropical(type);
+  if (key_ != previous_key_) {
+    const int region = BasinRegionCode(column(7), column(8));
+    const std::string_view type = count >= 11 ? column(11) : std::string_view();
+    const double wind = ReadNumber(column(9));
+    bool counts = wind >= 24.0 && !IsOneOf(type, kNotCountingTypes);
+    if (region == 0) counts = counts && !IsSubtropical(type);
+    if (region == 2) counts = counts && wind >= 34.0 && !IsSubtropical(type);
 
-      // Times, energy, peak and pressure all come from counted fixes only.
-      if (counts) {
-        if (summary.first_time.empty()) summary.first_time = key;
-        summary.last_time = key;
-        if (wind >= 34.0 && !IsSubtropical(type) && IsSynopticHour(key)) {
-          const double share = wind / 100.0;
-          summary.ace = ToSingle(static_cast<double>(summary.ace) + share * share);
-        }
-        if (wind > summary.peak_wind_kt) summary.peak_wind_kt = TruncToInt(wind);
-        if (count >= 10) {
-          const double pressure = ReadNumber(column(10));
-          if ((pressure < summary.lowest_pressure_hpa || summary.lowest_pressure_hpa <= 0) && pressure > 0.0) {
-            summary.lowest_pressure_hpa = TruncToInt(pressure);
-          }
+    // Times, energy, peak and pressure all come from counted fixes only.
+    if (counts) {
+      if (summary_.first_time.empty()) summary_.first_time = key_;
+      summary_.last_time = key_;
+      if (wind >= 34.0 && !IsSubtropical(type) && IsSynopticHour(key_)) {
+        const double share = wind / 100.0;
+        summary_.ace = ToSingle(static_cast<double>(summary_.ace) + share * share);
+      }
+      if (wind > summary_.peak_wind_kt) summary_.peak_wind_kt = TruncToInt(wind);
+      if (count >= 10) {
+        const double pressure = ReadNumber(column(10));
+        if ((pressure < summary_.lowest_pressure_hpa || summary_.lowest_pressure_hpa <= 0) && pressure > 0.0) {
+          summary_.lowest_pressure_hpa = TruncToInt(pressure);
         }
       }
     }
-    previous_key.swap(key);
-  });
+  }
+  previous_key_.swap(key_);
+}
+
+bool SummariseBdeck(std::string_view text, BdeckSummary& summary) {
+  BdeckSummariser summariser;
+  ForEachAtcfLine(text, [&](std::string_view line) { summariser.Add(SplitView(line, ",", kSummaryColumns)); });
+  summary = summariser.Result();
   return !summary.storm_id.empty();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantorel {
 
@@ -25,6 +26,23 @@ int BasinRegionCode(std::string_view latitude, std::string_view longitude);
 
 // Fills `summary` (reset first) from the b-deck text; returns whether a storm id was found.
 bool SummariseBdeck(std::string_view text, BdeckSummary& summary);
+
+// The summary worked out line by line, so the track converter can make it in the same
+// pass as its data lines. Lines are fed split at "," (at least kSummaryColumns fields
+// when the line has them), CR removed.
+class BdeckSummariser {
+ public:
+  void Add(const std::vector<std::string_view>& fields);
+  const BdeckSummary& Result() const { return summary_; }
+
+ private:
+  BdeckSummary summary_;
+  std::string previous_key_;  // time key of the previous line of 9 fields or more
+  std::string key_;
+};
+
+// Nothing past column 28 (the storm name) counts for the summary.
+inline constexpr int kSummaryColumns = 28;
 
 // "@ TCL 1.1 <id> <name> <first> <last> <peak> <pressure> <ace>" and CR LF.
 std::string TclHeaderLine(const BdeckSummary& summary);

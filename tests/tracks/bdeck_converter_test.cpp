@@ -260,9 +260,9 @@ struct RegionCase {
 
 TEST(BasinRegionCode, Boundaries) {
   const RegionCase cases[] = {
-      {"150N", "1000E", 0}, {"150N", "999E", 2},  {"150N", "1400W", 1}, {"150N", "1401W", 0},
-      {"150N", "600w", 1},  {"150S", "600W", 1},  {"150S", "601W", 2},  {"150S", "1300E", 2},
-      {"150s", "100W", 1},  {"", "", 2},          {"150N", "1800E", 0}, {"150N", "N", 2},
+      {"150N", "1000E", 0}, {"150N", "999E", 2}, {"150N", "1400W", 1}, {"150N", "1401W", 0},
+      {"150N", "600w", 1},  {"150S", "600W", 1}, {"150S", "601W", 2},  {"150S", "1300E", 2},
+      {"150s", "100W", 1},  {"", "", 2},         {"150N", "1800E", 0}, {"150N", "N", 2},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(BasinRegionCode(c.latitude, c.longitude), c.code) << c.latitude << " " << c.longitude;

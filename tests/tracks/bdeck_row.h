@@ -13,7 +13,7 @@ struct BdeckRow {
   std::string tau = "0";  // forecast period, h
   std::string latitude = "123N";
   std::string longitude = "1405E";
-  std::string wind = "35";  // kt
+  std::string wind = "35";        // kt
   std::string pressure = "1000";  // hPa
   std::string type = "TS";
   std::string threshold = "34";  // kt
@@ -25,9 +25,10 @@ struct BdeckRow {
   int fields = 28;
 
   std::string Text() const {
-    std::vector<std::string> c = {basin, number, date_time, minutes, "BEST", tau, latitude, longitude, wind,
-                                  pressure, type, threshold, code, radii[0], radii[1], radii[2], radii[3], "1008",
-                                  "150", "20", gusts, "0", subregion, "0", "", "0", "0", name};
+    std::vector<std::string> c = {basin,     number,    date_time, minutes, "BEST",    tau,  latitude,
+                                  longitude, wind,      pressure,  type,    threshold, code, radii[0],
+                                  radii[1],  radii[2],  radii[3],  "1008",  "150",     "20", gusts,
+                                  "0",       subregion, "0",       "",      "0",       "0",  name};
     c.resize(static_cast<std::size_t>(fields), "0");
     std::string line;
     for (std::size_t i = 0; i < c.size(); ++i) {

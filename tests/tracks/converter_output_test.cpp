@@ -26,8 +26,8 @@ TEST_F(ConverterOutput, EachConverterWritesTheSameBytesToAllThreePlaces) {
     std::string expected, kept, fixed, target;
   };
   const Case cases[] = {
-      {ConvertBdeckToTcl(bdeck, "bwp032014.tcl", Path("out.tcl")), BdeckToTclText(bdeck),
-       "Data/bdeck/bwp032014.tcl", "T2.tcl", "out.tcl"},
+      {ConvertBdeckToTcl(bdeck, "bwp032014.tcl", Path("out.tcl")), BdeckToTclText(bdeck), "Data/bdeck/bwp032014.tcl",
+       "T2.tcl", "out.tcl"},
       {ConvertBdeckToRadii(bdeck, "bwp032014.rad", RadiiMode::kTropical, Path("out.rad")),
        BdeckToRadiiText(bdeck, RadiiMode::kTropical), "Data/radii/bwp032014.rad", "T4.rad", "out.rad"},
       {ConvertFstToLog(fst, "wp09.log", Path("out.log")), FstToLogText(fst), "Data/forecast/wp09.log", "T3.log",

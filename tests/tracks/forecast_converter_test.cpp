@@ -50,8 +50,10 @@ TEST(FstToLogText, Edges) {
       {"9 fields", "WP,01,2023042100,03,JTWC,0,125S,1790W,45\n", "WP01 2023042100 P+0 -12.5 -179.0 45 \r\n"},
       {"empty type", "WP,01,2023042100,03,JTWC,0,125N,1410E,40,998,  ,34\n",
        "WP01 2023042100 P+0 12.5 141.0 40 998 XX\r\n"},
-      {"empty leading periods dropped", "WP,01,2023042100,03,JTWC, ,125N,1410E\nWP,01,2023042100,03,JTWC,,1N,1E\n"
-       "WP,01,2023042100,03,JTWC,6,1N,1E\n", "WP01 2023042100 P+6 0.1 0.1 \r\n"},
+      {"empty leading periods dropped",
+       "WP,01,2023042100,03,JTWC, ,125N,1410E\nWP,01,2023042100,03,JTWC,,1N,1E\n"
+       "WP,01,2023042100,03,JTWC,6,1N,1E\n",
+       "WP01 2023042100 P+6 0.1 0.1 \r\n"},
       {"CR LF and CR inside", "WP,01,20230\r42100,03,JTWC,0,125N,1410E\r\n", "WP01 2023042100 P+0 12.5 141.0 \r\n"},
   };
   for (const auto& c : cases) {

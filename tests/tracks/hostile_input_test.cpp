@@ -33,9 +33,7 @@ void ExpectWellFormed(std::string_view text) {
   }
 }
 
-std::string RealBdeck() {
-  return testing_support::ReadFixture(testing_support::AtcfPath("bal092022.dat"));
-}
+std::string RealBdeck() { return testing_support::ReadFixture(testing_support::AtcfPath("bal092022.dat")); }
 
 TEST(HostileInput, EmptyAndTiny) {
   for (const char* text : {"", "\n", "\r", ",", ",,,,", "\n\n\n", "@", "\xE3\x80\x80"}) ExpectWellFormed(text);
@@ -111,16 +109,15 @@ TEST(HostileInput, HugeNumbersAndOddForms) {
   BdeckSummary s;
   ASSERT_TRUE(SummariseBdeck(text, s));
   EXPECT_EQ(s.peak_wind_kt, 2147483647);  // saturates
-  EXPECT_EQ(FstToLogText(text),
-            "WP01 2023042100 P+0 inf.0 inf.0 1e+30 inf TS\r\n");
+  EXPECT_EQ(FstToLogText(text), "WP01 2023042100 P+0 inf.0 inf.0 1e+30 inf TS\r\n");
 }
 
 // Inputs that once crashed a fuzz target stay here as regression tests.
 TEST(HostileInput, KeptFuzzCrashersConvert) {
   const std::string root = std::string(VANTOREL_FIXTURE_DIR) + "/crashers";
   int replayed = 0;
-  for (const char* target : {"fuzz_bdeck_converter", "fuzz_radii_converter", "fuzz_forecast_converter",
-                             "fuzz_field_splitter"}) {
+  for (const char* target :
+       {"fuzz_bdeck_converter", "fuzz_radii_converter", "fuzz_forecast_converter", "fuzz_field_splitter"}) {
     const std::string folder = root + "/" + target;
     if (!std::filesystem::is_directory(folder)) continue;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {

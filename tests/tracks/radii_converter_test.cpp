@@ -32,7 +32,8 @@ TEST(BdeckToRadiiText, MatchesTheGoldenFilesInEveryMode) {
   }
 }
 
-BdeckRow Radii(const char* threshold, const char* code, std::initializer_list<const char*> radii = {"60", "60", "40", "50"}) {
+BdeckRow Radii(const char* threshold, const char* code,
+               std::initializer_list<const char*> radii = {"60", "60", "40", "50"}) {
   BdeckRow r;
   r.minutes = "00";
   r.threshold = threshold;
