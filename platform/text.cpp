@@ -18,9 +18,11 @@ std::vector<std::string_view> SplitView(std::string_view text, std::string_view 
     return pieces;
   }
   std::size_t start = 0;
+  const bool single = sep.size() == 1;
   while (true) {
     if (limit > 0 && static_cast<int>(pieces.size()) >= limit) return pieces;
-    const std::size_t at = text.find(sep, start);
+    // One-byte separators (",", " ") are the common case of every track reader: memchr.
+    const std::size_t at = single ? text.find(sep.front(), start) : text.find(sep, start);
     if (at == std::string_view::npos) {
       if (start < text.size()) pieces.push_back(text.substr(start));
       return pieces;
@@ -37,6 +39,11 @@ std::vector<std::string> SplitText(std::string_view text, std::string_view sep, 
 }
 
 std::string_view TrimView(std::string_view text) {
+  // Fast exit for the usual field with nothing to trim.
+  if (text.empty()) return text;
+  const auto first = static_cast<unsigned char>(text.front());
+  const auto last = static_cast<unsigned char>(text.back());
+  if (first != ' ' && first != 0xE3 && last != ' ' && last != 0x80) return text;
   while (true) {
     if (!text.empty() && text.front() == ' ') {
       text.remove_prefix(1);
@@ -133,7 +140,14 @@ std::string FormatGeneral(double value, int precision) {
   return std::string(buffer, result.ptr);
 }
 
-std::string FormatSingle(double value) { return FormatGeneral(static_cast<double>(static_cast<float>(value)), 6); }
+std::string FormatSingle(double value) {
+  // Beyond float's range the cast is undefined: such values print as the infinity they round to.
+  constexpr double kFloatMax = static_cast<double>(std::numeric_limits<float>::max());
+  if (std::isnan(value)) return FormatGeneral(value, 6);
+  if (value > kFloatMax) return FormatGeneral(std::numeric_limits<double>::infinity(), 6);
+  if (value < -kFloatMax) return FormatGeneral(-std::numeric_limits<double>::infinity(), 6);
+  return FormatGeneral(static_cast<double>(static_cast<float>(value)), 6);
+}
 std::string FormatDouble(double value) { return FormatGeneral(value, 13); }
 
 std::string FormatFixed(double value, int places) {
