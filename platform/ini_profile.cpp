@@ -1,8 +1,8 @@
 #include "platform/ini_profile.h"
 
+#include <sys/stat.h>
 #include <cerrno>
 #include <mutex>
-#include <sys/stat.h>
 
 #include "platform/file_io.h"
 #include "platform/text.h"
