@@ -1,13 +1,13 @@
 #include "platform/file_io.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fcntl.h>
 #include <mutex>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/text.h"
 
@@ -41,7 +41,8 @@ mode_t ProcessUmask() {
         std::size_t i = at + 7;
         while (i < status->size() && ((*status)[i] == ' ' || (*status)[i] == '\t')) ++i;
         mode_t value = 0;
-        while (i < status->size() && (*status)[i] >= '0' && (*status)[i] <= '7') value = value * 8 + ((*status)[i++] - '0');
+        while (i < status->size() && (*status)[i] >= '0' && (*status)[i] <= '7')
+          value = value * 8 + ((*status)[i++] - '0');
         return static_cast<mode_t>(value & 0777);
       }
     }

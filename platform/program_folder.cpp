@@ -1,7 +1,7 @@
 #include "platform/program_folder.h"
 
-#include <mutex>
 #include <unistd.h>
+#include <mutex>
 
 namespace vantorel {
 

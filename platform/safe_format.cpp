@@ -40,17 +40,26 @@ std::string SafeFormat(std::string_view text, std::string_view default_text, con
     if (next_arg >= args.size()) continue;
     const FormatArg& arg = args[next_arg++];
     if (kind == 's') {
-      if (const auto* text = std::get_if<std::string>(&arg)) out += *text;
-      else if (const auto* n = std::get_if<std::int64_t>(&arg)) out += std::to_string(*n);
-      else out += FormatGeneral(std::get<double>(arg), 6);
+      if (const auto* text = std::get_if<std::string>(&arg))
+        out += *text;
+      else if (const auto* n = std::get_if<std::int64_t>(&arg))
+        out += std::to_string(*n);
+      else
+        out += FormatGeneral(std::get<double>(arg), 6);
     } else if (kind == 'd') {
-      if (const auto* n = std::get_if<std::int64_t>(&arg)) out += std::to_string(*n);
-      else if (const auto* d = std::get_if<double>(&arg)) out += std::to_string(TruncToInt64(*d));
-      else out += std::to_string(TruncToInt64(ReadNumber(std::get<std::string>(arg))));
+      if (const auto* n = std::get_if<std::int64_t>(&arg))
+        out += std::to_string(*n);
+      else if (const auto* d = std::get_if<double>(&arg))
+        out += std::to_string(TruncToInt64(*d));
+      else
+        out += std::to_string(TruncToInt64(ReadNumber(std::get<std::string>(arg))));
     } else {
-      if (const auto* d = std::get_if<double>(&arg)) out += FormatGeneral(*d, 6);
-      else if (const auto* n = std::get_if<std::int64_t>(&arg)) out += FormatGeneral(static_cast<double>(*n), 6);
-      else out += FormatGeneral(ReadNumber(std::get<std::string>(arg)), 6);
+      if (const auto* d = std::get_if<double>(&arg))
+        out += FormatGeneral(*d, 6);
+      else if (const auto* n = std::get_if<std::int64_t>(&arg))
+        out += FormatGeneral(static_cast<double>(*n), 6);
+      else
+        out += FormatGeneral(ReadNumber(std::get<std::string>(arg)), 6);
     }
   }
   return out;

@@ -14,12 +14,16 @@ Services& BuiltIn() {
 
 MsgResult FirstButton(MsgButtons buttons, int default_button) {
   switch (buttons) {
-    case MsgButtons::Ok: return MsgResult::Ok;
-    case MsgButtons::OkCancel: return default_button == 1 ? MsgResult::Cancel : MsgResult::Ok;
-    case MsgButtons::YesNo: return default_button == 1 ? MsgResult::No : MsgResult::Yes;
+    case MsgButtons::Ok:
+      return MsgResult::Ok;
+    case MsgButtons::OkCancel:
+      return default_button == 1 ? MsgResult::Cancel : MsgResult::Ok;
+    case MsgButtons::YesNo:
+      return default_button == 1 ? MsgResult::No : MsgResult::Yes;
     case MsgButtons::YesNoCancel:
       return default_button == 2 ? MsgResult::Cancel : default_button == 1 ? MsgResult::No : MsgResult::Yes;
-    case MsgButtons::RetryCancel: return default_button == 1 ? MsgResult::Cancel : MsgResult::Retry;
+    case MsgButtons::RetryCancel:
+      return default_button == 1 ? MsgResult::Cancel : MsgResult::Retry;
     case MsgButtons::AbortRetryIgnore:
       return default_button == 2 ? MsgResult::Ignore : default_button == 1 ? MsgResult::Retry : MsgResult::Abort;
   }

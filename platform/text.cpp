@@ -198,9 +198,12 @@ std::string_view CutToUtf8Boundary(std::string_view text, std::size_t max_bytes)
   if (lead == 0) return text.substr(0, cut);  // no lead byte at all: not UTF-8, cut as bytes
   const unsigned char c = static_cast<unsigned char>(text[lead - 1]);
   std::size_t need = 1;
-  if ((c & 0xE0) == 0xC0) need = 2;
-  else if ((c & 0xF0) == 0xE0) need = 3;
-  else if ((c & 0xF8) == 0xF0) need = 4;
+  if ((c & 0xE0) == 0xC0)
+    need = 2;
+  else if ((c & 0xF0) == 0xE0)
+    need = 3;
+  else if ((c & 0xF8) == 0xF0)
+    need = 4;
   if ((c & 0x80) && (lead - 1) + need > cut) cut = lead - 1;
   return text.substr(0, cut);
 }

@@ -1,10 +1,10 @@
 #include "platform/text.h"
 
+#include <gtest/gtest.h>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <tuple>
-#include <gtest/gtest.h>
 
 namespace vantorel {
 namespace {
@@ -44,9 +44,9 @@ TEST(TrimText, RemovesOnlyBlanksAndFullWidthBlanks) {
 
 TEST(ReadNumber, ReadsFromTheStartOnly) {
   const std::pair<const char*, double> cases[] = {
-      {"123N", 123},   {"-45.5", -45.5}, {"+7", 7},     {"1e3x", 1000}, {"1e", 1},   {".5", 0.5},
-      {"5.", 5},       {"abc", 0},       {"", 0},       {" 12", 0},     {"0x10", 0}, {"nan", 0},
-      {"inf", 0},      {"-", 0},         {".", 0},      {"1.5e-2", 0.015}, {"00090", 90},
+      {"123N", 123}, {"-45.5", -45.5}, {"+7", 7}, {"1e3x", 1000},    {"1e", 1},     {".5", 0.5},
+      {"5.", 5},     {"abc", 0},       {"", 0},   {" 12", 0},        {"0x10", 0},   {"nan", 0},
+      {"inf", 0},    {"-", 0},         {".", 0},  {"1.5e-2", 0.015}, {"00090", 90},
   };
   for (const auto& [text, value] : cases) EXPECT_DOUBLE_EQ(ReadNumber(text), value) << text;
 }
@@ -101,9 +101,9 @@ TEST(ReadNumber, OutOfRangeFollowsStrtod) {
 }
 
 TEST(Formatting, MatchesPrintfInTheCLocale) {
-  const double values[] = {0,      -0.0,   1,         0.1,        1.0 / 3,  2.5,     123456.5, 1234567, 1e-5,
-                           1e-4,   99.5,   -180.25,   1e21,       123e-300, 28.4,    140.0,    0.000999999,
-                           1e100,  -7e-7,  999999.5,  9999999.5};
+  const double values[] = {0,       -0.0,  1,           0.1,   1.0 / 3, 2.5,      123456.5,
+                           1234567, 1e-5,  1e-4,        99.5,  -180.25, 1e21,     123e-300,
+                           28.4,    140.0, 0.000999999, 1e100, -7e-7,   999999.5, 9999999.5};
   char buffer[512];
   for (double v : values) {
     std::snprintf(buffer, sizeof buffer, "%.13g", v);
@@ -117,9 +117,11 @@ TEST(Formatting, MatchesPrintfInTheCLocale) {
 
 TEST(RoundHalfAway, RoundsDecimalHalvesAwayFromZero) {
   const std::tuple<double, int, double> cases[] = {
-      {2.5, 0, 3},       {-2.5, 0, -3},      {0.5, 0, 1},      {1.5, 0, 2},   {2.4999, 0, 2},
-      {1.005, 2, 1.01},  {2.675, 2, 2.68},   {-0.125, 2, -0.13}, {0.285, 2, 0.29}, {1.0049, 2, 1.0},
-      {1234.5678, 1, 1234.6}, {15, -1, 20}, {0, 3, 0},
+      {2.5, 0, 3},      {-2.5, 0, -3},          {0.5, 0, 1},
+      {1.5, 0, 2},      {2.4999, 0, 2},         {1.005, 2, 1.01},
+      {2.675, 2, 2.68}, {-0.125, 2, -0.13},     {0.285, 2, 0.29},
+      {1.0049, 2, 1.0}, {1234.5678, 1, 1234.6}, {15, -1, 20},
+      {0, 3, 0},
   };
   for (const auto& [value, places, expected] : cases) {
     EXPECT_DOUBLE_EQ(RoundHalfAway(value, places), expected) << value << " @" << places;

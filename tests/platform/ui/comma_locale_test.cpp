@@ -1,13 +1,13 @@
 // Number texts must not change when the desktop's locale writes decimal commas: QApplication
 // takes LC_NUMERIC from the environment, and a German desktop would otherwise turn "28.4"
 // into "28,4" in every track and settings file.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QLocale>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <string>
 
 #include "platform/file_io.h"
@@ -23,8 +23,7 @@ bool UseCommaLocale() {
   if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) return true;
   const std::string folder = PrivateTempFolder() + "/locale";
   std::filesystem::create_directories(folder);
-  const std::string command =
-      "localedef -i de_DE -f UTF-8 '" + folder + "/de_DE.UTF-8' >/dev/null 2>&1";
+  const std::string command = "localedef -i de_DE -f UTF-8 '" + folder + "/de_DE.UTF-8' >/dev/null 2>&1";
   if (std::system(command.c_str()) != 0) return false;
   ::setenv("LOCPATH", folder.c_str(), 1);
   return std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
