@@ -105,6 +105,8 @@ TEST_F(IniProfile, WritesChangeOnlyTheirLine) {
       {"[A]\n[B]\n", "A", "N", "x", "[A]\nN=x\n[B]\n"},
       {"[A]\r\nK=1", "A", "N", "x", "[A]\r\nK=1\r\nN=x\r\n"},  // no final line break
       {"[A]", "A", "N", "x", "[A]\r\nN=x\r\n"},
+      {"[A]\r\nK=1\r", "A", "N", "x", "[A]\r\nK=1\r\nN=x\r\n"},  // cut after a CR
+      {"[A]\r\nK=1\r", "B", "N", "x", "[A]\r\nK=1\r\n[B]\r\nN=x\r\n"},
       // New sections go at the end, in the file's own line breaks.
       {"[A]\nK=1\n", "B", "N", "x", "[A]\nK=1\n[B]\nN=x\n"},
       {"[A]\nK=1", "B", "N", "x", "[A]\nK=1\n[B]\nN=x\n"},
