@@ -1,0 +1,210 @@
+#include "app/settings.h"
+
+#include <array>
+#include <utility>
+
+#include "app/globals.h"
+#include "app/language.h"
+#include "app/options.h"
+#include "platform/ini_profile.h"
+#include "platform/program_folder.h"
+#include "platform/text.h"
+
+namespace vantorel {
+
+namespace {
+
+SettingsWriteObserver g_write_observer;
+
+constexpr std::string_view kMain = "ZENTHA";
+constexpr std::string_view kTemp = "TempMemory";
+
+int ReadInt(std::string_view section, std::string_view key, std::string_view default_value) {
+  return TruncToInt(ReadNumber(ReadSetting(section, key, default_value)));
+}
+
+double ReadFloat(std::string_view section, std::string_view key) {
+  // Single-precision values are stored by "%.6g"; keep them single on the way back as well.
+  return static_cast<float>(ReadNumber(ReadSetting(section, key, "")));
+}
+
+bool IsOne(std::string_view section, std::string_view key, std::string_view default_value) {
+  return ReadSetting(section, key, default_value) == "1";
+}
+
+// Maps a group's value to its item: "0".."last-1" pick that item, any other text the last one.
+int GroupItem(std::string_view value, int last) {
+  for (int i = 0; i < last; ++i) {
+    if (value == std::to_string(i)) return i;
+  }
+  return last;
+}
+
+void WriteGroup(std::string_view key, int item, int items) {
+  // Nothing is written when no item of the group is marked: the key keeps its last value.
+  if (item < 0 || item >= items) return;
+  WriteSetting(kMain, key, std::to_string(item));
+}
+
+std::string_view Switch(bool on) { return on ? "1" : "0"; }
+
+constexpr std::array<std::uint32_t, 7> kDefaultMarkColours = {
+    0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0x606060, 0xC0C0C0, 0xECECEC, 0xFFFFFF,
+};
+
+std::string MarkColourKey(int index) { return "MC" + std::to_string(index); }
+
+}  // namespace
+
+std::string SettingsPath() { return ProgramPath("Settings.ini"); }
+
+std::string ReadSetting(std::string_view section, std::string_view key, std::string_view default_value) {
+  return IniRead(SettingsPath(), section, key, default_value);
+}
+
+bool WriteSetting(std::string_view section, std::string_view key, std::optional<std::string_view> value) {
+  if (g_write_observer) {
+    g_write_observer(section, key, value ? std::optional<std::string>(std::string(*value)) : std::nullopt);
+  }
+  return IniWrite(SettingsPath(), section, key, value);
+}
+
+bool WriteQuotedSetting(std::string_view section, std::string_view key, std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted.push_back('"');
+  for (const char c : text) {
+    // A storm name or folder from outside must not start a new line (and so a new key) in the file.
+    quoted.push_back(c == '\r' || c == '\n' || c == '\0' ? ' ' : c);
+  }
+  quoted.push_back('"');
+  return WriteSetting(section, key, quoted);
+}
+
+void SetSettingsWriteObserver(SettingsWriteObserver observer) { g_write_observer = std::move(observer); }
+
+int ValidAceBlockSize(int degrees) {
+  if (degrees < 1 || degrees >= 180 || 180 % degrees != 0) return 5;
+  return degrees;
+}
+
+int ValidDisplayScale(int scale) { return scale < 1 || scale > 10 ? 3 : scale; }
+
+void LoadMainSettings() {
+  AppGlobals& g = Globals();
+  Options& o = AppOptions();
+  g.last_open_folder = ReadSetting(kMain, "FileDir", ProgramFolder());
+  g.last_export_folder = ReadSetting("images", "ExportLink", ProgramFolder());
+  o.capture_from_gdip = IsOne("images", "CatchFromGP", "0");
+  g.ace_block_size = ValidAceBlockSize(ReadInt(kMain, "ACERegion", "5"));
+  o.intensity_mark = GroupItem(ReadSetting(kMain, "Intensity", "2"), 2);
+  o.forecast_mark = GroupItem(ReadSetting(kMain, "Forecast", "0"), 3);
+  o.view_mode = GroupItem(ReadSetting(kMain, "Mode", "0"), 2);
+  o.radii = GroupItem(ReadSetting(kMain, "Radii", "3"), 3);
+  o.track_follow = GroupItem(ReadSetting(kMain, "Tracker", "0"), 2);
+  o.show_map = IsOne(kMain, "ShowMap", "1");
+  o.auto_mark = IsOne("Lineset", "Drawing", "0");
+  g.display_scale = ValidDisplayScale(ReadInt(kMain, "View", "3"));
+  o.display_scale = g.display_scale;
+  g.terrain_drawing_mode = IsOne(kMain, "MapDrawingMode", "0") ? 1 : 0;
+}
+
+CanvasPosition LoadViewState() {
+  AppGlobals& g = Globals();
+  CanvasPosition canvas;
+  // Stored negated, so a panned-away canvas (negative left) is a positive number in the file.
+  canvas.left = -ReadInt(kTemp, "StartLeft", "");
+  canvas.top = -ReadInt(kTemp, "StartTop", "");
+  g.last_fix_position.x = static_cast<float>(ReadFloat(kTemp, "LastX"));
+  g.last_fix_position.y = static_cast<float>(ReadFloat(kTemp, "LastY"));
+  g.track_extent.left = ReadInt(kTemp, "TrackLeft", "");
+  g.track_extent.right = ReadInt(kTemp, "TrackRight", "");
+  g.track_extent.top = ReadInt(kTemp, "TrackTop", "");
+  g.track_extent.bottom = ReadInt(kTemp, "TrackBottom", "");
+  g.current_storm_id = ReadSetting(kTemp, "StormID", "");
+  g.current_storm_name = ReadSetting(kTemp, "StormName", "");
+  g.current_storm_ace = ReadFloat(kTemp, "StormACE");
+  return canvas;
+}
+
+void SaveMainSettings(const CanvasPosition& canvas) {
+  const AppGlobals& g = Globals();
+  const Options& o = AppOptions();
+  WriteGroup("Intensity", o.intensity_mark, 3);
+  // The forecast group always writes: an unmarked group counts as "no forecast marks".
+  WriteSetting(kMain, "Forecast", o.forecast_mark >= 0 && o.forecast_mark <= 2 ? std::to_string(o.forecast_mark) : "3");
+  WriteGroup("Mode", o.view_mode, 3);
+  WriteGroup("Radii", o.radii, 4);
+  WriteGroup("Tracker", o.track_follow, 3);
+  WriteSetting(kMain, "ShowMap", Switch(o.show_map));
+  WriteSetting("Lineset", "Drawing", Switch(o.auto_mark));
+  WriteSetting(kMain, "ACERegion", std::to_string(g.ace_block_size));
+  WriteSetting(kTemp, "StartLeft", FormatDouble(-static_cast<double>(canvas.left)));
+  WriteSetting(kTemp, "StartTop", FormatDouble(-static_cast<double>(canvas.top)));
+  WriteSetting(kTemp, "LastX", FormatSingle(g.last_fix_position.x));
+  WriteSetting(kTemp, "LastY", FormatSingle(g.last_fix_position.y));
+  WriteSetting(kTemp, "TrackLeft", std::to_string(g.track_extent.left));
+  WriteSetting(kTemp, "TrackRight", std::to_string(g.track_extent.right));
+  WriteSetting(kTemp, "TrackTop", std::to_string(g.track_extent.top));
+  WriteSetting(kTemp, "TrackBottom", std::to_string(g.track_extent.bottom));
+  WriteQuotedSetting(kTemp, "StormID", g.current_storm_id);
+  WriteQuotedSetting(kTemp, "StormName", g.current_storm_name);
+  WriteSetting(kTemp, "StormACE", FormatSingle(g.current_storm_ace));
+  WriteSetting("images", "CatchFromGP", Switch(o.capture_from_gdip));
+  WriteQuotedSetting("images", "ExportLink", g.last_export_folder);
+  const int scale = o.display_scale >= 1 && o.display_scale <= 10 ? o.display_scale : 0;
+  WriteSetting(kMain, "View", std::to_string(scale));
+  WriteQuotedSetting(kMain, "FileDir", g.last_open_folder);
+  // Last of all: only a run that got this far counts as a clean end.
+  WriteSetting(kMain, "NormalExit", "1");
+}
+
+std::uint32_t DefaultMarkColour(int index) {
+  if (index < 1 || index > 7) return 0xFFFFFF;
+  return kDefaultMarkColours[static_cast<std::size_t>(index - 1)];
+}
+
+void LoadMarkColours() {
+  AppGlobals& g = Globals();
+  for (int i = 1; i <= 7; ++i) {
+    const std::string value = ReadSetting("MarkColor", MarkColourKey(i), "");
+    const std::vector<std::string_view> pieces = SplitView(value, ",");
+    std::uint32_t colour = DefaultMarkColour(i);
+    if (pieces.size() == 3) {
+      const auto part = [&](std::size_t k) {
+        return static_cast<std::uint32_t>(TruncToInt(ReadNumber(TrimView(pieces[k])))) & 0xFFu;
+      };
+      colour = part(0) | (part(1) << 8) | (part(2) << 16);
+    }
+    g.mark_colours[static_cast<std::size_t>(i - 1)] = colour;
+  }
+}
+
+void SaveMarkColours() {
+  const AppGlobals& g = Globals();
+  for (int i = 1; i <= 7; ++i) {
+    const std::uint32_t c = g.mark_colours[static_cast<std::size_t>(i - 1)];
+    const std::string text =
+        std::to_string(c & 0xFFu) + "," + std::to_string((c >> 8) & 0xFFu) + "," + std::to_string((c >> 16) & 0xFFu);
+    WriteQuotedSetting("MarkColor", MarkColourKey(i), text);
+  }
+}
+
+void SaveSettingsForExit(const CanvasPosition& canvas, const std::function<void()>& save_form_theme) {
+  SaveMainSettings(canvas);
+  SaveMarkColours();
+  if (save_form_theme) save_form_theme();
+}
+
+std::string SavingSettingsTitle() { return Translate("main.saving_setting", "正在保存设置 .."); }
+std::string ClosingGdipTitle() { return Translate("main.closing_gp", "正在关闭GDIplus .."); }
+std::string ExitingTitle() { return Translate("main.exiting", "正在关闭程序 .."); }
+
+bool LastExitWasClean() { return ReadSetting(kMain, "NormalExit", "1") != "0"; }
+void MarkRunStarted() { WriteSetting(kMain, "NormalExit", "0"); }
+bool FaultNoticeSuppressed() { return ReadSetting("NotShow", "BugAlert", "0") != "0"; }
+void SuppressFaultNotice() { WriteSetting("NotShow", "BugAlert", "1"); }
+
+void SaveTerrainDrawingMode(int mode) { WriteSetting(kMain, "MapDrawingMode", mode == 1 ? "1" : "0"); }
+
+}  // namespace vantorel

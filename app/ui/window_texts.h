@@ -1,0 +1,59 @@
+#pragma once
+// The per-window language pattern: a window lists its captions once, as (unit, key) pairs in a
+// fixed order, and applies them on first activation and again when the user saves a language.
+// Apply does nothing unless the current language file exists; each caption is set to
+// Translate(key) with its current text as the default, so a key missing from the file leaves
+// the caption as it is and an empty value empties it. Units that have gone are skipped.
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QAbstractButton;
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QObject;
+class QWidget;
+
+namespace vantorel {
+
+class WindowTexts {
+ public:
+  using Getter = std::function<QString()>;
+  using Setter = std::function<void(const QString&)>;
+
+  void AddWindowTitle(QWidget* window, std::string key);
+  void Add(QLabel* label, std::string key);
+  void Add(QAbstractButton* button, std::string key);
+  void Add(QGroupBox* box, std::string key);
+  void Add(QAction* action, std::string key);
+  void Add(QMenu* menu, std::string key);  // the menu's title as shown in its parent
+  // Any other caption-like property (a dialog filter, a tab text): `owner` guards the calls.
+  void AddCustom(QObject* owner, std::string key, Getter get, Setter set);
+
+  // Returns false (and changes nothing) when the current language file does not exist.
+  bool Apply() const;
+
+  std::size_t size() const { return entries_.size(); }
+
+ private:
+  struct Entry {
+    QPointer<QObject> owner;
+    std::string key;
+    Getter get;
+    Setter set;
+  };
+  std::vector<Entry> entries_;
+};
+
+// Runs `apply` when `window` is activated for the first time (its first-activation handler, which
+// does nothing else). The filter lives as long as the window.
+void ApplyOnFirstActivation(QWidget* window, std::function<void()> apply);
+
+// A translated text for a Qt caption: UTF-8 to QString, CR LF to the "\n" Qt lays out.
+QString ToCaption(const std::string& text);
+
+}  // namespace vantorel

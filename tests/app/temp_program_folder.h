@@ -1,0 +1,48 @@
+#pragma once
+// A fresh program folder for one test: made under the private temporary folder, set as the
+// program folder, removed again afterwards. Options, globals and the language start at defaults.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/globals.h"
+#include "app/language.h"
+#include "app/options.h"
+#include "platform/file_io.h"
+#include "platform/program_folder.h"
+
+namespace vantorel {
+
+class TempProgramFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = PrivateTempFolder() + "/progXXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    SetProgramFolder(folder_);
+    ResetOptions();
+    ResetGlobals();
+    SetLanguage(kDefaultLanguage, "UTF-8");
+  }
+  void TearDown() override {
+    SetLanguage(kDefaultLanguage, "UTF-8");
+    SetProgramFolder("");
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+
+  std::string Path(const std::string& relative) const { return folder_ + "/" + relative; }
+
+  // Writes bytes as a file of the program folder, making its folders.
+  void Put(const std::string& relative, const std::string& bytes) const {
+    const std::string path = Path(relative);
+    MakeDirectoryPath(std::filesystem::path(path).parent_path().string());
+    ASSERT_TRUE(WriteFileAtomic(path, bytes));
+  }
+
+  std::string folder_;
+};
+
+}  // namespace vantorel
