@@ -95,11 +95,38 @@ double ReadNumber(std::string_view text) {
   double value = 0.0;
   const auto result = std::from_chars(text.data() + from, text.data() + end, value);
   if (result.ec == std::errc::result_out_of_range) {
-    // Overflow gives +-HUGE_VAL in strtod; underflow gives 0. Keep that behaviour.
+    // Out of range: strtod gives +-HUGE_VAL for too large and 0 for too small. Which one it
+    // is follows from the decimal exponent of the first significant digit, not from the
+    // sign of the written exponent ("0.000…1" with hundreds of zeros is tiny).
     const bool negative = text[0] == '-';
-    std::size_t e = text.find_first_of("eE", from);
-    const bool big = e == std::string_view::npos || e >= end || text[e + 1] != '-';
-    if (!big) return negative ? -0.0 : 0.0;
+    long long position = 0;  // digits before the point, counted from the first non-zero one
+    bool significant = false;
+    bool after_point = false;
+    std::size_t k = from;
+    if (k < end && (text[k] == '-' || text[k] == '+')) ++k;
+    for (; k < end && text[k] != 'e' && text[k] != 'E'; ++k) {
+      if (text[k] == '.') {
+        after_point = true;
+        continue;
+      }
+      if (!significant && text[k] == '0') {
+        if (after_point) --position;
+        continue;
+      }
+      significant = true;
+      if (!after_point) ++position;
+    }
+    long long exponent = 0;
+    if (k < end) {
+      ++k;
+      const bool exp_negative = text[k] == '-';
+      if (text[k] == '-' || text[k] == '+') ++k;
+      for (; k < end; ++k) {
+        if (exponent < 100000000) exponent = exponent * 10 + (text[k] - '0');
+      }
+      if (exp_negative) exponent = -exponent;
+    }
+    if (!significant || position + exponent <= 0) return negative ? -0.0 : 0.0;
     return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
   }
   if (result.ec != std::errc()) return 0.0;
@@ -182,12 +209,15 @@ std::string_view CutToUtf8Boundary(std::string_view text, std::size_t max_bytes)
   // Step back over continuation bytes to the lead byte of the last character.
   std::size_t lead = cut;
   while (lead > 0 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80) --lead;
-  if (lead == 0) return text.substr(0, 0);
+  if (lead == 0) return text.substr(0, cut);  // no lead byte at all: not UTF-8, cut as bytes
   const unsigned char c = static_cast<unsigned char>(text[lead - 1]);
   std::size_t need = 1;
-  if ((c & 0xE0) == 0xC0) need = 2;
-  else if ((c & 0xF0) == 0xE0) need = 3;
-  else if ((c & 0xF8) == 0xF0) need = 4;
+  if ((c & 0xE0) == 0xC0)
+    need = 2;
+  else if ((c & 0xF0) == 0xE0)
+    need = 3;
+  else if ((c & 0xF8) == 0xF0)
+    need = 4;
   if ((c & 0x80) && (lead - 1) + need > cut) cut = lead - 1;
   return text.substr(0, cut);
 }
