@@ -161,8 +161,12 @@ bool RemoveFile(const std::string& path) {
 namespace {
 std::mutex g_temp_mutex;
 std::string g_temp_folder;
+pid_t g_temp_owner = 0;
 
 void RemoveTempFolder() {
+  // A forked child that exits normally runs the same exit handlers: only the process that
+  // made the folder removes it.
+  if (::getpid() != g_temp_owner) return;
   std::error_code ec;
   if (!g_temp_folder.empty()) std::filesystem::remove_all(g_temp_folder, ec);
 }
@@ -175,6 +179,7 @@ const std::string& PrivateTempFolder() {
     std::string tmpl = std::string(base && *base ? base : "/tmp") + "/vantorel-XXXXXX";
     if (::mkdtemp(tmpl.data()) != nullptr) {
       g_temp_folder = tmpl;
+      g_temp_owner = ::getpid();
       std::atexit(RemoveTempFolder);
     }
   }
