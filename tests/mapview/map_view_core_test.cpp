@@ -245,7 +245,7 @@ TEST(MapPictureDecodeTest, JpegHeaderAndPixels) {
 TEST(MapPictureDecodeTest, RefusesHeadersWithoutSizeAndDamagedData) {
   EXPECT_FALSE(ReadPictureSize("").Valid());
   EXPECT_FALSE(ReadPictureSize("GIF89a....").Valid());
-  std::string png_zero("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\0\0\0\0\0\0\x08\x02\0\0\0", 33);
+  std::string png_zero("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\0\0\0\0\0\0\x08\x02\0\0\0", 29);
   EXPECT_FALSE(ReadPictureSize(png_zero).Valid());
   EXPECT_FALSE(DecodePicture(png_zero));
   const std::string jpeg = MakeJpeg(16, 16);
