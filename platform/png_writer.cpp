@@ -87,8 +87,7 @@ std::string EncodePng(const PngPixels& pixels, PngLayout layout, int compression
   return out;
 }
 
-PngWriteResult WritePngFile(const std::string& path, const PngPixels& pixels, PngLayout layout,
-                            int compression_level) {
+PngWriteResult WritePngFile(const std::string& path, const PngPixels& pixels, PngLayout layout, int compression_level) {
   const std::string bytes = EncodePng(pixels, layout, compression_level);
   if (bytes.empty()) return PngWriteResult::kEncodeFailed;
   return WriteFileAtomic(path, bytes) ? PngWriteResult::kOk : PngWriteResult::kWriteFailed;

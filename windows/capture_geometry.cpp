@@ -25,9 +25,7 @@ bool ReadSwitch(std::string_view key) { return ReadSetting(kSection, key, "0") =
 // pixel short of its minimum width and a position box one pixel off its fix.
 long long RoundPixel(double value) { return static_cast<long long>(std::floor(value + 0.5)); }
 
-int Saturate(long long value) {
-  return static_cast<int>(std::clamp<long long>(value, INT32_MIN / 2, INT32_MAX / 2));
-}
+int Saturate(long long value) { return static_cast<int>(std::clamp<long long>(value, INT32_MIN / 2, INT32_MAX / 2)); }
 
 void AddPiece(CapturePlan& plan, const CapturePiece& piece, int map_width, int map_height) {
   const CapturePiece clipped = ClipCapturePiece(piece, map_width, map_height, plan.width, plan.height);

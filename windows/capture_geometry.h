@@ -28,11 +28,11 @@ struct CaptureSettings {
   int min_width = 640;     // "MinWidth"
   int min_height = 480;    // "MinHeight"
   bool draw_text_a = false;
-  std::string text_a;      // "TextA", read only when "DrawTextA" is "1"
-  int c_width = 640;       // "CWidth": latest position picture
-  int c_height = 480;      // "CHeight"
+  std::string text_a;  // "TextA", read only when "DrawTextA" is "1"
+  int c_width = 640;   // "CWidth": latest position picture
+  int c_height = 480;  // "CHeight"
   bool draw_text_b = false;
-  std::string text_b;      // "TextB", read only when "DrawTextB" is "1"
+  std::string text_b;  // "TextB", read only when "DrawTextB" is "1"
 };
 
 // Reads the keys (integers from their leading number, a switch on only when exactly "1"),
@@ -56,7 +56,7 @@ struct CapturePiece {
 };
 
 struct CapturePlan {
-  int left = 0, top = 0;     // where the picture's top-left lies on the map canvas
+  int left = 0, top = 0;      // where the picture's top-left lies on the map canvas
   int width = 0, height = 0;  // picture size, pixels
   // Pieces inside both the map canvas and the picture, in the order they are copied;
   // whatever they leave uncovered stays in the staging background colour.

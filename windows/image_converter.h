@@ -9,10 +9,10 @@ namespace vantorel {
 
 // Results; only kConvertOk (1) is success.
 inline constexpr int kConvertOk = 1;
-inline constexpr int kConvertUnreadable = 0;       // the source cannot be read
-inline constexpr int kConvertUnknownFormat = -1;   // not a BMP or PNG we can decode, or too large
-inline constexpr int kConvertBadDepth = -2;        // a bit depth other than 24 or 32
-inline constexpr int kConvertWriteFailed = -3;     // the target could not be written
+inline constexpr int kConvertUnreadable = 0;      // the source cannot be read
+inline constexpr int kConvertUnknownFormat = -1;  // not a BMP or PNG we can decode, or too large
+inline constexpr int kConvertBadDepth = -2;       // a bit depth other than 24 or 32
+inline constexpr int kConvertWriteFailed = -3;    // the target could not be written
 
 // Pictures above this many pixels are refused (a damaged or hostile header must not make
 // us allocate gigabytes).

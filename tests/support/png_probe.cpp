@@ -11,7 +11,8 @@ namespace vantorel::testing {
 std::uint32_t PngProbe::Rgb(int x, int y) const {
   const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
                          static_cast<std::size_t>(channels);
-  return (static_cast<std::uint32_t>(bytes[at]) << 16) | (static_cast<std::uint32_t>(bytes[at + 1]) << 8) | bytes[at + 2];
+  return (static_cast<std::uint32_t>(bytes[at]) << 16) | (static_cast<std::uint32_t>(bytes[at + 1]) << 8) |
+         bytes[at + 2];
 }
 
 namespace {
@@ -42,7 +43,8 @@ bool Decode(const std::string& file_bytes, PngProbe* probe) {
   probe->channels = png_get_channels(png, info);
   const std::size_t row = png_get_rowbytes(png, info);
   probe->bytes.resize(row * static_cast<std::size_t>(probe->height));
-  for (int y = 0; y < probe->height; ++y) png_read_row(png, probe->bytes.data() + row * static_cast<std::size_t>(y), nullptr);
+  for (int y = 0; y < probe->height; ++y)
+    png_read_row(png, probe->bytes.data() + row * static_cast<std::size_t>(y), nullptr);
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
   return true;

@@ -1,7 +1,7 @@
 #include "windows/draw/image_captures.h"
 
-#include <gtest/gtest.h>
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -35,7 +35,8 @@ class FakeHost : public MapViewHost {
     map.set_record_pixels(false);
     const CanvasPixels p = map.Pixels();
     for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) p.data[static_cast<std::ptrdiff_t>(y) * p.stride + x] = 0xFF000000u | MapRgb(x, y);
+      for (int x = 0; x < width; ++x)
+        p.data[static_cast<std::ptrdiff_t>(y) * p.stride + x] = 0xFF000000u | MapRgb(x, y);
     }
   }
   Canvas& MapCanvas() override { return map; }
@@ -128,8 +129,11 @@ TEST_F(ImageCapturesTest, LatestPositionSeamsAndRowsOffTheMap) {
   const struct {
     float x, y;
     int left, top;
-  } cases[] = {{5.0f, 1000.0f, -315, 760}, {5.5f, 1000.0f, -314, 760}, {5390.0f, 1000.0f, 5070, 760},
-               {2000.0f, 100.0f, 1680, -140}, {2000.0f, 2650.0f, 1680, 2410}};
+  } cases[] = {{5.0f, 1000.0f, -315, 760},
+               {5.5f, 1000.0f, -314, 760},
+               {5390.0f, 1000.0f, 5070, 760},
+               {2000.0f, 100.0f, 1680, -140},
+               {2000.0f, 2650.0f, 1680, 2410}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.x);
     Globals().last_fix_position = {c.x, c.y};
@@ -147,9 +151,8 @@ TEST_F(ImageCapturesTest, TextLinesFromTheTemplate) {
   Globals().track_extent = {1000, 1000, 1300, 1200};
   services_.save_answers.push_back(Path("t.png"));
   CaptureTrackArea();
-  EXPECT_EQ(StagingLog(), (std::vector<std::string>{"font_name Microsoft YaHei UI", "font_size 15",
-                                                    "text_position 0 0", "write_line A\"B\"",
-                                                    "write_line C Typhoon HALONG (1411)"}));
+  EXPECT_EQ(StagingLog(), (std::vector<std::string>{"font_name Microsoft YaHei UI", "font_size 15", "text_position 0 0",
+                                                    "write_line A\"B\"", "write_line C Typhoon HALONG (1411)"}));
   // Switched off: no text at all.
   StagingLog().clear();
   Setting("DrawTextA", "0");
@@ -230,7 +233,8 @@ TEST_F(ImageCapturesTest, EnsureGdipMapDataDecisions) {
     RemoveFile(Path("Map.png"));
     if (c.map_png) Put("Map.png", "png");
     std::string loaded;
-    const MapBitmapAccess bitmap{[&] { return c.width; }, [&](const std::string& path) {
+    const MapBitmapAccess bitmap{[&] { return c.width; },
+                                 [&](const std::string& path) {
                                    loaded = path;
                                    return c.load_ok;
                                  }};

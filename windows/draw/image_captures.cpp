@@ -39,9 +39,9 @@ constexpr CaptureTexts kLatestPosition{"main.catch_point", "截取当前气旋�
 enum class Failure { kPicture, kSave, kFormat };
 
 void ShowFailure(const CaptureTexts& texts, Failure failure) {
-  const std::string key = std::string(texts.prefix) +
-                          (failure == Failure::kPicture ? "_failed" : failure == Failure::kSave ? "_save_failed"
-                                                                                                 : "_format_failed");
+  const std::string key = std::string(texts.prefix) + (failure == Failure::kPicture ? "_failed"
+                                                       : failure == Failure::kSave  ? "_save_failed"
+                                                                                    : "_format_failed");
   const std::string_view text = failure == Failure::kPicture ? "截取地图失败！"
                                 : failure == Failure::kSave  ? "数据写入文件失败！"
                                                              : "图片格式转换失败！";

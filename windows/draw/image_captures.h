@@ -25,7 +25,7 @@ inline constexpr int kStagingFontPoints = 15;
 
 // What EnsureGdipMapData needs of the anti-aliased bitmap; tests give their own.
 struct MapBitmapAccess {
-  std::function<int()> width;                            // 0 when the bitmap holds nothing
+  std::function<int()> width;                              // 0 when the bitmap holds nothing
   std::function<bool(const std::string& path)> load_file;  // loads "Map.png" into it
 };
 MapBitmapAccess MapImageAccess();  // the real MapImage
