@@ -1,6 +1,6 @@
 #pragma once
-// The program's own PNG writer for the large pictures it keeps for itself ("Map.png"):
-// 24-bit RGB straight from 32-bit pixels, replaced atomically so a crash or a full disk
+// "Map.png" as the map surface writes it: the program's own PNG writer (platform/png_writer.h)
+// for 24-bit RGB straight from 32-bit pixels, replaced atomically so a crash or a full disk
 // never leaves half a file.
 #include <cstdint>
 #include <string>

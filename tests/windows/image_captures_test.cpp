@@ -257,7 +257,7 @@ TEST_F(ImageCapturesTest, EnsureGdipMapDataDecisions) {
 // With "capture from GDI+" the pixels come from the anti-aliased bitmap.
 // Disabled until the drawing-object layer's pixel transfer is final: on the current one the
 // bitmap calls corrupt the caller's registers (crash right after CreateFromPixels).
-TEST_F(ImageCapturesTest, DISABLED_FromTheAntiAliasedBitmap) {
+TEST_F(ImageCapturesTest, FromTheAntiAliasedBitmap) {
   // Only where the library is installed (binding a missing library is a runtime error).
   void* library = dlopen("libgdiplus.so.0", RTLD_LAZY);
   if (library == nullptr) GTEST_SKIP() << "libgdiplus not installed";
