@@ -1,8 +1,8 @@
 #pragma once
 // Fills the printf-style placeholders of a (possibly translated) text without ever using
-// it as a format string. Only %s, %d, %g and %% are understood; a translation whose
-// placeholders differ from the built-in default's, in kind or order, is replaced by the default.
-// %g takes a number and writes it as "%g" does in the C locale (six significant digits).
+// it as a format string. Only %s, %d, %g, %.<n>f (n one digit) and %% are understood; a
+// translation whose placeholders differ from the built-in default's, in kind, precision or
+// order, is replaced by the default. %g and %.<n>f write numbers as in the C locale.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,7 +13,7 @@ namespace vantorel {
 
 using FormatArg = std::variant<std::int64_t, std::string, double>;
 
-// Sequence of placeholder kinds in a text: 's', 'd' or 'g' per placeholder, in order.
+// Sequence of placeholder kinds in a text: "s", "d", "g" or "f<n>" per placeholder, in order.
 std::string PlaceholderKinds(std::string_view text);
 
 // Fills `text` (falling back to `default_text` when their placeholders differ) with args.

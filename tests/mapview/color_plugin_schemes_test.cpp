@@ -1,0 +1,126 @@
+// Loads each colour plug-in the build put into the program folder, as the program does
+// (dlopen by absolute path), and checks its colours and its behaviour on hostile input.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vantorel {
+namespace {
+
+using KtsToColor = std::uint32_t (*)(std::int32_t, const char*);
+
+constexpr std::uint32_t Rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) { return r | (g << 8) | (b << 16); }
+
+class Plugin {
+ public:
+  explicit Plugin(const std::string& file) {
+    const std::string path = std::string(VANTOREL_BUILT_PROGRAM_DIR) + "/" + file;
+    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle_) fn_ = reinterpret_cast<KtsToColor>(dlsym(handle_, "KTStoColor"));
+  }
+  ~Plugin() {
+    if (handle_) dlclose(handle_);
+  }
+  Plugin(const Plugin&) = delete;
+  Plugin& operator=(const Plugin&) = delete;
+  KtsToColor fn() const { return fn_; }
+
+ private:
+  void* handle_ = nullptr;
+  KtsToColor fn_ = nullptr;
+};
+
+struct Case {
+  std::int32_t wind_kt;
+  const char* type;
+  std::uint32_t colour;
+};
+
+struct Scheme {
+  const char* file;
+  std::vector<Case> cases;
+};
+
+const std::vector<Scheme>& Schemes() {
+  static const std::vector<Case> saffir_simpson = {
+      {0, "XX", Rgb(192, 192, 192)},  {-5, "TD", Rgb(192, 192, 192)},   {20, "TD", Rgb(94, 186, 255)},
+      {33, "XX", Rgb(94, 186, 255)},  {34, "TS", Rgb(0, 250, 244)},     {63, "TS", Rgb(0, 250, 244)},
+      {64, "HU", Rgb(255, 255, 204)}, {82, "TY", Rgb(255, 255, 204)},   {83, "TY", Rgb(255, 231, 117)},
+      {96, "ST", Rgb(255, 193, 64)},  {113, "ST", Rgb(255, 143, 32)},   {137, "ST", Rgb(255, 96, 96)},
+      {185, "ST", Rgb(255, 96, 96)},  {30, "SD", Rgb(150, 200, 230)},   {45, "SS", Rgb(150, 230, 225)},
+      {60, "EX", Rgb(204, 204, 204)}, {60, "ET", Rgb(204, 204, 204)},   {40, "PT", Rgb(204, 204, 204)},
+      {20, "LO", Rgb(150, 150, 150)}, {25, "WV", Rgb(150, 150, 150)},   {25, "DB", Rgb(150, 150, 150)},
+      {30, "MD", Rgb(150, 150, 150)}, {70, "", Rgb(255, 255, 204)},     {70, "ZZ", Rgb(255, 255, 204)},
+      {60, "ex", Rgb(204, 204, 204)}, {60, " EX ", Rgb(204, 204, 204)}, {70, nullptr, Rgb(255, 255, 204)},
+  };
+  static const std::vector<Case> cma = {
+      {0, "XX", Rgb(180, 180, 180)},  {15, "TD", Rgb(170, 215, 170)}, {22, "TD", Rgb(40, 220, 40)},
+      {34, "TS", Rgb(60, 140, 255)},  {48, "TS", Rgb(255, 245, 20)},  {64, "TY", Rgb(255, 165, 20)},
+      {81, "TY", Rgb(240, 40, 255)},  {99, "TY", Rgb(240, 40, 255)},  {100, "ST", Rgb(255, 30, 30)},
+      {30, "SD", Rgb(150, 190, 150)}, {40, "SS", Rgb(140, 170, 230)}, {50, "EX", Rgb(210, 210, 210)},
+      {20, "LO", Rgb(140, 140, 140)}, {50, "et", Rgb(210, 210, 210)},
+  };
+  static const std::vector<Case> jma = {
+      {0, "XX", Rgb(180, 180, 180)},  {30, "TD", Rgb(128, 204, 255)}, {34, "TS", Rgb(64, 230, 160)},
+      {48, "TS", Rgb(200, 240, 60)},  {64, "TY", Rgb(255, 200, 40)},  {85, "TY", Rgb(255, 110, 40)},
+      {105, "TY", Rgb(235, 30, 90)},  {30, "SD", Rgb(170, 190, 220)}, {40, "SS", Rgb(160, 220, 200)},
+      {50, "EX", Rgb(220, 200, 230)}, {20, "LO", Rgb(150, 150, 170)},
+  };
+  static const std::vector<Scheme> schemes = {
+      {"color.dll", saffir_simpson},
+      {"Color/SaffirSimpson.dll", saffir_simpson},
+      {"Color/CMA.dll", cma},
+      {"Color/JMA.dll", jma},
+  };
+  return schemes;
+}
+
+TEST(ColorPluginTest, EachSchemeGivesItsColours) {
+  for (const Scheme& scheme : Schemes()) {
+    Plugin plugin(scheme.file);
+    ASSERT_NE(plugin.fn(), nullptr) << scheme.file << ": " << dlerror();
+    for (const Case& c : scheme.cases) {
+      EXPECT_EQ(plugin.fn()(c.wind_kt, c.type), c.colour)
+          << scheme.file << " wind " << c.wind_kt << " type " << (c.type ? c.type : "(null)");
+    }
+  }
+}
+
+TEST(ColorPluginTest, HostileInputGivesAColourAndNeverCrashes) {
+  const std::string long_type(100000, 'E');
+  const std::string long_code = "EX" + std::string(5000, ' ') + "Q";
+  const char* types[] = {
+      nullptr,           "",    " ", "X", "XXX", "\xff\xfe", "\xe7\x83\xad\xe5\xb8\xa6", "ts\r\n", long_type.c_str(),
+      long_code.c_str(), "\tSS"};
+  const std::int32_t winds[] = {INT_MIN, INT_MIN + 1, -1000, -1, 0, 1, 500, 100000, INT_MAX};
+  for (const Scheme& scheme : Schemes()) {
+    Plugin plugin(scheme.file);
+    ASSERT_NE(plugin.fn(), nullptr) << scheme.file;
+    for (const char* type : types) {
+      for (const std::int32_t wind : winds) {
+        const std::uint32_t colour = plugin.fn()(wind, type);
+        EXPECT_LE(colour, 0x00FFFFFFu) << scheme.file;
+        EXPECT_EQ(colour, plugin.fn()(wind, type)) << scheme.file << ": the same input gives the same colour";
+      }
+    }
+    // A type longer than a code is an unknown type, coloured like a tropical fix of that wind.
+    EXPECT_EQ(plugin.fn()(70, long_type.c_str()), plugin.fn()(70, "XX")) << scheme.file;
+    EXPECT_EQ(plugin.fn()(70, "\tSS"), plugin.fn()(70, "SS")) << scheme.file;
+  }
+}
+
+TEST(ColorPluginTest, OnlyTheColourRoutineIsExported) {
+  Plugin plugin("color.dll");
+  ASSERT_NE(plugin.fn(), nullptr);
+  void* handle = dlopen((std::string(VANTOREL_BUILT_PROGRAM_DIR) + "/color.dll").c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(handle, nullptr);
+  EXPECT_EQ(dlsym(handle, "_ZN8vantorel12color_plugin6KindOfEPKc"), nullptr);
+  dlclose(handle);
+}
+
+}  // namespace
+}  // namespace vantorel

@@ -1,0 +1,58 @@
+# Run at build time: fills the map cache entry for the generator's source and its input
+# once (running GENERATOR on INPUT) and copies the pictures, the ACE ramp and the land/sea
+# mask include into the build.
+#   -DGENERATOR= -DINPUT= -DCACHE_ROOT= -DSOURCE_DIR= -DPROGRAM_DIR= -DGENERATED_DIR= -DTHREADS=
+
+# The key: the input data and every file of the generator, so a change to either makes a new entry.
+file(SHA256 "${INPUT}" input_sha)
+set(key_text "input ${input_sha}\n")
+file(GLOB key_files "${SOURCE_DIR}/tools/mapgen/*" "${SOURCE_DIR}/tools/map_projection.h")
+list(SORT key_files)
+foreach(f ${key_files})
+  file(SHA256 "${f}" f_sha)
+  file(RELATIVE_PATH f_rel "${SOURCE_DIR}" "${f}")
+  string(APPEND key_text "${f_rel} ${f_sha}\n")
+endforeach()
+string(SHA256 key "${key_text}")
+string(SUBSTRING "${key}" 0 20 key)
+set(entry "${CACHE_ROOT}/${key}")
+
+get_filename_component(cache_parent "${entry}" DIRECTORY)
+file(MAKE_DIRECTORY "${cache_parent}")
+# Several build folders may ask for the same entry at once; one generates, the others wait.
+file(LOCK "${entry}.lock" GUARD PROCESS TIMEOUT 900 RESULT_VARIABLE lock_result)
+if(NOT lock_result EQUAL 0)
+  message(FATAL_ERROR "maps: cannot lock ${entry}.lock: ${lock_result}")
+endif()
+if(EXISTS "${entry}/complete")
+  file(READ "${entry}/timing.txt" timing)
+  string(STRIP "${timing}" timing)
+  message("maps: taken from the cache ${entry} (${timing})")
+else()
+  set(work "${entry}.part")
+  file(REMOVE_RECURSE "${work}")
+  execute_process(COMMAND "${GENERATOR}" "${INPUT}" "${work}" "${THREADS}" RESULT_VARIABLE result
+                  OUTPUT_VARIABLE timing)
+  string(STRIP "${timing}" timing)
+  message("${timing}")
+  if(NOT result EQUAL 0)
+    file(REMOVE_RECURSE "${work}")
+    file(LOCK "${entry}.lock" RELEASE)
+    message(FATAL_ERROR "maps: the map generator failed (${result})")
+  endif()
+  file(WRITE "${work}/timing.txt" "${timing}\n")
+  file(WRITE "${work}/complete" "")
+  file(REMOVE_RECURSE "${entry}")
+  file(RENAME "${work}" "${entry}")
+endif()
+file(LOCK "${entry}.lock" RELEASE)
+
+file(MAKE_DIRECTORY "${PROGRAM_DIR}/nasa" "${GENERATED_DIR}")
+foreach(n RANGE 0 10)
+  file(COPY_FILE "${entry}/nasa/nasa_${n}.jpg" "${PROGRAM_DIR}/nasa/nasa_${n}.jpg")
+  file(TOUCH_NOCREATE "${PROGRAM_DIR}/nasa/nasa_${n}.jpg")
+endforeach()
+file(COPY_FILE "${entry}/ACEColor.bmp" "${PROGRAM_DIR}/ACEColor.bmp")
+file(TOUCH_NOCREATE "${PROGRAM_DIR}/ACEColor.bmp")
+file(COPY_FILE "${entry}/ocean_mask_data.inc" "${GENERATED_DIR}/ocean_mask_data.inc")
+file(TOUCH_NOCREATE "${GENERATED_DIR}/ocean_mask_data.inc")
