@@ -7,6 +7,8 @@
 #include "app/startup.h"
 #include "app/ui/runtime_error_alert.h"
 #include "app/ui/start_window.h"
+#include "gdiplus/gdip_globals.h"
+#include "gdiplus/gdip_session.h"
 #include "platform/font_setup.h"
 #include "platform/ui/qt_services.h"
 
@@ -16,6 +18,13 @@ namespace {
 QtServices* g_services = nullptr;
 
 void FreeGlobalsAtExit() { FreeGlobals(); }
+
+void ReleaseGlobalDrawingObjects() {
+  // Once the session has stopped, its shutdown has already released what they held.
+  if (GdiplusToken == 0 || GdipSessionStopped()) return;
+  ReleaseMapDrawingObjects();
+  ReleaseChartDrawingObjects();
+}
 }  // namespace
 
 QtServices* ProgramQtServices() { return g_services; }
@@ -37,6 +46,7 @@ int ProgramMain(int argc, char** argv) {
   g_services = &services;
   InstallPlainRuntimeErrorHandler();
 
+  SetDrawingObjectsRelease(&ReleaseGlobalDrawingObjects);
   InitGlobals();
   // A normal end releases the globals; the end after a runtime error skips this on purpose.
   std::atexit(FreeGlobalsAtExit);
