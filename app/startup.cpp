@@ -78,8 +78,7 @@ const std::vector<std::string>& CommandLinePaths() {
 // ---- Required files ---------------------------------------------------------------------
 
 std::vector<RequiredFile> RequiredFiles(const std::string& toolkit_library_name) {
-  const std::string remarks =
-      "自动更新下的备注配置文件，如果没有此文件则会导致自动更新时不能使用备注。";
+  const std::string remarks = "自动更新下的备注配置文件，如果没有此文件则会导致自动更新时不能使用备注。";
   return {
       {"color.dll", "color.dll", "lost.color_dll",
        "路径颜色配置DLL，在根目录下，如果没有此文件则会导致在非Wikipedia模式下绘制路径图出错。"
@@ -89,8 +88,8 @@ std::vector<RequiredFile> RequiredFiles(const std::string& toolkit_library_name)
        "程序必备文件，缺失将导致无法运行或不能使用某些功能。", true, true},
       {"nasa/nasa_0.jpg", "nasa\\nasa_0.jpg", "lost.nasa_nasa_0_jpg",
        "程序界面右下角的地形缩略图，如果没有此文件则会导致右下角缩略图无地图。", true, false},
-      {"Line.set", "Line.set", "lost.line_set",
-       "经纬度绘画数据文件，如果没有此文件则会导致无法使用经纬度标记功能。", false, false},
+      {"Line.set", "Line.set", "lost.line_set", "经纬度绘画数据文件，如果没有此文件则会导致无法使用经纬度标记功能。",
+       false, false},
       {"Remarks/Example.ini", "Remarks\\Example.ini", "lost.remarks_example_ini", remarks, false, false},
       // The key is spelled so in every language file.
       {"Remarks/Present.ini", "Remarks\\Present.ini", "lost.remarks_presest_ini", remarks, false, false},

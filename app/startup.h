@@ -25,9 +25,9 @@ inline constexpr int kSplashFadeStep = 68;
 inline constexpr int kSplashFinalOpacity = 237;  // not 255: the splash stays slightly translucent
 
 struct SplashFadeTick {
-  int splash_alpha = 0;  // SplashAlpha after the tick
-  int opacity = 0;       // window opacity to set, 0..255
-  bool finished = false; // the last tick: stop the timer and check the files
+  int splash_alpha = 0;   // SplashAlpha after the tick
+  int opacity = 0;        // window opacity to set, 0..255
+  bool finished = false;  // the last tick: stop the timer and check the files
 };
 
 // One tick of the fade: 68, 136, 204, then 237 with `finished` (SplashAlpha then holds 272).
@@ -46,9 +46,9 @@ const std::vector<std::string>& CommandLinePaths();
 // ---- Required files ---------------------------------------------------------------------
 
 struct RequiredFile {
-  std::string relative_path;   // below the program folder, joined with "/"
-  std::string display_name;    // as the list shows it
-  std::string key;             // text key of the description
+  std::string relative_path;  // below the program folder, joined with "/"
+  std::string display_name;   // as the list shows it
+  std::string key;            // text key of the description
   std::string default_description;
   bool important = false;
   bool toolkit_library = false;  // the window toolkit's own library: checked as loaded, not as a file
@@ -76,9 +76,9 @@ bool ImportantFileMissing();
 void ResetImportantFileMissingForTests();
 
 enum class FileCheckOutcome {
-  kShowAndWait,            // an important file was missing in this run: both buttons usable
-  kShowWithExitDisabled,   // opened from the menu: only "continue" closes it
-  kContinueAtOnce,         // start-up with nothing important missing: never shown
+  kShowAndWait,           // an important file was missing in this run: both buttons usable
+  kShowWithExitDisabled,  // opened from the menu: only "continue" closes it
+  kContinueAtOnce,        // start-up with nothing important missing: never shown
 };
 FileCheckOutcome DecideFileCheck(bool important_file_missing, bool main_window_exists);
 

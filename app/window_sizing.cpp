@@ -7,7 +7,8 @@ WindowRect SizeAndCentre(const SizingRequest& request) {
   out.width = request.outer_width;
   out.height = request.outer_height;
   // Keeping the difference keeps the frame and title bar, so the client area gets exactly the size asked for.
-  if (request.wanted_client_width > 0) out.width = request.outer_width - request.client_width + request.wanted_client_width;
+  if (request.wanted_client_width > 0)
+    out.width = request.outer_width - request.client_width + request.wanted_client_width;
   if (request.wanted_client_height > 0) {
     out.height = request.outer_height - request.client_height + request.wanted_client_height;
   }

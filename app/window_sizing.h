@@ -13,12 +13,12 @@ struct WindowRect {
 };
 
 struct SizingRequest {
-  int outer_width = 0;   // the window with its frame and title bar
+  int outer_width = 0;  // the window with its frame and title bar
   int outer_height = 0;
   int client_width = 0;  // the window's current client area
   int client_height = 0;
-  int wanted_client_width = 0;   // 0 or less keeps the width
-  int wanted_client_height = 0;  // 0 or less keeps the height
+  int wanted_client_width = 0;       // 0 or less keeps the width
+  int wanted_client_height = 0;      // 0 or less keeps the height
   std::optional<WindowRect> parent;  // outer rectangle of the parent, when there is one
   WindowRect screen;                 // the screen to centre on without a parent
 };

@@ -17,9 +17,12 @@ namespace {
 
 Qt::Alignment AlignmentOf(ParagraphAlign align) {
   switch (align) {
-    case ParagraphAlign::kLeft: return Qt::AlignLeft;
-    case ParagraphAlign::kCentre: return Qt::AlignHCenter;
-    case ParagraphAlign::kRight: return Qt::AlignRight;
+    case ParagraphAlign::kLeft:
+      return Qt::AlignLeft;
+    case ParagraphAlign::kCentre:
+      return Qt::AlignHCenter;
+    case ParagraphAlign::kRight:
+      return Qt::AlignRight;
   }
   return Qt::AlignLeft;
 }

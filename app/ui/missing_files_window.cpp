@@ -32,7 +32,8 @@ std::string ToolkitLibraryName() {
 }
 
 MissingFilesWindow::MissingFilesWindow()
-    : QWidget(nullptr, Qt::Window), end_program([](int code) { EndProgramAtOnce(code); }),
+    : QWidget(nullptr, Qt::Window),
+      end_program([](int code) { EndProgramAtOnce(code); }),
       texts_(std::make_unique<WindowTexts>()) {
   setAttribute(Qt::WA_DeleteOnClose, false);
   setWindowTitle(QStringLiteral("文件丢失"));
@@ -121,7 +122,8 @@ bool MissingFilesWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == 列表框1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
     // Let the list select the item under the pointer first, then look at the selection.
     const bool handled = QWidget::eventFilter(watched, event);
-    QMetaObject::invokeMethod(this, [this] { OnMissingFilesListDoubleClicked(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { OnMissingFilesListDoubleClicked(); }, Qt::QueuedConnection);
     return handled;
   }
   return QWidget::eventFilter(watched, event);

@@ -26,8 +26,8 @@ class MissingFilesWindow : public QWidget {
 
   // The creation handler: runs the check and decides what follows.
   void OnMissingFilesWindowCreated();
-  void ContinueAfterFileCheck();      // 按钮继续运行
-  void OnMissingFilesExitClicked();   // 按钮退出程序
+  void ContinueAfterFileCheck();     // 按钮继续运行
+  void OnMissingFilesExitClicked();  // 按钮退出程序
   void OnMissingFilesListDoubleClicked();
   void ApplyMissingFilesWindowLanguage();
 

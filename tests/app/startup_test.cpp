@@ -26,7 +26,7 @@ TEST(ProgramVersionTest, AlwaysFourDottedNumbers) {
     const char* text;
     const char* expected;
   } cases[] = {{"1.0.0.0", "1.0.0.0"}, {"1.2", "1.2.0.0"}, {"2.3.4.5.6", "2.3.4.5"},
-               {"", "0.0.0.0"},        {"a.7", "0.7.0.0"},  {"10.20.30.40", "10.20.30.40"}};
+               {"", "0.0.0.0"},        {"a.7", "0.7.0.0"}, {"10.20.30.40", "10.20.30.40"}};
   for (const auto& c : cases) EXPECT_EQ(FourPartVersion(c.text), c.expected) << c.text;
   EXPECT_EQ(BuiltProgramVersion(), FourPartVersion(VANTOREL_VERSION_TEXT));
 }
@@ -80,8 +80,8 @@ class RequiredFilesTest : public TempProgramFolderTest {
 TEST_F(RequiredFilesTest, SixFilesInOrderThreeImportant) {
   const auto files = RequiredFiles("libQt6Widgets.so.6");
   ASSERT_EQ(files.size(), 6u);
-  const char* names[] = {"color.dll", "libQt6Widgets.so.6", "nasa\\nasa_0.jpg", "Line.set", "Remarks\\Example.ini",
-                         "Remarks\\Present.ini"};
+  const char* names[] = {"color.dll", "libQt6Widgets.so.6",   "nasa\\nasa_0.jpg",
+                         "Line.set",  "Remarks\\Example.ini", "Remarks\\Present.ini"};
   for (std::size_t i = 0; i < files.size(); ++i) {
     EXPECT_EQ(files[i].display_name, names[i]);
     EXPECT_EQ(files[i].important, i < 3);
@@ -96,8 +96,7 @@ TEST_F(RequiredFilesTest, ItemsCarryTheMarkOnlyForImportantFiles) {
   const FileCheckResult result = Check({0, 3});
   ASSERT_EQ(result.items.size(), 2u);
   EXPECT_EQ(result.items[0].rfind("！color.dll - 路径颜色配置DLL", 0), 0u) << result.items[0];
-  EXPECT_EQ(result.items[1],
-            "Line.set - 经纬度绘画数据文件，如果没有此文件则会导致无法使用经纬度标记功能。");
+  EXPECT_EQ(result.items[1], "Line.set - 经纬度绘画数据文件，如果没有此文件则会导致无法使用经纬度标记功能。");
   EXPECT_TRUE(result.important_missing);
   EXPECT_EQ(MissingFilesCountText(2), "共遇到了 2 个问题。\r\n双击查看详细信息。");
 }
@@ -169,11 +168,16 @@ TEST(WindowSizingTest, ClientSizeAndCentring) {
       {"screen", {116, 138, 100, 100, 300, 160, std::nullopt, screen}, {(1024 - 316) / 2, (768 - 198) / 2, 316, 198}},
       {"odd halves truncate", {101, 101, 101, 101, 0, 0, std::nullopt, {0, 0, 1024, 767}}, {461, 333, 101, 101}},
       {"width only", {116, 138, 100, 100, 400, 0, std::nullopt, screen}, {(1024 - 416) / 2, (768 - 138) / 2, 416, 138}},
-      {"height only", {116, 138, 100, 100, -5, 300, std::nullopt, screen}, {(1024 - 116) / 2, (768 - 338) / 2, 116, 338}},
-      {"over a parent", {400, 300, 400, 300, 0, 0, WindowRect{100, 50, 801, 601}, screen}, {100 + 200, 50 + 150, 400, 300}},
+      {"height only",
+       {116, 138, 100, 100, -5, 300, std::nullopt, screen},
+       {(1024 - 116) / 2, (768 - 338) / 2, 116, 338}},
+      {"over a parent",
+       {400, 300, 400, 300, 0, 0, WindowRect{100, 50, 801, 601}, screen},
+       {100 + 200, 50 + 150, 400, 300}},
       // A parent smaller than the child: negative offsets, truncated toward zero (-101 / 2 = -50).
       {"small parent", {301, 161, 301, 161, 0, 0, WindowRect{10, 20, 100, 50}, screen}, {10 - 100, 20 - 55, 301, 161}},
-      {"parent off the left edge", {300, 200, 300, 200, 0, 0, WindowRect{-500, -10, 99, 99}, screen},
+      {"parent off the left edge",
+       {300, 200, 300, 200, 0, 0, WindowRect{-500, -10, 99, 99}, screen},
        {-500 - 100, -10 - 50, 300, 200}},
       {"second screen", {200, 100, 200, 100, 0, 0, std::nullopt, {1024, 0, 1280, 1024}}, {1024 + 540, 462, 200, 100}},
   };

@@ -19,8 +19,7 @@
 namespace vantorel {
 namespace {
 
-const char* const kFiles[] = {"color.dll", "nasa/nasa_0.jpg", "Line.set", "Remarks/Example.ini",
-                              "Remarks/Present.ini"};
+const char* const kFiles[] = {"color.dll", "nasa/nasa_0.jpg", "Line.set", "Remarks/Example.ini", "Remarks/Present.ini"};
 
 class MissingFilesWindowTest : public TempProgramFolderTest {
  protected:

@@ -34,7 +34,8 @@ TEST_F(SmallWindowsTest, SizeAndCentreOnTheScreenAndOverAParent) {
   SizeAndCentreWindow(&window, 301, 161);
   const QRect screen = window.screen()->geometry();
   EXPECT_EQ(window.size(), QSize(301, 161));
-  EXPECT_EQ(window.pos(), QPoint(screen.left() + (screen.width() - 301) / 2, screen.top() + (screen.height() - 161) / 2));
+  EXPECT_EQ(window.pos(),
+            QPoint(screen.left() + (screen.width() - 301) / 2, screen.top() + (screen.height() - 161) / 2));
 
   QWidget parent;
   parent.setGeometry(40, 30, 100, 50);

@@ -79,7 +79,8 @@ TEST_F(StartWindowTest, FadeOpacitiesTimerAndCheckOnTheFourthTick) {
   EXPECT_EQ(checks_, 1);
   EXPECT_FALSE(timer_->Fire());  // no fifth tick
   EXPECT_EQ(checks_, 1);
-  EXPECT_EQ(window_->StatusLines(), (QStringList{QStringLiteral("程序正在载入，请稍后 .."), QStringLiteral("正在检查文件 ..")}));
+  EXPECT_EQ(window_->StatusLines(),
+            (QStringList{QStringLiteral("程序正在载入，请稍后 .."), QStringLiteral("正在检查文件 ..")}));
 }
 
 TEST_F(StartWindowTest, BuiltInTextsWithoutALanguageFile) {
