@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "drawing_test_support.h"
 #include "mapview/map_view_host.h"
 #include "mapview/recording_canvas.h"
@@ -221,6 +223,41 @@ TEST_F(DrawingDriverTest, ASecondRunIsRefusedWhileOneIsActive) {
   DrawQueuedFiles();
   EXPECT_TRUE(events_.empty());
   EXPECT_EQ(Globals().open_file_queue.size(), 1u);
+}
+
+}  // namespace
+}  // namespace vantorel
+
+namespace vantorel {
+namespace {
+
+struct ForecastFixture {
+  const char* file;
+  std::size_t segments;  // canvas lines the forecast draws (Rammasun ends 96 h after its base)
+};
+
+TEST_F(DrawingDriverTest, ForecastFixturesFromRealDecks) {
+  AppOptions().forecast_mark = 2;
+  AppOptions().radii = 0;
+  const ForecastFixture fixtures[] = {{"wp092014_2014071600.fst", 8},
+                                      {"wp112014_2014080400.fst", 10},
+                                      {"al092022_2022092600.fst", 10},
+                                      // crosses longitude 0 (two lines), falls back to the base fix for the last one
+                                      {"al302014_seam_restart.fst", 4}};
+  for (const ForecastFixture& f : fixtures) {
+    host_.canvas.ClearCommands();
+    Run({std::string(VANTOREL_FIXTURE_DIR) + "/forecasts/" + f.file});
+    // The forecast's dotted lines follow the radii outlines (solid, 1 pixel).
+    const auto& commands = host_.canvas.Commands();
+    const auto dotted = std::find(commands.begin(), commands.end(), "pen_style 3");
+    ASSERT_NE(dotted, commands.end()) << f.file;
+    EXPECT_EQ(std::count_if(dotted, commands.end(), [](const std::string& c) { return c.rfind("line ", 0) == 0; }),
+              static_cast<long>(f.segments))
+        << f.file;
+    EXPECT_FALSE(host_.canvas.CommandsOf({"arc"}).empty()) << f.file;
+  }
+  // No "kt" label for the 0-kt fix of the restart.
+  for (const auto& t : host_.canvas.CommandsOf({"text"})) EXPECT_EQ(t.find(" 0kt"), std::string::npos) << t;
 }
 
 }  // namespace
