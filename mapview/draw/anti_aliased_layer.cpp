@@ -1,0 +1,36 @@
+#include "mapview/draw/anti_aliased_layer.h"
+
+#include "app/language.h"
+#include "app/settings.h"
+#include "platform/services.h"
+
+namespace vantorel {
+
+namespace {
+AntiAliasedLayer* g_layer = nullptr;
+}
+
+AntiAliasedLayer* CurrentAntiAliasedLayer() { return g_layer; }
+void SetAntiAliasedLayer(AntiAliasedLayer* layer) { g_layer = layer; }
+
+void ShowAntiAliasedSaveFailure(const std::string& status_text) {
+  static constexpr const char* kText =
+      "GDI+模式下绘画出现问题。内存不足是可能导致出现问题的原因之一。\r\n问题描述：\r\n%s";
+  ShowMessage(TranslateFormat("main.gp_drawing_exception", kText, {status_text}),
+              Translate("main.gp_drawing_exception.title", "路径绘画失败"), MsgButtons::Ok, MsgIcon::Error);
+}
+
+AntiAliasedSwitches ReadAntiAliasedSwitches() {
+  AntiAliasedSwitches s;
+  s.wiki_no_sawtooth = ReadSetting("WikipediaMode", "NoSawtooth", "0") == "1";
+  s.vksr_no_sawtooth = ReadSetting("VKSRMode", "NoSawtooth", "0") == "1";
+  s.auto_draw = ReadSetting("GenMode", "AutoDraw", "1") == "1";
+  s.auto_save = ReadSetting("GenMode", "AutoSave", "0") == "1";
+  return s;
+}
+
+bool IsAntiAliasedLook(int view_mode, const AntiAliasedSwitches& switches) {
+  return (view_mode == 2 && switches.wiki_no_sawtooth) || (view_mode == 1 && switches.vksr_no_sawtooth);
+}
+
+}  // namespace vantorel

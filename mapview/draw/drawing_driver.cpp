@@ -1,0 +1,191 @@
+#include "mapview/draw/drawing_driver.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "app/globals.h"
+#include "app/language.h"
+#include "app/options.h"
+#include "mapview/canvas.h"
+#include "mapview/draw/anti_aliased_layer.h"
+#include "mapview/draw/forecast_drawer.h"
+#include "mapview/draw/radii_drawer.h"
+#include "mapview/drawing_time_estimate.h"
+#include "mapview/map_view_host.h"
+#include "platform/file_io.h"
+#include "platform/program_folder.h"
+#include "platform/run_guard.h"
+#include "platform/services.h"
+#include "tracks/bdeck_converter.h"
+#include "tracks/forecast_converter.h"
+#include "tracks/radii_converter.h"
+
+namespace vantorel {
+
+namespace {
+
+// ATCF decks are a few megabytes at most; a larger file is handed on as cut text.
+constexpr std::size_t kMaxQueuedFileBytes = std::size_t{256} << 20;
+
+std::string ReadText(const std::string& path) {
+  return ReadWholeFile(path, kMaxQueuedFileBytes).value_or(std::string());
+}
+
+template <typename Hook, typename... Args>
+void Call(const Hook& hook, Args&&... args) {
+  if (hook) hook(std::forward<Args>(args)...);
+}
+
+void RefuseForecast() {
+  if (Globals().auto_update_slot != 0) return;
+  ShowMessage(Translate("main.wikiproject_no_forecast", "WikiProject模式下无法进行预报路径绘画。"),
+              Translate("main.wikiproject_no_forecast.title", "不能绘画预报路径"), MsgButtons::Ok, MsgIcon::Warning);
+}
+
+void UnknownFile(const std::string& path) {
+  if (Globals().auto_update_slot != 0) return;
+  static constexpr const char* kText =
+      "%s - 无法识别的文件格式。\r\n请检查文件后缀名与所对格式是否一致，且该格式能被程序所支持。";
+  ShowMessage(TranslateFormat("main.file_undefined", kText, {path}),
+              Translate("main.file_undefined.title", "未知的文件"), MsgButtons::Ok, MsgIcon::Error);
+}
+
+void DrawBestTrackHook(const std::string& path, int pass) { Call(DriverHooks().draw_best_track, path, pass); }
+
+}  // namespace
+
+DrawingDriverHooks& DriverHooks() {
+  static DrawingDriverHooks hooks;
+  return hooks;
+}
+
+std::string DispatchExtension(std::string_view path) {
+  const std::size_t dot = path.rfind('.');
+  std::string ext(dot == std::string_view::npos ? path : path.substr(dot + 1));
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+  return ext;
+}
+
+std::string OutputStem(std::string_view path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = name.rfind('.');
+  return std::string(dot == std::string_view::npos ? name : name.substr(0, dot + 1));
+}
+
+void DrawQueuedFiles() {
+  AppGlobals& g = Globals();
+  if (g.queue_run_active) return;
+  const DrawingDriverHooks& hooks = DriverHooks();
+
+  // 1. Guard and the remaining-time estimate.
+  g.queue_run_active = true;
+  RunTimeEstimate().Start(g.open_file_queue, Svc().MonotonicMs());
+  Call(hooks.set_title_timer, true);
+
+  // 2-3. Look settings; the anti-aliased bitmap for an anti-aliased run.
+  const AntiAliasedSwitches switches = ReadAntiAliasedSwitches();
+  const int view_mode = AppOptions().view_mode;
+  const bool anti_aliased = IsAntiAliasedLook(view_mode, switches);
+  AntiAliasedLayer* layer = anti_aliased ? CurrentAntiAliasedLayer() : nullptr;
+  if (layer) layer->Prepare(switches.auto_draw, switches.auto_save);
+
+  // 4-5.
+  Call(hooks.clear_minimap);
+  g.drawing_in_progress = true;
+  Call(hooks.set_menus_enabled, false);
+
+  // 6. The files, counted once.
+  std::string radii_file;
+  const std::size_t count = g.open_file_queue.size();
+  for (std::size_t i = 0; i < count && i < g.open_file_queue.size(); ++i) {
+    if (g.stop_drawing_request) {
+      g.stop_drawing_request = false;
+      break;
+    }
+    if (ExitPending()) break;  // the run unwinds so a pending exit can go ahead
+    g.drawing_file = g.open_file_queue[i];
+    const std::string path = g.drawing_file;
+    const std::string ext = DispatchExtension(path);
+    const std::string stem = OutputStem(path);
+    RunTimeEstimate().AddStarted(std::max<std::int64_t>(QueuedFileSize(path), 0));
+
+    if (ext == "tcl") {
+      DrawBestTrackHook(path, 0);
+      g.current_track_file = path;
+      if (view_mode == 2) DrawBestTrackHook(path, 1);
+    } else if (ext == "dat" || ext == "txt") {
+      ConvertBdeckToTcl(ReadText(path), stem + "tcl", "");
+      const int radii = AppOptions().radii;
+      if (radii >= 0 && radii <= 2) {
+        ConvertBdeckToRadii(ReadText(path), stem + "rad", static_cast<RadiiMode>(radii), "");
+        radii_file = ProgramPath("Data/radii/" + stem + "rad");
+      }
+      DrawWindRadii(radii_file);
+      DrawBestTrackHook(ProgramPath("T2.tcl"), 0);
+      g.current_track_file = ProgramPath("Data/bdeck/" + stem + "tcl");
+      if (view_mode == 2) DrawBestTrackHook(ProgramPath("T2.tcl"), 1);
+    } else if (ext == "rad") {
+      DrawWindRadii(path);
+    } else if (ext == "log") {
+      if (view_mode == 2) {
+        RefuseForecast();
+      } else {
+        DrawForecastTrack(path);
+      }
+    } else if (ext == "fst") {
+      if (view_mode == 2) {
+        RefuseForecast();
+      } else {
+        ConvertFstToLog(ReadText(path), stem + "log", "");
+        ConvertBdeckToRadii(ReadText(path), stem + "rad", RadiiMode::kAll, "");
+        radii_file = ProgramPath("Data/radii/" + stem + "rad");
+        DrawWindRadii(radii_file);
+        DrawForecastTrack(ProgramPath("T3.log"));
+      }
+    } else {
+      UnknownFile(path);
+    }
+
+    if (g.batch_mode == 1) {
+      if (g.batch_image_kind == 0) {
+        Call(hooks.capture_track_area);
+      } else {
+        Call(hooks.capture_latest_position);
+      }
+      Call(hooks.repaint_base_map);
+    }
+  }
+
+  // 7.
+  g.drawing_in_progress = false;
+  Call(hooks.set_menus_enabled, true);
+
+  // 8. The anti-aliased bitmap back onto the canvas, cached as Map.png.
+  if (switches.auto_draw && layer) {
+    if (MapViewHost* host = CurrentMapView()) {
+      std::string status;
+      if (!layer->SaveAndPaintBack(host->MapCanvas(), true, &status)) ShowAntiAliasedSaveFailure(status);
+    }
+  }
+
+  // 9.
+  RunTimeEstimate().Stop();
+  Call(hooks.set_title_timer, false);
+  Call(hooks.set_title, MainTitle());
+
+  // 10.
+  if (g.batch_mode == 2) {
+    if (anti_aliased) Call(hooks.refresh_map_view);
+    Svc().Alert();
+    Call(hooks.capture_whole_map);
+  }
+
+  // 11.
+  g.open_file_queue.clear();
+  g.queue_run_active = false;
+  g.stop_drawing_request = false;
+}
+
+}  // namespace vantorel

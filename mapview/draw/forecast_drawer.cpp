@@ -1,0 +1,287 @@
+#include "mapview/draw/forecast_drawer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/options.h"
+#include "app/settings.h"
+#include "mapview/canvas.h"
+#include "mapview/color_plugin.h"
+#include "mapview/draw/anti_aliased_layer.h"
+#include "mapview/map_view_host.h"
+#include "mapview/track_fix.h"
+#include "platform/file_io.h"
+#include "platform/run_guard.h"
+#include "platform/services.h"
+#include "platform/text.h"
+
+namespace vantorel {
+
+namespace {
+
+constexpr std::size_t kMaxForecastFileBytes = std::size_t{64} << 20;
+
+int Round(double v) { return TruncToInt(v + 0.5); }
+
+struct Segment {
+  double x1, y1, x2, y2;
+};
+
+// Cuts a segment to the box [-W, 2W] x [-H, 2H] (Liang-Barsky). Every segment of a real
+// file, seam copies included, lies inside it; a damaged file's far-off point would
+// otherwise make the pen stroke millions of dotted pixels. False when nothing is left.
+bool ClipToReach(Segment& s, int width, int height) {
+  const double w = std::max(width, 1), h = std::max(height, 1);
+  const double xmin = -w, xmax = 2 * w, ymin = -h, ymax = 2 * h;
+  const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
+  double t0 = 0, t1 = 1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {s.x1 - xmin, xmax - s.x1, s.y1 - ymin, ymax - s.y1};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) {
+      if (t > t1) return false;
+      t0 = std::max(t0, t);
+    } else {
+      if (t < t0) return false;
+      t1 = std::min(t1, t);
+    }
+  }
+  const Segment in = s;
+  s.x1 = in.x1 + t0 * dx;
+  s.y1 = in.y1 + t0 * dy;
+  s.x2 = in.x1 + t1 * dx;
+  s.y2 = in.y1 + t1 * dy;
+  return true;
+}
+
+struct Label {
+  double x, y;
+  std::string text;
+};
+
+int BoldWidth(const std::vector<std::string_view>& tokens, bool bold_flag, int wind) {
+  if (!bold_flag) return 1;
+  const bool tropical_type = tokens.size() < 8 || !IsNonTropicalType(TrimView(tokens[7]));
+  return (tropical_type && wind >= 24) ? 2 : 1;
+}
+
+}  // namespace
+
+void WidenTrackExtent(CanvasRect& box, int bx, int by, int width) {
+  const int half = width / 2;
+  if (box.left == 0 && box.top == 0 && box.right == 0 && box.bottom == 0) {
+    box.left = box.right = bx;
+    box.top = box.bottom = by;
+    return;
+  }
+  if (bx < box.left) {
+    if (static_cast<double>(box.left) - bx - half >= -kTolerance) {
+      if (box.right < bx + width) box.right = bx + width;
+    } else {
+      box.left = bx;
+    }
+  }
+  if (by < box.top) box.top = by;
+  if (box.right < bx) {
+    if (static_cast<double>(bx) - box.right - half >= -kTolerance) {
+      if (box.left > bx - width) box.left = bx - width;
+    } else {
+      box.right = bx;
+    }
+  }
+  if (box.bottom < by) box.bottom = by;
+}
+
+void ReadForecastFlags(int canvas_width, ForecastLook* look) {
+  const int when = TruncToInt(ReadNumber(ReadSetting("VKSRMode", "When", "3000")));
+  const auto items = SplitText(ReadSetting("VKSRMode", "Result", ""), ",", 16);
+  if (items.size() < 16) {
+    look->marks = look->bold = true;
+    return;
+  }
+  const bool wide = canvas_width >= when;
+  look->marks = items[wide ? 10 : 11] == "1";
+  look->bold = items[wide ? 14 : 15] == "1";
+}
+
+void DrawForecastText(Canvas& canvas, std::string_view text, const ForecastLook& look, AntiAliasedLayer* layer) {
+  const int w = canvas.Width();
+  const int h = canvas.Height();
+  const int half = w / 2;
+  const auto lines = SplitTrackLines(text);
+  if (!lines.empty() && look.reset_extent) Globals().track_extent = CanvasRect{};
+
+  double last_x = 0, last_y = 0;
+  std::uint32_t colour = 0;
+  double start_x = 0, start_y = 0;
+  std::uint32_t start_colour = 0;
+  int start_width = 0;
+  bool have_base = false;
+  int aa_width = 0;
+  std::string previous_hour;
+  std::vector<Label> canvas_labels, layer_labels;
+  const std::string face = canvas.FontName();
+  const int layer_font_px = canvas.FontSize() + 4;
+
+  for (std::string_view line : lines) {
+    const auto tokens = SplitTrackTokens(line);
+    if (tokens.size() < 6) continue;
+    const float lat = static_cast<float>(ReadNumber(tokens[3]));
+    const float lon = static_cast<float>(ReadNumber(tokens[4]));
+    if (!std::isfinite(lat) || !std::isfinite(lon)) continue;
+    if (std::fabs(lat) <= kTolerance || std::fabs(lon) <= kTolerance) continue;
+    const double x = MapX(lon, w);
+    const double y = MapY(lat, h);
+    if (std::fabs(last_x) <= kTolerance || std::fabs(last_y) <= kTolerance) {
+      last_x = x;
+      last_y = y;
+    }
+    canvas.SetPenColour(colour);
+    const int wind = TruncToInt(ReadNumber(tokens[5]));
+    colour = KTStoColor(wind, tokens.size() >= 8 ? std::string(TrimView(tokens[7])) : std::string("XX"));
+    const std::string hour_text(tokens[2].substr(std::min<std::size_t>(1, tokens[2].size())));
+
+    if (hour_text.find('-') == std::string::npos) {
+      const int hour = TruncToInt(ReadNumber(hour_text));
+      if (hour == 0) {
+        // A base fix starts a forecast; no segment ends at it.
+        start_x = x;
+        start_y = y;
+        start_colour = colour;
+        start_width = BoldWidth(tokens, look.bold, wind);
+        have_base = true;
+      } else {
+        if (hour > 0 && hour < TruncToInt(ReadNumber(previous_hour)) && have_base) {
+          last_x = start_x;
+          last_y = start_y;
+          canvas.SetPenColour(start_colour);
+          aa_width = start_width;
+        }
+        std::vector<Segment> segments;
+        if ((last_x - half) - x > kTolerance) {  // crosses the seam eastward
+          segments.push_back({last_x - w, last_y, x, y});
+          segments.push_back({last_x, last_y, x + w, y});
+        } else if ((x - half) - last_x > kTolerance) {  // westward
+          segments.push_back({last_x + w, last_y, x, y});
+          segments.push_back({last_x, last_y, x - w, y});
+        } else {
+          segments.push_back({last_x, last_y, x, y});
+        }
+        for (Segment s : segments) {
+          if (ClipToReach(s, w, h)) canvas.Line(Round(s.x1), Round(s.y1), Round(s.x2), Round(s.y2));
+        }
+        if (layer) {
+          if (aa_width == 0) aa_width = start_width;
+          const std::uint32_t argb = ToGdipArgb(canvas.PenColour());
+          for (Segment s : segments) {
+            if (ClipToReach(s, w, h)) {
+              layer->DrawLine(argb, static_cast<float>(aa_width), true, static_cast<float>(s.x1),
+                              static_cast<float>(s.y1), static_cast<float>(s.x2), static_cast<float>(s.y2));
+            }
+          }
+          aa_width = BoldWidth(tokens, look.bold, wind);
+        }
+        const std::string_view label_hour_text = tokens[2].substr(std::min<std::size_t>(2, tokens[2].size()));
+        if (TruncToInt(ReadNumber(label_hour_text)) >= 12 && look.marks && look.forecast_mark >= 0 &&
+            look.forecast_mark <= 2) {
+          const double shift = (x - half > kTolerance) ? -w : w;
+          const std::string hour_label = hour_text + "h";
+          const bool has_wind = wind > 0;
+          const std::string wind_label = std::string(tokens[5]) + "kt";
+          auto add = [&](std::vector<Label>& list, double lx, double ly, const std::string& label, bool round) {
+            if (round) {
+              list.push_back({static_cast<double>(Round(lx)), static_cast<double>(Round(ly)), label});
+              list.push_back({static_cast<double>(Round(lx + shift)), static_cast<double>(Round(ly)), label});
+            } else {
+              list.push_back({lx, ly, label});
+              list.push_back({lx + shift, ly, label});
+            }
+          };
+          switch (look.forecast_mark) {
+            case 2:
+              add(canvas_labels, x - 4, y - 10, hour_label, true);
+              if (has_wind) add(canvas_labels, x, y + 3, wind_label, true);
+              if (layer) {
+                add(layer_labels, x - 6, y - 10, hour_label, false);
+                if (has_wind) add(layer_labels, x - 2, y + 3, wind_label, false);
+              }
+              break;
+            case 0:
+              add(canvas_labels, x - 4, y - 11, hour_label, true);
+              if (layer) add(layer_labels, x - 6, y - 8, hour_label, false);
+              break;
+            case 1:
+              if (has_wind) {
+                add(canvas_labels, x, y, wind_label, true);
+                if (layer) add(layer_labels, x, y, wind_label, false);
+              }
+              break;
+          }
+        }
+      }
+    }
+    previous_hour = hour_text;
+    last_x = x;
+    last_y = y;
+    if (MapViewHost* host = CurrentMapView()) host->LayoutMainWindow();
+    Svc().DrawingPause(20);
+    if (ExitPending()) return;
+    WidenTrackExtent(Globals().track_extent, Round(x), Round(y), w);
+  }
+
+  canvas.SetTextColour(Globals().mark_colours[6]);
+  for (const Label& label : canvas_labels) {
+    canvas.WriteText(TruncToInt(label.x), TruncToInt(label.y), label.text);
+  }
+  canvas.SetPenWidth(2);
+  if (layer) {
+    const std::uint32_t argb = ToGdipArgb(canvas.TextColour());
+    for (const Label& label : layer_labels) {
+      layer->DrawString(argb, face, static_cast<float>(layer_font_px), static_cast<float>(label.x),
+                        static_cast<float>(label.y), label.text);
+    }
+  }
+}
+
+void DrawForecastTrack(Canvas& canvas, const std::string& path) {
+  const AntiAliasedSwitches switches = ReadAntiAliasedSwitches();
+  ForecastLook look;
+  ReadForecastFlags(canvas.Width(), &look);
+  look.forecast_mark = AppOptions().forecast_mark;
+  look.reset_extent = ReadSetting("images", "FstReset", "0") == "1";
+  const int view_mode = AppOptions().view_mode;
+  // Only the VKSR look draws forecasts anti-aliased.
+  AntiAliasedLayer* layer = (view_mode == 1 && switches.vksr_no_sawtooth) ? CurrentAntiAliasedLayer() : nullptr;
+
+  const std::string old_face = canvas.FontName();
+  const int old_size = canvas.FontSize();
+  canvas.SetFontName("Consolas");
+  canvas.SetFontSize(12);
+  if (layer) layer->Prepare(switches.auto_draw, switches.auto_save);
+  if (view_mode != 2) {
+    canvas.SetPenStyle(kPenDot);
+    canvas.SetPenWidth(1);
+    const std::string text = ReadWholeFile(path, kMaxForecastFileBytes).value_or(std::string());
+    DrawForecastText(canvas, text, look, layer);
+    if (layer && !ExitPending() && (switches.auto_save || switches.auto_draw)) {
+      std::string status;
+      if (!layer->SaveAndPaintBack(canvas, switches.auto_draw, &status)) ShowAntiAliasedSaveFailure(status);
+    }
+  }
+  canvas.SetFontName(old_face);
+  canvas.SetFontSize(old_size);
+  canvas.SetTextColour(0xFFFFFF);
+}
+
+void DrawForecastTrack(const std::string& path) {
+  if (MapViewHost* host = CurrentMapView()) DrawForecastTrack(host->MapCanvas(), path);
+}
+
+}  // namespace vantorel
