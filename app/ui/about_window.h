@@ -1,0 +1,31 @@
+#pragma once
+// AboutWindow: the program's names, version and maker, as rich text.
+#include <QWidget>
+#include <memory>
+
+class QTextEdit;
+
+namespace vantorel {
+
+class WindowTexts;
+
+class AboutWindow : public QWidget {
+  Q_OBJECT
+ public:
+  AboutWindow();
+  ~AboutWindow() override;
+
+  void OnAboutWindowCreated();
+  void ApplyAboutWindowLanguage();  // the title only; also when a language is saved
+
+  QTextEdit* TextBox() const { return 超级编辑框1; }
+
+ private:
+  QTextEdit* 超级编辑框1 = nullptr;
+  std::unique_ptr<WindowTexts> texts_;
+};
+
+// Loads the about window, not modal and without a parent, centred over the main window.
+AboutWindow* ShowAboutWindow();
+
+}  // namespace vantorel

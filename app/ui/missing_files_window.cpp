@@ -1,0 +1,151 @@
+#include "app/ui/missing_files_window.h"
+
+#include <dlfcn.h>
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "app/globals.h"
+#include "app/language.h"
+#include "app/restart.h"
+#include "app/ui/main_window.h"
+#include "app/ui/start_window.h"
+#include "app/ui/window_sizing.h"
+#include "app/ui/window_texts.h"
+#include "platform/file_io.h"
+#include "platform/program_folder.h"
+#include "platform/services.h"
+
+namespace vantorel {
+
+std::string ToolkitLibraryName() {
+  // The widgets library is loaded, or this program would not be running: name it after its file.
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<const void*>(&QWidget::staticMetaObject), &info) != 0 && info.dli_fname != nullptr) {
+    std::string path = info.dli_fname;
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+  }
+  return "libQt6Widgets.so.6";
+}
+
+MissingFilesWindow::MissingFilesWindow()
+    : QWidget(nullptr, Qt::Window), end_program([](int code) { EndProgramAtOnce(code); }),
+      texts_(std::make_unique<WindowTexts>()) {
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setWindowTitle(QStringLiteral("文件丢失"));
+  resize(300, 160);
+  标签1 = new QLabel(QStringLiteral("警告：以下文件丢失，继续运行某些功能可能出现错误。"), this);
+  标签1->setGeometry(0, 0, 300, 24);
+  标签1->setTextFormat(Qt::PlainText);
+  列表框1 = new QListWidget(this);
+  列表框1->setGeometry(0, 24, 220, 136);
+  列表框1->setSelectionMode(QAbstractItemView::SingleSelection);
+  列表框1->viewport()->installEventFilter(this);
+  标签2 = new QLabel(this);
+  标签2->setGeometry(220, 24, 80, 72);
+  标签2->setTextFormat(Qt::PlainText);
+  标签2->setWordWrap(true);
+  标签2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  按钮继续运行 = new QPushButton(QStringLiteral("继续运行"), this);
+  按钮继续运行->setGeometry(220, 96, 80, 32);
+  按钮退出程序 = new QPushButton(QStringLiteral("退出程序"), this);
+  按钮退出程序->setGeometry(220, 128, 80, 32);
+  connect(按钮继续运行, &QPushButton::clicked, this, [this] { ContinueAfterFileCheck(); });
+  connect(按钮退出程序, &QPushButton::clicked, this, [this] { OnMissingFilesExitClicked(); });
+
+  texts_->AddWindowTitle(this, "lost.title");
+  texts_->Add(标签1, "lost.unit.headline");
+  texts_->Add(按钮继续运行, "lost.unit.continue");
+  texts_->Add(按钮退出程序, "lost.unit.exit");
+  ApplyOnFirstActivation(this, [this] { ApplyMissingFilesWindowLanguage(); });
+}
+
+MissingFilesWindow::~MissingFilesWindow() = default;
+
+void MissingFilesWindow::ApplyMissingFilesWindowLanguage() { texts_->Apply(); }
+
+void MissingFilesWindow::OnMissingFilesWindowCreated() {
+  SizeAndCentreWindow(this, 300, 160);
+  const FileCheckResult found = CheckRequiredFiles(RequiredFiles(ToolkitLibraryName()), [](const RequiredFile& file) {
+    return file.toolkit_library || FileExists(ProgramPath(file.relative_path));
+  });
+  for (const std::string& item : found.items) 列表框1->addItem(QString::fromStdString(item));
+  标签2->setText(ToCaption(MissingFilesCountText(found.items.size())));
+
+  outcome_ = DecideFileCheck(ImportantFileMissing(), MainWindowInstance() != nullptr);
+  switch (outcome_) {
+    case FileCheckOutcome::kShowAndWait:
+      show();
+      break;
+    case FileCheckOutcome::kShowWithExitDisabled:
+      按钮退出程序->setEnabled(false);
+      show();
+      break;
+    case FileCheckOutcome::kContinueAtOnce:
+      ContinueAfterFileCheck();
+      break;
+  }
+}
+
+void MissingFilesWindow::ContinueAfterFileCheck() {
+  if (finished_) return;
+  finished_ = true;
+  hide();
+  const ContinueTarget target = ContinueTargetFor(MainWindowInstance() != nullptr, CommandLinePaths().size());
+  if (target != ContinueTarget::kNothing) {
+    Globals().open_file_queue = CommandLinePaths();
+    // Until the command-line window exists, files given on the command line open the main
+    // window and stay queued.
+    WriteStartStatus(Translate("lost.loading_main", "正在载入主窗口 .."));
+    LoadMainWindow();
+  }
+  deleteLater();
+}
+
+void MissingFilesWindow::OnMissingFilesExitClicked() {
+  finished_ = true;
+  end_program(0);
+}
+
+void MissingFilesWindow::OnMissingFilesListDoubleClicked() {
+  const QList<QListWidgetItem*> selected = 列表框1->selectedItems();
+  if (selected.isEmpty()) return;
+  ShowMessage(selected.front()->text().toStdString(), Translate("lost.detail.title", "文件信息："), MsgButtons::Ok,
+              MsgIcon::Warning);
+}
+
+bool MissingFilesWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == 列表框1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    // Let the list select the item under the pointer first, then look at the selection.
+    const bool handled = QWidget::eventFilter(watched, event);
+    QMetaObject::invokeMethod(this, [this] { OnMissingFilesListDoubleClicked(); }, Qt::QueuedConnection);
+    return handled;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void MissingFilesWindow::closeEvent(QCloseEvent* event) {
+  if (finished_) {
+    event->accept();
+    return;
+  }
+  // Closing the frame at start-up would leave the splash with nothing to go on: it ends the
+  // program like "退出程序". Opened from the menu, closing is the same as "继续运行".
+  event->ignore();
+  if (MainWindowInstance() == nullptr) {
+    OnMissingFilesExitClicked();
+  } else {
+    ContinueAfterFileCheck();
+  }
+}
+
+QPointer<MissingFilesWindow> LoadMissingFilesWindow() {
+  QPointer<MissingFilesWindow> window = new MissingFilesWindow();
+  window->OnMissingFilesWindowCreated();
+  return window;
+}
+
+}  // namespace vantorel

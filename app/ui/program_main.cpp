@@ -1,0 +1,54 @@
+#include "app/ui/program_main.h"
+
+#include <QApplication>
+#include <clocale>
+#include <cstdlib>
+
+#include "app/startup.h"
+#include "app/ui/runtime_error_alert.h"
+#include "app/ui/start_window.h"
+#include "platform/font_setup.h"
+#include "platform/ui/qt_services.h"
+
+namespace vantorel {
+
+namespace {
+QtServices* g_services = nullptr;
+
+void FreeGlobalsAtExit() { FreeGlobals(); }
+}  // namespace
+
+QtServices* ProgramQtServices() { return g_services; }
+
+int ProgramMain(int argc, char** argv) {
+  // Every argument is a file path; the toolkit gets none of them, so it can neither strip
+  // "-style" or "-platform" from the list nor act on them.
+  SetCommandLinePaths(CommandLinePathsFrom(argc, argv));
+  UseProgramFontConfig();
+  char program_name[] = "Vantorel";
+  char* toolkit_argv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : program_name, nullptr};
+  int toolkit_argc = 1;
+  QApplication app(toolkit_argc, toolkit_argv);
+  // Qt takes LC_NUMERIC from the desktop; our number texts are always C-locale.
+  std::setlocale(LC_NUMERIC, "C");
+
+  QtServices services;
+  SetServices(&services);
+  g_services = &services;
+  InstallPlainRuntimeErrorHandler();
+
+  InitGlobals();
+  // A normal end releases the globals; the end after a runtime error skips this on purpose.
+  std::atexit(FreeGlobalsAtExit);
+
+  auto* start = new StartWindow();
+  start->setAttribute(Qt::WA_DeleteOnClose);
+  start->show();
+  QApplication::exec();
+
+  g_services = nullptr;
+  SetServices(nullptr);
+  return 0;
+}
+
+}  // namespace vantorel
