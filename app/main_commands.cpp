@@ -201,6 +201,10 @@ void OnMainMenuForceExit() {
   EndProgramAtOnce(0);
 }
 
+void SetTopMenusEnabled(bool enabled) {
+  if (CommandHooks().set_top_menus_enabled) CommandHooks().set_top_menus_enabled(enabled);
+}
+
 void OnMainDrawingMenuStop() { Globals().stop_drawing_request = Globals().queue_run_active; }
 
 }  // namespace vantorel

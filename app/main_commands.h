@@ -18,6 +18,7 @@ struct MainCommandHooks {
   std::function<void()> options_changed;      // the menu shows AppOptions() again
   std::function<void()> labels_changed;       // the overlay labels show the *LabelShown globals again
   std::function<void(int code)> end_at_once;  // force exit; defaults to ending the process
+  std::function<void(bool enabled)> set_top_menus_enabled;  // the menus' lock during a drawing run
 };
 MainCommandHooks& CommandHooks();
 
@@ -82,6 +83,10 @@ void OnLabelMenuHide(int label);
 
 void OnMainMenuGuidance();       // "XWR_Help.docx" of the program folder
 void OnMainMenuUpdateHistory();  // "ReadMe.txt" of the program folder
+
+// The drawing driver's lock of the four top-level menus: the menus and every item in them, so
+// their keyboard shortcuts go quiet as well.
+void SetTopMenusEnabled(bool enabled);
 
 // ---- Exit, restart, force exit ------------------------------------------------------------
 
