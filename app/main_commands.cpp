@@ -1,0 +1,210 @@
+#include "app/main_commands.h"
+
+#include "app/globals.h"
+#include "app/options.h"
+#include "app/restart.h"
+#include "platform/program_folder.h"
+#include "platform/run_guard.h"
+#include "platform/services.h"
+
+namespace vantorel {
+
+namespace {
+
+std::optional<ExitKind> g_pending_exit;
+
+void Run(const std::function<void()>& hook) {
+  if (hook) hook();
+}
+
+int* GroupField(OptionGroup group) {
+  Options& o = AppOptions();
+  switch (group) {
+    case OptionGroup::kViewMode:
+      return &o.view_mode;
+    case OptionGroup::kIntensity:
+      return &o.intensity_mark;
+    case OptionGroup::kForecast:
+      return &o.forecast_mark;
+    case OptionGroup::kRadii:
+      return &o.radii;
+    case OptionGroup::kTracking:
+      return &o.track_follow;
+  }
+  return &o.view_mode;
+}
+
+void CloseMainWindow() { Run(CommandHooks().close_main_window); }
+
+}  // namespace
+
+MainCommandHooks& CommandHooks() {
+  static MainCommandHooks hooks;
+  return hooks;
+}
+
+int OptionGroupSize(OptionGroup group) {
+  switch (group) {
+    case OptionGroup::kViewMode:
+    case OptionGroup::kIntensity:
+    case OptionGroup::kTracking:
+      return 3;
+    case OptionGroup::kForecast:
+    case OptionGroup::kRadii:
+      return 4;
+  }
+  return 0;
+}
+
+int CheckedOption(OptionGroup group) {
+  const int item = *GroupField(group);
+  return item >= 0 && item < OptionGroupSize(group) ? item : -1;
+}
+
+void SelectOption(OptionGroup group, int item) {
+  if (item < 0 || item >= OptionGroupSize(group)) return;
+  *GroupField(group) = item;
+  Run(CommandHooks().options_changed);
+}
+
+void OnMainMenuViewPlain() { SelectOption(OptionGroup::kViewMode, 0); }
+void OnMainMenuViewVksr() { SelectOption(OptionGroup::kViewMode, 1); }
+void OnMainMenuViewWikiProject() { SelectOption(OptionGroup::kViewMode, 2); }
+void OnMainMenuIntensityEveryFix() { SelectOption(OptionGroup::kIntensity, 0); }
+void OnMainMenuIntensityOnChange() { SelectOption(OptionGroup::kIntensity, 1); }
+void OnMainMenuIntensityNone() { SelectOption(OptionGroup::kIntensity, 2); }
+void OnMainMenuForecastHours() { SelectOption(OptionGroup::kForecast, 0); }
+void OnMainMenuForecastIntensity() { SelectOption(OptionGroup::kForecast, 1); }
+void OnMainMenuForecastHoursAndIntensity() { SelectOption(OptionGroup::kForecast, 2); }
+void OnMainMenuForecastNone() { SelectOption(OptionGroup::kForecast, 3); }
+void OnMainMenuRadiiAll() { SelectOption(OptionGroup::kRadii, 0); }
+void OnMainMenuRadiiLast() { SelectOption(OptionGroup::kRadii, 1); }
+void OnMainMenuRadiiTropicalPart() { SelectOption(OptionGroup::kRadii, 2); }
+void OnMainMenuRadiiNone() { SelectOption(OptionGroup::kRadii, 3); }
+void OnMainMenuTrackingAlways() { SelectOption(OptionGroup::kTracking, 0); }
+void OnMainMenuTrackingFinished() { SelectOption(OptionGroup::kTracking, 1); }
+void OnMainMenuTrackingNone() { SelectOption(OptionGroup::kTracking, 2); }
+
+void OnMainMenuShowMap() {
+  AppOptions().show_map = !AppOptions().show_map;
+  Run(CommandHooks().options_changed);
+  Run(CommandHooks().apply_show_map);
+}
+
+void OnMainMenuAutoMark() {
+  AppOptions().auto_mark = !AppOptions().auto_mark;
+  Run(CommandHooks().options_changed);
+}
+
+void OnMainMenuCaptureFromGdip() {
+  AppOptions().capture_from_gdip = !AppOptions().capture_from_gdip;
+  Run(CommandHooks().options_changed);
+}
+
+void OnMainMenuDrawGridNow() { Run(CommandHooks().draw_line_set); }
+
+void OnMainMenuZoom(int scale) {
+  if (scale < 1 || scale > 10) return;
+  Globals().display_scale = scale;
+  if (CommandHooks().apply_zoom) {
+    CommandHooks().apply_zoom();
+  } else {
+    // Without a map to load, the scale simply takes effect.
+    AppOptions().display_scale = scale;
+  }
+  Run(CommandHooks().options_changed);
+}
+
+std::optional<int> ZoomStepTarget(int checked_scale, int step) {
+  if (checked_scale < 1 || checked_scale > 10) return std::nullopt;
+  const int target = checked_scale + step;
+  if (target < 1 || target > 10) return std::nullopt;
+  return target;
+}
+
+namespace {
+void ZoomStep(int step) {
+  if (Globals().drawing_in_progress) {
+    Svc().Beep();
+    return;
+  }
+  if (const auto target = ZoomStepTarget(AppOptions().display_scale, step)) OnMainMenuZoom(*target);
+}
+}  // namespace
+
+void OnZoomInClicked() { ZoomStep(1); }
+void OnZoomOutClicked() { ZoomStep(-1); }
+
+bool ZoomTextMayOpenSettings() {
+  if (Globals().drawing_in_progress) {
+    Svc().Beep();
+    return false;
+  }
+  Globals().settings_start_page = 6;
+  return true;
+}
+
+void OnLabelMenuHide(int label) {
+  AppGlobals& g = Globals();
+  if (label == 0) {
+    g.position_label_shown = false;
+  } else if (label == 1 || label == 2) {
+    // The storm name and its ACE belong together: hiding either hides both.
+    g.storm_name_label_shown = false;
+    g.ace_label_shown = false;
+  } else {
+    return;
+  }
+  Run(CommandHooks().labels_changed);
+}
+
+void OnMainMenuGuidance() { Svc().OpenDocument(ProgramPath("XWR_Help.docx")); }
+void OnMainMenuUpdateHistory() { Svc().OpenDocument(ProgramPath("ReadMe.txt")); }
+
+bool RequestExit(ExitKind kind) {
+  if (Globals().queue_run_active) {
+    // Closing now would destroy the canvas and objects the run is drawing with. A restart asked
+    // for after an exit (or the other way round) keeps the later wish.
+    g_pending_exit = kind;
+    SetExitPending(true);
+    return false;
+  }
+  if (kind == ExitKind::kRestart) Globals().restart_requested = true;
+  CloseMainWindow();
+  return true;
+}
+
+bool OnMainMenuExit() { return RequestExit(ExitKind::kExit); }
+bool OnMainMenuRestart() { return RequestExit(ExitKind::kRestart); }
+
+std::optional<ExitKind> PendingExit() { return g_pending_exit; }
+
+bool FinishPendingExit() {
+  if (!g_pending_exit || Globals().queue_run_active) return false;
+  const ExitKind kind = *g_pending_exit;
+  ClearPendingExit();
+  if (kind == ExitKind::kRestart) Globals().restart_requested = true;
+  CloseMainWindow();
+  return true;
+}
+
+void ClearPendingExit() {
+  g_pending_exit.reset();
+  SetExitPending(false);
+}
+
+void OnMainMenuForceExit() {
+  if (CommandHooks().end_at_once) {
+    CommandHooks().end_at_once(0);
+    return;
+  }
+  EndProgramAtOnce(0);
+}
+
+void SetTopMenusEnabled(bool enabled) {
+  if (CommandHooks().set_top_menus_enabled) CommandHooks().set_top_menus_enabled(enabled);
+}
+
+void OnMainDrawingMenuStop() { Globals().stop_drawing_request = Globals().queue_run_active; }
+
+}  // namespace vantorel

@@ -1,0 +1,103 @@
+#include "app/main_window_creation.h"
+
+#include "app/globals.h"
+#include "app/language.h"
+#include "app/options.h"
+#include "app/runtime_error_alert.h"
+#include "platform/file_io.h"
+#include "platform/program_folder.h"
+#include "platform/services.h"
+
+namespace vantorel {
+
+namespace {
+
+void Run(const std::function<void()>& step) {
+  if (step) step();
+}
+
+void Status(const CreationSteps& steps, const std::string& text) {
+  if (steps.status_line) steps.status_line(text);
+}
+
+void CopyIgnoringFailure(const std::string& from, const std::string& to) {
+  if (auto bytes = ReadWholeFile(from)) WriteFileAtomic(to, *bytes);
+}
+
+void End(const CreationSteps& steps) {
+  if (steps.end_program) steps.end_program(0);
+}
+
+}  // namespace
+
+std::string WelcomeText(const std::string& version, const std::string& contact) {
+  static constexpr std::string_view kDefault =
+      "欢迎使用 Vantorel %s！\\n\\n"
+      "本程序用于查看热带气旋的路径、强度、风圈和预报，所显示的数据来自各机构公开发布的资料，"
+      "仅供参考与研究，不能代替官方的预报和警报。\\n\\n"
+      "程序会在其所在文件夹中保存配置和缓存文件。\\n\\n"
+      "如有问题或建议，请联系：%s\\n\\n"
+      "您是否同意以上内容并继续使用？";
+  return TranslateFormat("main.welcome_start", kDefault, {version, contact});
+}
+
+CreationOutcome RunMainWindowCreation(const CreationSteps& steps, const std::string& version,
+                                      const std::string& contact) {
+  Run(steps.register_runtime_error);
+
+  if (!FileExists(SettingsPath())) {
+    // "No" is the default button: a stray Enter must not accept on the user's behalf.
+    if (ShowMessage(WelcomeText(version, contact), Translate("main.welcome_start.title", "使用须知"), MsgButtons::YesNo,
+                    MsgIcon::None, 1) != MsgResult::Yes) {
+      End(steps);
+      return CreationOutcome::kEndedAtWelcome;
+    }
+    WriteFileAtomic(SettingsPath(), "");
+    if (ShowMessage(Translate("main.welcome_recommend", "是否导入建议的配置信息？\\n导入后将重启程序。"),
+                    Translate("main.welcome_recommend.title", "导入配置信息"), MsgButtons::YesNo,
+                    MsgIcon::Question) == MsgResult::Yes) {
+      CopyIgnoringFailure(ProgramPath("Help/Settings.ini"), SettingsPath());
+      CopyIgnoringFailure(ProgramPath("Help/Form.tfm"), ProgramPath("Form.tfm"));
+      if (steps.restart_program) steps.restart_program();
+      End(steps);
+      return CreationOutcome::kRestarting;
+    }
+  }
+
+  Status(steps, Translate("main.loading_setting", "正在读取已保存的配置数据 .."));
+  AppGlobals& g = Globals();
+  g.position_label_shown = true;
+  g.storm_name_label_shown = true;
+  g.ace_label_shown = true;
+  g.bdeck_first_open = true;
+  g.current_track_file = ProgramPath("T2.tcl");
+  Run(steps.register_drop_target);
+  // Folders, capture switch, ACE block, the option groups, map switches, scale and terrain mode.
+  LoadMainSettings();
+  Run(steps.set_export_folder);
+  Run(steps.gdip_startup);
+  g.gdip_temp_file = MakePrivateTempFile(".png");
+  g.settings_start_page = -1;
+  Run(steps.show_options);
+  Run(steps.load_form_theme);
+  Run(steps.load_minimap);
+  Status(steps, Translate("main.loading_map", "正在载入地图数据 .."));
+  Run(steps.apply_zoom);
+  Run(steps.show_minimap);
+  if (AppOptions().auto_mark) Run(steps.draw_line_set);
+  const CanvasPosition canvas = LoadViewState();
+  if (steps.restore_canvas) steps.restore_canvas(canvas);
+  Status(steps, Translate("main.loading_color", "正在调整菜单颜色 .."));
+  Run(steps.capture_menu_style);
+  LoadMarkColours();
+  // Decided on the marker the last run left, before this run overwrites it.
+  if (ShouldShowFaultNotice()) Run(steps.show_fault_notice);
+  MarkRunStarted();
+  Run(steps.process_events);
+  Status(steps, Translate("main.loaded", "载入完成。"));
+  Run(steps.close_start_window);
+  if (g.batch_mode != 0) Run(steps.run_batch);
+  return CreationOutcome::kRunning;
+}
+
+}  // namespace vantorel

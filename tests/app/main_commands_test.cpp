@@ -1,0 +1,227 @@
+#include "app/main_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/options.h"
+#include "app/settings.h"
+#include "platform/run_guard.h"
+#include "platform/scripted_services.h"
+#include "temp_program_folder.h"
+
+namespace vantorel {
+namespace {
+
+class MainCommandsTest : public TempProgramFolderTest {
+ protected:
+  void SetUp() override {
+    TempProgramFolderTest::SetUp();
+    CommandHooks() = MainCommandHooks{};
+    ClearPendingExit();
+    CommandHooks().close_main_window = [this] { ++closes_; };
+    CommandHooks().end_at_once = [this](int code) { end_codes_.push_back(code); };
+  }
+  void TearDown() override {
+    CommandHooks() = MainCommandHooks{};
+    ClearPendingExit();
+    TempProgramFolderTest::TearDown();
+  }
+  ScriptedServices services_;
+  ScopedServices scope_{&services_};
+  int closes_ = 0;
+  std::vector<int> end_codes_;
+};
+
+struct OptionCommandCase {
+  const char* name;
+  void (*command)();
+  OptionGroup group;
+  int item;
+};
+
+const OptionCommandCase kOptionCommands[] = {
+    {"view plain", OnMainMenuViewPlain, OptionGroup::kViewMode, 0},
+    {"view VKSR", OnMainMenuViewVksr, OptionGroup::kViewMode, 1},
+    {"view WikiProject", OnMainMenuViewWikiProject, OptionGroup::kViewMode, 2},
+    {"intensity every fix", OnMainMenuIntensityEveryFix, OptionGroup::kIntensity, 0},
+    {"intensity on change", OnMainMenuIntensityOnChange, OptionGroup::kIntensity, 1},
+    {"intensity none", OnMainMenuIntensityNone, OptionGroup::kIntensity, 2},
+    {"forecast hours", OnMainMenuForecastHours, OptionGroup::kForecast, 0},
+    {"forecast intensity", OnMainMenuForecastIntensity, OptionGroup::kForecast, 1},
+    {"forecast both", OnMainMenuForecastHoursAndIntensity, OptionGroup::kForecast, 2},
+    {"forecast none", OnMainMenuForecastNone, OptionGroup::kForecast, 3},
+    {"radii all", OnMainMenuRadiiAll, OptionGroup::kRadii, 0},
+    {"radii last", OnMainMenuRadiiLast, OptionGroup::kRadii, 1},
+    {"radii tropical part", OnMainMenuRadiiTropicalPart, OptionGroup::kRadii, 2},
+    {"radii none", OnMainMenuRadiiNone, OptionGroup::kRadii, 3},
+    {"tracking always", OnMainMenuTrackingAlways, OptionGroup::kTracking, 0},
+    {"tracking finished", OnMainMenuTrackingFinished, OptionGroup::kTracking, 1},
+    {"tracking none", OnMainMenuTrackingNone, OptionGroup::kTracking, 2},
+};
+
+TEST_F(MainCommandsTest, EveryOptionCommandChecksItsItemAndLeavesOtherGroupsAlone) {
+  int notified = 0;
+  CommandHooks().options_changed = [&] { ++notified; };
+  for (const auto& c : kOptionCommands) {
+    SCOPED_TRACE(c.name);
+    // Start from "no item marked" in every group: the command alone must mark exactly its item.
+    AppOptions() = Options{-1, -1, -1, -1, -1, 3, true, false, false};
+    const int before = notified;
+    c.command();
+    EXPECT_EQ(notified, before + 1);
+    for (const OptionGroup group : kAllOptionGroups) {
+      EXPECT_EQ(CheckedOption(group), group == c.group ? c.item : -1);
+    }
+  }
+}
+
+TEST_F(MainCommandsTest, OptionsPersistAcrossARestart) {
+  OnMainMenuViewWikiProject();
+  OnMainMenuIntensityOnChange();
+  OnMainMenuForecastNone();
+  OnMainMenuRadiiTropicalPart();
+  OnMainMenuTrackingFinished();
+  OnMainMenuShowMap();   // off
+  OnMainMenuAutoMark();  // on
+  OnMainMenuCaptureFromGdip();
+  OnMainMenuZoom(7);
+  const Options saved = AppOptions();
+  SaveSettingsForExit(CanvasPosition{}, {});
+
+  ResetOptions();
+  ResetGlobals();
+  LoadMainSettings();
+  const Options& o = AppOptions();
+  EXPECT_EQ(o.view_mode, 2);
+  EXPECT_EQ(o.intensity_mark, 1);
+  EXPECT_EQ(o.forecast_mark, 3);
+  EXPECT_EQ(o.radii, 2);
+  EXPECT_EQ(o.track_follow, 1);
+  EXPECT_EQ(o.show_map, saved.show_map);
+  EXPECT_FALSE(o.show_map);
+  EXPECT_TRUE(o.auto_mark);
+  EXPECT_TRUE(o.capture_from_gdip);
+  EXPECT_EQ(o.display_scale, 7);
+  EXPECT_EQ(Globals().display_scale, 7);
+}
+
+TEST_F(MainCommandsTest, SwitchesInvertAndShowMapAppliesTheMap) {
+  int applied = 0;
+  CommandHooks().apply_show_map = [&] { ++applied; };
+  const bool map = AppOptions().show_map;
+  OnMainMenuShowMap();
+  EXPECT_EQ(AppOptions().show_map, !map);
+  EXPECT_EQ(applied, 1);
+  OnMainMenuAutoMark();
+  OnMainMenuAutoMark();
+  EXPECT_FALSE(AppOptions().auto_mark);
+  OnMainMenuCaptureFromGdip();
+  EXPECT_TRUE(AppOptions().capture_from_gdip);
+  EXPECT_EQ(applied, 1);
+}
+
+TEST_F(MainCommandsTest, ZoomButtonsStepWithinTheRangeAndOnlyBeepWhileDrawing) {
+  struct Case {
+    int checked, step;
+    std::optional<int> target;
+  };
+  for (const Case& c : {Case{10, 1, std::nullopt}, Case{1, -1, std::nullopt}, Case{9, 1, 10}, Case{2, -1, 1},
+                        Case{5, 1, 6}, Case{0, 1, std::nullopt}}) {
+    EXPECT_EQ(ZoomStepTarget(c.checked, c.step), c.target) << c.checked << " " << c.step;
+  }
+  std::vector<int> zooms;
+  CommandHooks().apply_zoom = [&] {
+    zooms.push_back(Globals().display_scale);
+    AppOptions().display_scale = Globals().display_scale;
+  };
+  AppOptions().display_scale = 10;
+  OnZoomInClicked();
+  EXPECT_TRUE(zooms.empty());
+  OnZoomOutClicked();
+  EXPECT_EQ(zooms, (std::vector<int>{9}));
+
+  Globals().drawing_in_progress = true;
+  OnZoomOutClicked();
+  OnZoomInClicked();
+  EXPECT_FALSE(ZoomTextMayOpenSettings());
+  EXPECT_EQ(zooms.size(), 1u);
+  EXPECT_EQ(services_.CountOf("beep"), 3u);
+
+  Globals().drawing_in_progress = false;
+  EXPECT_TRUE(ZoomTextMayOpenSettings());
+  EXPECT_EQ(Globals().settings_start_page, 6);
+}
+
+TEST_F(MainCommandsTest, HidingTheStormOrAceLabelHidesBoth) {
+  OnLabelMenuHide(2);
+  EXPECT_TRUE(Globals().position_label_shown);
+  EXPECT_FALSE(Globals().storm_name_label_shown);
+  EXPECT_FALSE(Globals().ace_label_shown);
+  ResetGlobals();
+  OnLabelMenuHide(0);
+  EXPECT_FALSE(Globals().position_label_shown);
+  EXPECT_TRUE(Globals().storm_name_label_shown);
+  EXPECT_TRUE(Globals().ace_label_shown);
+}
+
+TEST_F(MainCommandsTest, DocumentsOpenFromTheProgramFolder) {
+  OnMainMenuGuidance();
+  OnMainMenuUpdateHistory();
+  const auto calls = services_.CallsOf("document");
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].text, Path("XWR_Help.docx"));
+  EXPECT_EQ(calls[1].text, Path("ReadMe.txt"));
+  EXPECT_EQ(services_.CountOf("message"), 0u);
+}
+
+TEST_F(MainCommandsTest, ExitAndRestartCloseAtOnceOutsideARun) {
+  EXPECT_TRUE(OnMainMenuExit());
+  EXPECT_EQ(closes_, 1);
+  EXPECT_FALSE(Globals().restart_requested);
+  EXPECT_TRUE(OnMainMenuRestart());
+  EXPECT_EQ(closes_, 2);
+  EXPECT_TRUE(Globals().restart_requested);
+  EXPECT_FALSE(ExitPending());
+}
+
+TEST_F(MainCommandsTest, ExitDuringARunIsPendingUntilTheRunEnds) {
+  Globals().queue_run_active = true;
+  EXPECT_FALSE(OnMainMenuExit());
+  EXPECT_EQ(closes_, 0);
+  EXPECT_TRUE(ExitPending());
+  ASSERT_TRUE(PendingExit().has_value());
+  // Still running: finishing does nothing yet.
+  EXPECT_FALSE(FinishPendingExit());
+  Globals().queue_run_active = false;
+  EXPECT_TRUE(FinishPendingExit());
+  EXPECT_EQ(closes_, 1);
+  EXPECT_FALSE(Globals().restart_requested);
+  EXPECT_FALSE(ExitPending());
+  // Nothing pending any more.
+  EXPECT_FALSE(FinishPendingExit());
+  EXPECT_EQ(closes_, 1);
+}
+
+TEST_F(MainCommandsTest, ForceExitEndsAtOnceEvenDuringARunAndSavesNothing) {
+  MarkRunStarted();
+  Globals().queue_run_active = true;
+  OnMainMenuForceExit();
+  EXPECT_EQ(end_codes_, (std::vector<int>{0}));
+  EXPECT_EQ(closes_, 0);
+  EXPECT_FALSE(LastExitWasClean());
+}
+
+TEST_F(MainCommandsTest, StopArmsOnlyDuringARun) {
+  OnMainDrawingMenuStop();
+  EXPECT_FALSE(Globals().stop_drawing_request);
+  Globals().queue_run_active = true;
+  OnMainDrawingMenuStop();
+  EXPECT_TRUE(Globals().stop_drawing_request);
+}
+
+}  // namespace
+}  // namespace vantorel

@@ -1,0 +1,175 @@
+#include "app/main_window_creation.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/options.h"
+#include "app/settings.h"
+#include "platform/file_io.h"
+#include "platform/ini_profile.h"
+#include "platform/scripted_services.h"
+#include "temp_program_folder.h"
+
+namespace vantorel {
+namespace {
+
+class CreationTest : public TempProgramFolderTest {
+ protected:
+  void SetUp() override {
+    TempProgramFolderTest::SetUp();
+    SetSettingsWriteObserver(
+        [this](std::string_view section, std::string_view key, const std::optional<std::string>& value) {
+          log_.push_back("write " + std::string(section) + "." + std::string(key) + "=" + value.value_or("<none>"));
+        });
+    const auto step = [this](const char* name) { return [this, name] { log_.push_back(name); }; };
+    steps_.register_runtime_error = step("runtime error handler");
+    steps_.status_line = [this](const std::string& text) { log_.push_back("status " + text); };
+    steps_.restart_program = [this] {
+      log_.push_back("restart");
+      return true;
+    };
+    steps_.end_program = [this](int code) { log_.push_back("end " + std::to_string(code)); };
+    steps_.register_drop_target = step("drop target");
+    steps_.set_export_folder = step("export folder");
+    steps_.gdip_startup = step("gdip startup");
+    steps_.show_options = step("check marks");
+    steps_.load_form_theme = step("form theme");
+    steps_.load_minimap = step("minimap loaded");
+    steps_.apply_zoom = step("apply zoom");
+    steps_.show_minimap = step("show minimap");
+    steps_.draw_line_set = step("line set");
+    steps_.restore_canvas = [this](const CanvasPosition& p) {
+      log_.push_back("canvas " + std::to_string(p.left) + "," + std::to_string(p.top));
+    };
+    steps_.capture_menu_style = step("menu style");
+    steps_.show_fault_notice = step("fault notice");
+    steps_.process_events = step("events");
+    steps_.close_start_window = step("start window closed");
+    steps_.run_batch = step("batch");
+  }
+  void TearDown() override {
+    SetSettingsWriteObserver({});
+    TempProgramFolderTest::TearDown();
+  }
+
+  std::size_t IndexOf(const std::string& entry) const {
+    const auto it = std::find(log_.begin(), log_.end(), entry);
+    EXPECT_NE(it, log_.end()) << entry;
+    return static_cast<std::size_t>(it - log_.begin());
+  }
+
+  ScriptedServices services_;
+  ScopedServices scope_{&services_};
+  CreationSteps steps_;
+  std::vector<std::string> log_;
+};
+
+TEST_F(CreationTest, StepsRunInOrderAndTheRunMarkerFollowsTheFaultNoticeDecision) {
+  Put("Settings.ini",
+      "[ZENTHA]\r\nNormalExit=0\r\nLineset=1\r\n[Lineset]\r\nDrawing=1\r\n[TempMemory]\r\nStartLeft=120\r\nStartTop="
+      "40\r\n"
+      "StormID=WP012024\r\n");
+  Globals().batch_mode = 2;
+  EXPECT_EQ(RunMainWindowCreation(steps_, "1.2.3.4", "me@example.invalid"), CreationOutcome::kRunning);
+
+  const std::vector<std::string> expected = {"runtime error handler",
+                                             "status 正在读取已保存的配置数据 ..",
+                                             "drop target",
+                                             "export folder",
+                                             "gdip startup",
+                                             "check marks",
+                                             "form theme",
+                                             "minimap loaded",
+                                             "status 正在载入地图数据 ..",
+                                             "apply zoom",
+                                             "show minimap",
+                                             "line set",
+                                             "canvas -120,-40",
+                                             "status 正在调整菜单颜色 ..",
+                                             "menu style",
+                                             "fault notice",
+                                             "write ZENTHA.NormalExit=0",
+                                             "events",
+                                             "status 载入完成。",
+                                             "start window closed",
+                                             "batch"};
+  EXPECT_EQ(log_, expected);
+  EXPECT_EQ(services_.CountOf("message"), 0u);
+  EXPECT_EQ(Globals().current_storm_id, "WP012024");
+  EXPECT_EQ(Globals().current_track_file, Path("T2.tcl"));
+  EXPECT_EQ(Globals().settings_start_page, -1);
+  EXPECT_FALSE(Globals().gdip_temp_file.empty());
+  EXPECT_FALSE(LastExitWasClean());
+}
+
+TEST_F(CreationTest, SuppressedNoticeIsNotShownAndTheMarkerIsWrittenAgain) {
+  Put("Settings.ini", "[ZENTHA]\r\nNormalExit=0\r\n[NotShow]\r\nBugAlert=1\r\n");
+  RunMainWindowCreation(steps_, "1.0.0.0", "c");
+  EXPECT_EQ(std::count(log_.begin(), log_.end(), "fault notice"), 0);
+  EXPECT_EQ(std::count(log_.begin(), log_.end(), "line set"), 0);  // automatic marks off by default
+  EXPECT_LT(IndexOf("write ZENTHA.NormalExit=0"), IndexOf("start window closed"));
+}
+
+TEST_F(CreationTest, FirstRunDeclinedEndsWithoutWritingAnything) {
+  services_.message_answers = {MsgResult::No};
+  EXPECT_EQ(RunMainWindowCreation(steps_, "1.2.3.4", "me@example.invalid"), CreationOutcome::kEndedAtWelcome);
+  EXPECT_EQ(log_, (std::vector<std::string>{"runtime error handler", "end 0"}));
+  EXPECT_FALSE(FileExists(Path("Settings.ini")));
+  const auto messages = services_.CallsOf("message");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].text.find("1.2.3.4"), std::string::npos);
+  EXPECT_NE(messages[0].text.find("me@example.invalid"), std::string::npos);
+  EXPECT_EQ(messages[0].caption, "使用须知");
+  EXPECT_EQ(messages[0].buttons, MsgButtons::YesNo);
+}
+
+TEST_F(CreationTest, FirstRunWithoutImportStartsWithEveryDefault) {
+  services_.message_answers = {MsgResult::Yes, MsgResult::No};
+  EXPECT_EQ(RunMainWindowCreation(steps_, "1.2.3.4", "c"), CreationOutcome::kRunning);
+  EXPECT_TRUE(FileExists(Path("Settings.ini")));
+  const Options& o = AppOptions();
+  EXPECT_EQ(o.view_mode, 0);
+  EXPECT_EQ(o.intensity_mark, 2);
+  EXPECT_EQ(o.forecast_mark, 0);
+  EXPECT_EQ(o.radii, 3);
+  EXPECT_EQ(o.track_follow, 0);
+  EXPECT_TRUE(o.show_map);
+  EXPECT_EQ(Globals().display_scale, 3);
+  EXPECT_EQ(Globals().ace_block_size, 5);
+  EXPECT_EQ(std::count(log_.begin(), log_.end(), "restart"), 0);
+  EXPECT_EQ(std::count(log_.begin(), log_.end(), "fault notice"), 0);
+  ASSERT_EQ(services_.CountOf("message"), 2u);
+  EXPECT_EQ(services_.CallsOf("message")[1].icon, MsgIcon::Question);
+}
+
+TEST_F(CreationTest, FirstRunWithImportCopiesTheSuggestedFilesAndRestarts) {
+  Put("Help/Settings.ini", "[ZENTHA]\r\nMode=2\r\n");
+  Put("Help/Form.tfm", "theme");
+  services_.message_answers = {MsgResult::Yes, MsgResult::Yes};
+  EXPECT_EQ(RunMainWindowCreation(steps_, "1.2.3.4", "c"), CreationOutcome::kRestarting);
+  EXPECT_EQ(ReadWholeFile(Path("Settings.ini")).value_or(""), "[ZENTHA]\r\nMode=2\r\n");
+  EXPECT_EQ(ReadWholeFile(Path("Form.tfm")).value_or(""), "theme");
+  EXPECT_EQ(log_, (std::vector<std::string>{"runtime error handler", "restart", "end 0"}));
+}
+
+TEST_F(CreationTest, ImportWithMissingHelpFilesStillRestartsOnAnEmptyFile) {
+  services_.message_answers = {MsgResult::Yes, MsgResult::Yes};
+  EXPECT_EQ(RunMainWindowCreation(steps_, "1.2.3.4", "c"), CreationOutcome::kRestarting);
+  EXPECT_EQ(ReadWholeFile(Path("Settings.ini")).value_or("?"), "");
+  EXPECT_FALSE(FileExists(Path("Form.tfm")));
+}
+
+TEST_F(CreationTest, WelcomeTranslationWithWrongPlaceholdersFallsBackToTheBuiltInText) {
+  Put("Language/x.lang", "[type]\r\ncharset=UTF-8\r\n[language]\r\nmain.welcome_start=Hi %d %s %s\r\n");
+  ASSERT_TRUE(SetLanguage("x", "UTF-8"));
+  const std::string text = WelcomeText("9.9.9.9", "who@where");
+  EXPECT_NE(text.find("9.9.9.9"), std::string::npos);
+  EXPECT_EQ(text.find("Hi"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vantorel
