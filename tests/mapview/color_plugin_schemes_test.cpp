@@ -47,22 +47,22 @@ struct Scheme {
 
 const std::vector<Scheme>& Schemes() {
   static const std::vector<Case> saffir_simpson = {
-      {0, "XX", Rgb(192, 192, 192)},   {-5, "TD", Rgb(192, 192, 192)},  {20, "TD", Rgb(94, 186, 255)},
-      {33, "XX", Rgb(94, 186, 255)},   {34, "TS", Rgb(0, 250, 244)},    {63, "TS", Rgb(0, 250, 244)},
-      {64, "HU", Rgb(255, 255, 204)},  {82, "TY", Rgb(255, 255, 204)},  {83, "TY", Rgb(255, 231, 117)},
-      {96, "ST", Rgb(255, 193, 64)},   {113, "ST", Rgb(255, 143, 32)},  {137, "ST", Rgb(255, 96, 96)},
-      {185, "ST", Rgb(255, 96, 96)},   {30, "SD", Rgb(150, 200, 230)},  {45, "SS", Rgb(150, 230, 225)},
-      {60, "EX", Rgb(204, 204, 204)},  {60, "ET", Rgb(204, 204, 204)},  {40, "PT", Rgb(204, 204, 204)},
-      {20, "LO", Rgb(150, 150, 150)},  {25, "WV", Rgb(150, 150, 150)},  {25, "DB", Rgb(150, 150, 150)},
-      {30, "MD", Rgb(150, 150, 150)},  {70, "", Rgb(255, 255, 204)},    {70, "ZZ", Rgb(255, 255, 204)},
-      {60, "ex", Rgb(204, 204, 204)},  {60, " EX ", Rgb(204, 204, 204)}, {70, nullptr, Rgb(255, 255, 204)},
+      {0, "XX", Rgb(192, 192, 192)},  {-5, "TD", Rgb(192, 192, 192)},   {20, "TD", Rgb(94, 186, 255)},
+      {33, "XX", Rgb(94, 186, 255)},  {34, "TS", Rgb(0, 250, 244)},     {63, "TS", Rgb(0, 250, 244)},
+      {64, "HU", Rgb(255, 255, 204)}, {82, "TY", Rgb(255, 255, 204)},   {83, "TY", Rgb(255, 231, 117)},
+      {96, "ST", Rgb(255, 193, 64)},  {113, "ST", Rgb(255, 143, 32)},   {137, "ST", Rgb(255, 96, 96)},
+      {185, "ST", Rgb(255, 96, 96)},  {30, "SD", Rgb(150, 200, 230)},   {45, "SS", Rgb(150, 230, 225)},
+      {60, "EX", Rgb(204, 204, 204)}, {60, "ET", Rgb(204, 204, 204)},   {40, "PT", Rgb(204, 204, 204)},
+      {20, "LO", Rgb(150, 150, 150)}, {25, "WV", Rgb(150, 150, 150)},   {25, "DB", Rgb(150, 150, 150)},
+      {30, "MD", Rgb(150, 150, 150)}, {70, "", Rgb(255, 255, 204)},     {70, "ZZ", Rgb(255, 255, 204)},
+      {60, "ex", Rgb(204, 204, 204)}, {60, " EX ", Rgb(204, 204, 204)}, {70, nullptr, Rgb(255, 255, 204)},
   };
   static const std::vector<Case> cma = {
-      {0, "XX", Rgb(180, 180, 180)},   {15, "TD", Rgb(170, 215, 170)},  {22, "TD", Rgb(40, 220, 40)},
-      {34, "TS", Rgb(60, 140, 255)},   {48, "TS", Rgb(255, 245, 20)},   {64, "TY", Rgb(255, 165, 20)},
-      {81, "TY", Rgb(240, 40, 255)},   {99, "TY", Rgb(240, 40, 255)},   {100, "ST", Rgb(255, 30, 30)},
-      {30, "SD", Rgb(150, 190, 150)},  {40, "SS", Rgb(140, 170, 230)},  {50, "EX", Rgb(210, 210, 210)},
-      {20, "LO", Rgb(140, 140, 140)},  {50, "et", Rgb(210, 210, 210)},
+      {0, "XX", Rgb(180, 180, 180)},  {15, "TD", Rgb(170, 215, 170)}, {22, "TD", Rgb(40, 220, 40)},
+      {34, "TS", Rgb(60, 140, 255)},  {48, "TS", Rgb(255, 245, 20)},  {64, "TY", Rgb(255, 165, 20)},
+      {81, "TY", Rgb(240, 40, 255)},  {99, "TY", Rgb(240, 40, 255)},  {100, "ST", Rgb(255, 30, 30)},
+      {30, "SD", Rgb(150, 190, 150)}, {40, "SS", Rgb(140, 170, 230)}, {50, "EX", Rgb(210, 210, 210)},
+      {20, "LO", Rgb(140, 140, 140)}, {50, "et", Rgb(210, 210, 210)},
   };
   static const std::vector<Case> jma = {
       {0, "XX", Rgb(180, 180, 180)},  {30, "TD", Rgb(128, 204, 255)}, {34, "TS", Rgb(64, 230, 160)},
@@ -93,8 +93,9 @@ TEST(ColorPluginTest, EachSchemeGivesItsColours) {
 TEST(ColorPluginTest, HostileInputGivesAColourAndNeverCrashes) {
   const std::string long_type(100000, 'E');
   const std::string long_code = "EX" + std::string(5000, ' ') + "Q";
-  const char* types[] = {nullptr, "", " ", "X", "XXX", "\xff\xfe", "\xe7\x83\xad\xe5\xb8\xa6", "ts\r\n",
-                         long_type.c_str(), long_code.c_str(), "\tSS"};
+  const char* types[] = {
+      nullptr,           "",    " ", "X", "XXX", "\xff\xfe", "\xe7\x83\xad\xe5\xb8\xa6", "ts\r\n", long_type.c_str(),
+      long_code.c_str(), "\tSS"};
   const std::int32_t winds[] = {INT_MIN, INT_MIN + 1, -1000, -1, 0, 1, 500, 100000, INT_MAX};
   for (const Scheme& scheme : Schemes()) {
     Plugin plugin(scheme.file);

@@ -102,13 +102,20 @@ struct Probe {
 TEST(MapPicturesTest, KnownCoastsLandOnTheRightPixels) {
   // Points about half a degree to a degree either side of well-known coasts.
   const Probe probes[] = {
-      {"inland of Cape Agulhas", 20.0, -34.0, true},     {"south of Cape Agulhas", 20.0, -35.8, false},
-      {"Ghana east of 0", 0.3, 6.6, true},               {"Gulf of Guinea east of 0", 0.5, 4.0, false},
-      {"Ghana west of 0", -0.5, 7.0, true},              {"Gulf of Guinea west of 0", -0.5, 4.0, false},
-      {"Honshu inland of Cape Inubo", 140.0, 36.0, true}, {"Pacific off Cape Inubo", 142.0, 35.7, false},
-      {"central Florida", -81.5, 28.0, true},            {"Atlantic off Florida", -79.0, 28.0, false},
-      {"Chukotka east of 180", -172.0, 66.0, true},      {"Bering Sea", -175.0, 60.0, false},
-      {"Antarctic interior", 100.0, -89.5, true},        {"mid-Pacific", 180.0, 0.0, false},
+      {"inland of Cape Agulhas", 20.0, -34.0, true},
+      {"south of Cape Agulhas", 20.0, -35.8, false},
+      {"Ghana east of 0", 0.3, 6.6, true},
+      {"Gulf of Guinea east of 0", 0.5, 4.0, false},
+      {"Ghana west of 0", -0.5, 7.0, true},
+      {"Gulf of Guinea west of 0", -0.5, 4.0, false},
+      {"Honshu inland of Cape Inubo", 140.0, 36.0, true},
+      {"Pacific off Cape Inubo", 142.0, 35.7, false},
+      {"central Florida", -81.5, 28.0, true},
+      {"Atlantic off Florida", -79.0, 28.0, false},
+      {"Chukotka east of 180", -172.0, 66.0, true},
+      {"Bering Sea", -175.0, 60.0, false},
+      {"Antarctic interior", 100.0, -89.5, true},
+      {"mid-Pacific", 180.0, 0.0, false},
   };
   for (const int scale : {1, 3}) {
     Picture picture;

@@ -14,18 +14,12 @@ struct Cell {
 
 TEST(OceanMaskTest, KnownPlacesAreOceanOrLand) {
   const Cell cells[] = {
-      {"mid-Pacific on the equator", 180, 90, true},
-      {"Gulf of Guinea at 0 degrees", 0, 90, true},
-      {"North Atlantic 30W 30N", 330, 60, true},
-      {"Philippine Sea 135E 15N", 135, 75, true},
-      {"Arctic Ocean near the pole", 0, 1, true},
-      {"South Indian Ocean 80E 40S", 80, 130, true},
-      {"central Asia 80E 45N", 80, 45, false},
-      {"Sahara 10E 25N", 10, 65, false},
-      {"central Australia 134E 25S", 134, 115, false},
-      {"Amazon 300E 5S", 300, 95, false},
-      {"Antarctic interior", 0, 179, false},
-      {"Antarctic interior at 180", 180, 178, false},
+      {"mid-Pacific on the equator", 180, 90, true},   {"Gulf of Guinea at 0 degrees", 0, 90, true},
+      {"North Atlantic 30W 30N", 330, 60, true},       {"Philippine Sea 135E 15N", 135, 75, true},
+      {"Arctic Ocean near the pole", 0, 1, true},      {"South Indian Ocean 80E 40S", 80, 130, true},
+      {"central Asia 80E 45N", 80, 45, false},         {"Sahara 10E 25N", 10, 65, false},
+      {"central Australia 134E 25S", 134, 115, false}, {"Amazon 300E 5S", 300, 95, false},
+      {"Antarctic interior", 0, 179, false},           {"Antarctic interior at 180", 180, 178, false},
   };
   for (const Cell& c : cells) {
     EXPECT_EQ(OceanMaskIsOcean(c.column, c.row), c.ocean) << c.place;

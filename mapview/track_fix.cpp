@@ -1,0 +1,96 @@
+#include "mapview/track_fix.h"
+
+#include <array>
+
+#include "platform/text.h"
+
+namespace vantorel {
+
+std::vector<std::string_view> SplitTrackLines(std::string_view text) { return SplitView(text, "\r\n"); }
+
+std::vector<std::string_view> SplitTrackTokens(std::string_view line) { return SplitView(line, " "); }
+
+float MapX(double longitude, int width) {
+  const double l = IsGreater(longitude, 0.0) ? longitude : longitude + 360.0;
+  return static_cast<float>(l * width / 360.0);
+}
+
+float MapY(double latitude, int height) { return static_cast<float>((90.0 - latitude) * height / 180.0); }
+
+std::optional<TrackFix> TrackReader::ReadLine(std::string_view line) {
+  const std::vector<std::string_view> tokens = SplitTrackTokens(line);
+  const std::size_t n = tokens.size();
+  if (n >= 9 && tokens[0] != "@") storm_name_ = std::string(tokens[8]);
+  if (n == 0 || tokens[0] == "@") return std::nullopt;
+  storm_id_ = std::string(tokens[0]);
+  if (n >= 2 && !tokens[1].empty()) subregion_ = std::string(tokens[1]);
+  if (n < 6) return std::nullopt;
+  last_time_ = std::string(tokens[2]);
+  const float latitude = static_cast<float>(ReadNumber(tokens[3]));
+  if (IsZero(latitude)) return std::nullopt;
+
+  TrackFix fix;
+  fix.id = storm_id_;
+  fix.subregion = subregion_;
+  fix.time = last_time_;
+  fix.hhmm = fix.time.size() > 4 ? fix.time.substr(fix.time.size() - 4) : fix.time;
+  fix.latitude = latitude;
+  fix.longitude = static_cast<float>(ReadNumber(tokens[4]));
+  fix.wind = TruncToInt(ReadNumber(tokens[5]));
+  fix.token_count = static_cast<int>(n);
+  if (n >= 8) {
+    fix.type = std::string(tokens[7]);
+    fix.colour_type = TrimText(tokens[7]);
+  } else {
+    fix.colour_type = "XX";
+  }
+  fix.x = MapX(fix.longitude, width_);
+  fix.y = MapY(fix.latitude, height_);
+  return fix;
+}
+
+bool IsSynopticFix(const TrackFix& fix) {
+  return fix.hhmm == "0000" || fix.hhmm == "0600" || fix.hhmm == "1200" || fix.hhmm == "1800";
+}
+
+bool IsNonTropicalType(std::string_view type) {
+  static constexpr std::array<std::string_view, 6> kTypes = {"LO", "DB", "EX", "WV", "PT", "ET"};
+  for (std::string_view t : kTypes) {
+    if (type == t) return true;
+  }
+  return false;
+}
+
+bool IsTropicalFix(const TrackFix& fix) {
+  if (fix.wind < 24) return false;
+  return fix.token_count < 8 || !IsNonTropicalType(fix.type);
+}
+
+int ClassifyFix(std::string_view type, int wind_kt) {
+  if (type.empty() || type == "XX") return (wind_kt > 0 && wind_kt < 24) ? 1 : 0;
+  static constexpr std::array<std::string_view, 6> kTriangle = {"LO", "DB", "EX", "WV", "PT", "MD"};
+  for (std::string_view t : kTriangle) {
+    if (type == t) return 1;
+  }
+  if (type == "SD" || type == "SS") return 2;
+  return 0;
+}
+
+std::uint32_t WikiIntensityColour(int wind_kt) {
+  const auto rgb = [](std::uint32_t r, std::uint32_t g, std::uint32_t b) { return r | (g << 8) | (b << 16); };
+  if (wind_kt <= 0) return rgb(128, 128, 128);
+  if (wind_kt <= 34) return rgb(94, 186, 255);
+  if (wind_kt <= 63) return rgb(0, 250, 244);
+  if (wind_kt <= 82) return rgb(255, 255, 204);
+  if (wind_kt <= 95) return rgb(255, 231, 117);
+  if (wind_kt <= 112) return rgb(255, 193, 64);
+  if (wind_kt <= 136) return rgb(255, 143, 32);
+  return rgb(255, 96, 96);
+}
+
+std::uint32_t ToGdipArgb(std::uint32_t colour, int alpha, bool alpha_given) {
+  const std::uint32_t a = alpha_given ? static_cast<std::uint32_t>(alpha & 0xFF) : 0xFFu;
+  return (a << 24) | ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
+}
+
+}  // namespace vantorel

@@ -1,0 +1,381 @@
+#include "mapview/ui/qt_canvas.h"
+
+#include <QBrush>
+#include <QEvent>
+#include <QFile>
+#include <QFontMetrics>
+#include <QImageReader>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPen>
+#include <QPolygon>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <vector>
+
+#include "mapview/bmp_image.h"
+#include "platform/file_io.h"
+
+namespace vantorel {
+
+namespace {
+
+QColor ToQColor(std::uint32_t colour) { return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)); }
+
+// The largest map picture (18000 x 9000 at 4 bytes a pixel) is above Qt's default limit.
+constexpr int kPictureAllocationLimitMb = 1024;
+
+void LiftAllocationLimitOnce() {
+  static const bool done = [] {
+    QImageReader::setAllocationLimit(kPictureAllocationLimitMb);
+    return true;
+  }();
+  (void)done;
+}
+
+QImage DecodePicture(std::string_view bytes) {
+  LiftAllocationLimitOnce();
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return {};
+  QImage image = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
+  if (image.isNull()) return {};
+  if (image.hasAlphaChannel()) return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// Box from two corners as the platform takes them: normalised, right and bottom outside.
+QRect ShapeBox(int left, int top, int right, int bottom) {
+  if (right < left) std::swap(left, right);
+  if (bottom < top) std::swap(top, bottom);
+  return QRect(left, top, right - left - 1, bottom - top - 1);
+}
+
+}  // namespace
+
+QtCanvas::QtCanvas(QWidget* parent, int width, int height) : QWidget(parent) {
+  LiftAllocationLimitOnce();
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  image_ = QImage(std::clamp(width, 0, kMaxCanvasSide), std::clamp(height, 0, kMaxCanvasSide), QImage::Format_RGB32);
+  image_.fill(ToQColor(back_colour_));
+  if (parent) parent->installEventFilter(this);
+  PlaceWidget();
+}
+
+QtCanvas::~QtCanvas() = default;
+
+void QtCanvas::PlaceWidget() {
+  QWidget* parent = parentWidget();
+  if (!parent) {
+    shown_offset_ = QPoint(0, 0);
+    resize(image_.width(), image_.height());
+    return;
+  }
+  // Only the part of the canvas inside the parent becomes the widget, however large the map.
+  const QRect logical(left_, top_, image_.width(), image_.height());
+  const QRect shown = logical.intersected(parent->rect());
+  if (shown.isEmpty()) {
+    setGeometry(0, 0, 0, 0);
+    QWidget::setVisible(false);
+    return;
+  }
+  shown_offset_ = shown.topLeft() - logical.topLeft();
+  setGeometry(shown);
+  QWidget::setVisible(visible_);
+  update();
+}
+
+bool QtCanvas::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget() && event->type() == QEvent::Resize) PlaceWidget();
+  return QWidget::eventFilter(watched, event);
+}
+
+void QtCanvas::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  const QRect area = event->rect();
+  painter.fillRect(area, ToQColor(back_colour_));
+  painter.drawImage(area.topLeft(), image_, area.translated(shown_offset_));
+}
+
+void QtCanvas::Changed(const QRect& area) {
+  if (area.isNull()) {
+    update();
+  } else {
+    update(area.translated(-shown_offset_).adjusted(-pen_width_, -pen_width_, pen_width_ + 1, pen_width_ + 1));
+  }
+}
+
+void QtCanvas::Move(int left, int top) {
+  left_ = left;
+  top_ = top;
+  PlaceWidget();
+}
+
+void QtCanvas::Resize(int width, int height) {
+  width = std::clamp(width, 0, kMaxCanvasSide);
+  height = std::clamp(height, 0, kMaxCanvasSide);
+  if (width == image_.width() && height == image_.height()) return;
+  QImage resized(width, height, QImage::Format_RGB32);
+  resized.fill(ToQColor(back_colour_));
+  if (!image_.isNull()) {
+    QPainter painter(&resized);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(0, 0, image_);
+  }
+  image_ = std::move(resized);
+  PlaceWidget();
+}
+
+void QtCanvas::SetVisible(bool visible) {
+  visible_ = visible;
+  if (parentWidget()) {
+    PlaceWidget();
+  } else {
+    QWidget::setVisible(visible);
+  }
+}
+
+bool QtCanvas::SetBackgroundPicture(std::string_view bytes) {
+  background_ = DecodePicture(bytes);
+  // The picture lies under the drawing: setting or removing it starts from a clear canvas.
+  Clear();
+  return bytes.empty() || !background_.isNull();
+}
+
+void QtCanvas::SetPenWidth(int width) { pen_width_ = std::clamp(width, 0, kMaxPenWidth); }
+
+void QtCanvas::SetUpPainter(QPainter& painter, bool with_pen, bool with_brush) const {
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  if (draw_mode_ == CanvasDrawMode::kInvert) painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+  if (with_pen && pen_style_ != kPenNone) {
+    const int width = std::max(1, pen_width_);
+    QPen pen(ToQColor(pen_colour_));
+    pen.setWidth(width);
+    if (width == 1) {
+      // The platform's 1-pixel pens: dashes in whole pixels, no end point.
+      pen.setCapStyle(Qt::FlatCap);
+      switch (pen_style_) {
+        case kPenDash:
+          pen.setDashPattern({18, 6});
+          break;
+        case kPenDot:
+          pen.setDashPattern({3, 3});
+          break;
+        case kPenDashDot:
+          pen.setDashPattern({9, 6, 3, 6});
+          break;
+        case kPenDashDotDot:
+          pen.setDashPattern({9, 3, 3, 3, 3, 3});
+          break;
+        default:
+          break;
+      }
+    } else {
+      // Wider pens are solid with round ends and joins, whatever their style.
+      pen.setCapStyle(Qt::RoundCap);
+      pen.setJoinStyle(Qt::RoundJoin);
+    }
+    painter.setPen(pen);
+  } else {
+    painter.setPen(Qt::NoPen);
+  }
+  painter.setBrush(with_brush ? QBrush(ToQColor(brush_colour_)) : QBrush(Qt::NoBrush));
+}
+
+QFont QtCanvas::CurrentFont() const {
+  QFont font(QString::fromStdString(font_name_));
+  // Point sizes at a fixed 96 dpi, so text has the same pixel size on every screen.
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(font_size_ * 96.0 / 72.0))));
+  return font;
+}
+
+void QtCanvas::Clear() {
+  image_.fill(ToQColor(back_colour_));
+  if (!background_.isNull()) {
+    QPainter painter(&image_);
+    painter.drawImage(0, 0, background_);
+  }
+  update();
+}
+
+std::uint32_t QtCanvas::Pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return kInvalidColour;
+  return PixelToColour(reinterpret_cast<const QRgb*>(image_.constScanLine(y))[x]);
+}
+
+void QtCanvas::SetPixel(int x, int y, std::uint32_t colour) {
+  if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return;
+  reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = ColourToPixel(colour);
+  update(QRect(x, y, 1, 1).translated(-shown_offset_));
+}
+
+void QtCanvas::Line(int x1, int y1, int x2, int y2) {
+  if (image_.isNull()) return;
+  {
+    QPainter painter(&image_);
+    SetUpPainter(painter, true, false);
+    painter.drawLine(x1, y1, x2, y2);
+  }
+  Changed(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))));
+}
+
+void QtCanvas::Ellipse(int left, int top, int right, int bottom) {
+  if (image_.isNull()) return;
+  const QRect box = ShapeBox(left, top, right, bottom);
+  {
+    QPainter painter(&image_);
+    SetUpPainter(painter, true, true);
+    painter.drawEllipse(box);
+  }
+  Changed(box);
+}
+
+void QtCanvas::Rectangle(int left, int top, int right, int bottom) {
+  if (image_.isNull()) return;
+  const QRect box = ShapeBox(left, top, right, bottom);
+  {
+    QPainter painter(&image_);
+    SetUpPainter(painter, true, true);
+    painter.drawRect(box);
+  }
+  Changed(box);
+}
+
+void QtCanvas::Polygon(std::span<const CanvasPoint> points) {
+  if (image_.isNull() || points.empty()) return;
+  QPolygon polygon;
+  polygon.reserve(static_cast<qsizetype>(points.size()));
+  for (const CanvasPoint& p : points) polygon << QPoint(p.x, p.y);
+  {
+    QPainter painter(&image_);
+    SetUpPainter(painter, true, true);
+    painter.drawPolygon(polygon, Qt::OddEvenFill);
+  }
+  Changed(polygon.boundingRect());
+}
+
+void QtCanvas::Arc(int left, int top, int right, int bottom, int x_start, int y_start, int x_end, int y_end) {
+  if (image_.isNull()) return;
+  const QRect box = ShapeBox(left, top, right, bottom);
+  const double cx = (left + right) / 2.0, cy = (top + bottom) / 2.0;
+  const double a = std::max(std::abs(right - left) / 2.0, 0.5), b = std::max(std::abs(bottom - top) / 2.0, 0.5);
+  // Qt measures arc angles on the ellipse's parameter, counter-clockwise from 3 o'clock
+  // with y up; the rays to the start and end points give those parameters.
+  const auto angle = [&](int x, int y) {
+    const double dx = x - cx, dy = cy - y;
+    return std::atan2(dy * a, dx * b) * 180.0 / std::numbers::pi;
+  };
+  const double start = angle(x_start, y_start);
+  double span = angle(x_end, y_end) - start;
+  while (span <= 0) span += 360.0;
+  while (span > 360.0) span -= 360.0;
+  {
+    QPainter painter(&image_);
+    SetUpPainter(painter, true, false);
+    painter.drawArc(box, static_cast<int>(std::lround(start * 16)), static_cast<int>(std::lround(span * 16)));
+  }
+  Changed(box);
+}
+
+void QtCanvas::WriteText(int x, int y, std::string_view text) {
+  if (image_.isNull() || text.empty()) return;
+  const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  const QFont font = CurrentFont();
+  QRect drawn;
+  {
+    QPainter painter(&image_);
+    if (draw_mode_ == CanvasDrawMode::kInvert) painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+    painter.setFont(font);
+    painter.setPen(ToQColor(text_colour_));
+    // Plain text, top-left at (x, y), no background box.
+    painter.drawText(QRect(x, y, kMaxCanvasSide, kMaxCanvasSide), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s,
+                     &drawn);
+  }
+  Changed(drawn);
+}
+
+void QtCanvas::SetTextPosition(int x, int y) {
+  text_x_ = x;
+  text_y_ = y;
+}
+
+void QtCanvas::WriteLine(std::string_view text) {
+  WriteText(text_x_, text_y_, text);
+  text_y_ += QFontMetrics(CurrentFont()).height();
+}
+
+int QtCanvas::LoadPictureFile(const std::string& path) {
+  const auto bytes = ReadWholeFile(path);
+  return bytes ? LoadPictureBytes(*bytes) : 0;
+}
+
+int QtCanvas::LoadPictureBytes(std::string_view bytes) {
+  QImage image = DecodePicture(bytes);
+  if (image.isNull()) return 0;
+  const int handle = next_picture_++;
+  pictures_[handle] = std::move(image);
+  return handle;
+}
+
+void QtCanvas::DrawPicture(int handle, int x, int y, int width, int height) {
+  auto it = pictures_.find(handle);
+  if (it == pictures_.end() || image_.isNull() || width <= 0 || height <= 0) return;
+  const QRect target(x, y, width, height);
+  {
+    QPainter painter(&image_);
+    painter.drawImage(target, it->second);
+  }
+  Changed(target);
+}
+
+int QtCanvas::PictureWidth(int handle) const {
+  auto it = pictures_.find(handle);
+  return it == pictures_.end() ? 0 : it->second.width();
+}
+
+int QtCanvas::PictureHeight(int handle) const {
+  auto it = pictures_.find(handle);
+  return it == pictures_.end() ? 0 : it->second.height();
+}
+
+void QtCanvas::FreePicture(int handle) { pictures_.erase(handle); }
+
+void QtCanvas::CopyArea(Canvas& source, int x, int y, int width, int height, int target_x, int target_y) {
+  const CanvasPixels from = source.Pixels();
+  if (!from.data || image_.isNull()) return;
+  // Clip to the source surface, then to this one.
+  QRect src = QRect(x, y, width, height).intersected(QRect(0, 0, from.width, from.height));
+  QPoint dst(target_x + (src.x() - x), target_y + (src.y() - y));
+  QRect dst_rect = QRect(dst, src.size()).intersected(image_.rect());
+  if (dst_rect.isEmpty()) return;
+  src = QRect(src.topLeft() + (dst_rect.topLeft() - dst), dst_rect.size());
+  // Rows go through a buffer, so a copy within this canvas may overlap.
+  std::vector<std::uint32_t> rows(static_cast<std::size_t>(src.width()) * static_cast<std::size_t>(src.height()));
+  for (int r = 0; r < src.height(); ++r) {
+    std::memcpy(rows.data() + static_cast<std::size_t>(r) * src.width(),
+                from.data + static_cast<std::ptrdiff_t>(src.y() + r) * from.stride + src.x(),
+                static_cast<std::size_t>(src.width()) * 4);
+  }
+  for (int r = 0; r < dst_rect.height(); ++r) {
+    auto* line = reinterpret_cast<std::uint32_t*>(image_.scanLine(dst_rect.y() + r)) + dst_rect.x();
+    std::memcpy(line, rows.data() + static_cast<std::size_t>(r) * src.width(),
+                static_cast<std::size_t>(src.width()) * 4);
+  }
+  Changed(dst_rect);
+}
+
+std::string QtCanvas::Snapshot() { return EncodeBmp24(Pixels()); }
+
+void QtCanvas::Repaint() {
+  if (isVisible()) repaint();
+}
+
+CanvasPixels QtCanvas::Pixels() {
+  if (image_.isNull()) return {};
+  return {reinterpret_cast<std::uint32_t*>(image_.bits()), static_cast<int>(image_.bytesPerLine() / 4), image_.width(),
+          image_.height()};
+}
+
+void QtCanvas::PixelsChanged() { update(); }
+
+}  // namespace vantorel

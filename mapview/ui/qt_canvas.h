@@ -1,0 +1,117 @@
+#pragma once
+// The real picture canvas: a widget over a QImage that holds the background picture and
+// the drawing. The platform's conventions the drawers rely on are kept: aliased drawing,
+// the right and bottom edges of ellipses and rectangles left out, dashed pens only at
+// width 1, invert mode as a raster operation (drawing twice restores the picture).
+// Panning moves an offset: the widget covers only the part of the canvas its parent
+// shows, and paints the picture shifted by the canvas's left and top.
+#include <QImage>
+#include <QWidget>
+#include <map>
+
+#include "mapview/canvas.h"
+
+class QPainter;
+
+namespace vantorel {
+
+class QtCanvas : public QWidget, public Canvas {
+  Q_OBJECT
+
+ public:
+  explicit QtCanvas(QWidget* parent = nullptr, int width = 0, int height = 0);
+  ~QtCanvas() override;
+
+  int Left() const override { return left_; }
+  int Top() const override { return top_; }
+  void Move(int left, int top) override;
+  int Width() const override { return image_.width(); }
+  int Height() const override { return image_.height(); }
+  void Resize(int width, int height) override;
+  bool Visible() const override { return visible_; }
+  void SetVisible(bool visible) override;
+
+  std::uint32_t BackColour() const override { return back_colour_; }
+  void SetBackColour(std::uint32_t colour) override { back_colour_ = colour & 0xFFFFFF; }
+  bool SetBackgroundPicture(std::string_view bytes) override;
+  bool HasBackgroundPicture() const override { return !background_.isNull(); }
+
+  int PenStyle() const override { return pen_style_; }
+  void SetPenStyle(int style) override { pen_style_ = style; }
+  int PenWidth() const override { return pen_width_; }
+  void SetPenWidth(int width) override;
+  std::uint32_t PenColour() const override { return pen_colour_; }
+  void SetPenColour(std::uint32_t colour) override { pen_colour_ = colour & 0xFFFFFF; }
+  CanvasDrawMode DrawMode() const override { return draw_mode_; }
+  void SetDrawMode(CanvasDrawMode mode) override { draw_mode_ = mode; }
+  std::uint32_t BrushColour() const override { return brush_colour_; }
+  void SetBrushColour(std::uint32_t colour) override { brush_colour_ = colour & 0xFFFFFF; }
+
+  std::uint32_t TextColour() const override { return text_colour_; }
+  void SetTextColour(std::uint32_t colour) override { text_colour_ = colour & 0xFFFFFF; }
+  std::string FontName() const override { return font_name_; }
+  void SetFontName(std::string_view name) override { font_name_ = std::string(name); }
+  int FontSize() const override { return font_size_; }
+  void SetFontSize(int size) override { font_size_ = size; }
+
+  void Clear() override;
+  std::uint32_t Pixel(int x, int y) const override;
+  void SetPixel(int x, int y, std::uint32_t colour) override;
+  void Line(int x1, int y1, int x2, int y2) override;
+  void Ellipse(int left, int top, int right, int bottom) override;
+  void Rectangle(int left, int top, int right, int bottom) override;
+  void Polygon(std::span<const CanvasPoint> points) override;
+  void Arc(int left, int top, int right, int bottom, int x_start, int y_start, int x_end, int y_end) override;
+  using Canvas::WriteText;
+  void WriteText(int x, int y, std::string_view text) override;
+  void SetTextPosition(int x, int y) override;
+  void WriteLine(std::string_view text) override;
+
+  int LoadPictureFile(const std::string& path) override;
+  int LoadPictureBytes(std::string_view bytes) override;
+  void DrawPicture(int handle, int x, int y, int width, int height) override;
+  int PictureWidth(int handle) const override;
+  int PictureHeight(int handle) const override;
+  void FreePicture(int handle) override;
+
+  void CopyArea(Canvas& source, int x, int y, int width, int height, int target_x, int target_y) override;
+  std::string Snapshot() override;
+  void Repaint() override;
+  CanvasPixels Pixels() override;
+  void PixelsChanged() override;
+
+  // The picture as it stands (background and drawing).
+  const QImage& Image() const { return image_; }
+  // A point of this widget in canvas coordinates.
+  QPoint ToCanvas(QPoint widget_point) const { return widget_point + shown_offset_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void PlaceWidget();
+  // A painter on the picture with the pen, brush and draw mode of the canvas.
+  void SetUpPainter(QPainter& painter, bool with_pen, bool with_brush) const;
+  QFont CurrentFont() const;
+  void Changed(const QRect& area);
+
+  QImage image_;       // Format_RGB32: background picture and drawing
+  QImage background_;  // the background picture, kept for Clear
+  int left_ = 0, top_ = 0;
+  bool visible_ = true;
+  QPoint shown_offset_;  // canvas point shown at the widget's top-left
+  std::uint32_t back_colour_ = 0xFFFFFF;
+  int pen_style_ = kPenSolid, pen_width_ = 1;
+  std::uint32_t pen_colour_ = 0;
+  CanvasDrawMode draw_mode_ = CanvasDrawMode::kPen;
+  std::uint32_t brush_colour_ = 0xFFFFFF;
+  std::uint32_t text_colour_ = 0;
+  std::string font_name_ = "宋体";
+  int font_size_ = 9;
+  int text_x_ = 0, text_y_ = 0;
+  std::map<int, QImage> pictures_;
+  int next_picture_ = 1;
+};
+
+}  // namespace vantorel

@@ -1,0 +1,275 @@
+#include "mapview/ui/qt_canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QWidget>
+
+#include "mapview/bmp_image.h"
+#include "mapview/draw/ace_painter.h"
+#include "mapview/draw/line_set.h"
+#include "platform/file_io.h"
+#include "platform/program_folder.h"
+
+namespace vantorel {
+namespace {
+
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr std::uint32_t kRed = 0x0000FF;
+constexpr std::uint32_t kBlue = 0xFF0000;
+
+int CountColour(const QtCanvas& canvas, std::uint32_t colour, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) n += canvas.Pixel(x, y) == colour;
+  }
+  return n;
+}
+
+std::string PngBytes(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+TEST(QtCanvasTest, LineLeavesOutItsEndPoint) {
+  QtCanvas canvas(nullptr, 20, 10);
+  canvas.SetPenColour(kRed);
+  canvas.Line(2, 5, 10, 5);
+  for (int x = 2; x < 10; ++x) EXPECT_EQ(canvas.Pixel(x, 5), kRed) << x;
+  EXPECT_EQ(canvas.Pixel(10, 5), kWhite);
+  EXPECT_EQ(canvas.Pixel(1, 5), kWhite);
+  EXPECT_EQ(CountColour(canvas, kRed, 0, 0, 20, 10), 8);
+  canvas.Line(5, 1, 5, 4);  // vertical
+  EXPECT_EQ(canvas.Pixel(5, 1), kRed);
+  EXPECT_EQ(canvas.Pixel(5, 3), kRed);
+  EXPECT_EQ(canvas.Pixel(5, 4), kWhite);
+}
+
+TEST(QtCanvasTest, RectangleAndEllipseLeaveOutRightAndBottom) {
+  QtCanvas canvas(nullptr, 20, 20);
+  canvas.SetPenColour(0);
+  canvas.SetBrushColour(kRed);
+  canvas.Rectangle(2, 2, 8, 6);
+  EXPECT_EQ(canvas.Pixel(2, 2), 0u);
+  EXPECT_EQ(canvas.Pixel(7, 5), 0u);
+  EXPECT_EQ(canvas.Pixel(4, 4), kRed);
+  EXPECT_EQ(canvas.Pixel(8, 4), kWhite);
+  EXPECT_EQ(canvas.Pixel(4, 6), kWhite);
+  EXPECT_EQ(CountColour(canvas, 0, 0, 0, 20, 20) + CountColour(canvas, kRed, 0, 0, 20, 20), 6 * 4);
+
+  QtCanvas round(nullptr, 20, 20);
+  round.SetPenColour(0);
+  round.SetBrushColour(kRed);
+  round.Ellipse(0, 0, 11, 11);
+  EXPECT_EQ(round.Pixel(5, 5), kRed);
+  EXPECT_EQ(round.Pixel(5, 0), 0u);   // top of the outline
+  EXPECT_EQ(round.Pixel(10, 5), 0u);  // right of the outline, one inside the box
+  EXPECT_EQ(CountColour(round, 0, 11, 0, 20, 20) + CountColour(round, kRed, 11, 0, 20, 20), 0);
+  EXPECT_EQ(CountColour(round, 0, 0, 11, 20, 20) + CountColour(round, kRed, 0, 11, 20, 20), 0);
+}
+
+TEST(QtCanvasTest, ArcRunsCounterClockwiseFromStartToEnd) {
+  // Box 0..40: centre (20, 20). From the east point to the north point, counter-clockwise:
+  // only the upper-right quarter.
+  QtCanvas canvas(nullptr, 41, 41);
+  canvas.SetPenColour(kBlue);
+  canvas.Arc(0, 0, 40, 40, 40, 20, 20, 0);
+  EXPECT_GT(CountColour(canvas, kBlue, 22, 0, 41, 18), 10);
+  EXPECT_EQ(CountColour(canvas, kBlue, 0, 0, 18, 41), 0);   // nothing on the left half
+  EXPECT_EQ(CountColour(canvas, kBlue, 0, 22, 41, 41), 0);  // nothing on the lower half
+
+  // The other way round: from north to east counter-clockwise is three quarters.
+  QtCanvas other(nullptr, 41, 41);
+  other.SetPenColour(kBlue);
+  other.Arc(0, 0, 40, 40, 20, 0, 40, 20);
+  EXPECT_EQ(CountColour(other, kBlue, 22, 0, 41, 18), 0);
+  EXPECT_GT(CountColour(other, kBlue, 0, 0, 18, 41), 20);
+  EXPECT_GT(CountColour(other, kBlue, 0, 22, 41, 41), 20);
+}
+
+TEST(QtCanvasTest, InvertModeTwiceRestoresThePicture) {
+  QtCanvas canvas(nullptr, 40, 30);
+  canvas.SetBackColour(0x336699);
+  canvas.Clear();
+  canvas.SetPenColour(kRed);
+  canvas.SetPenWidth(3);
+  canvas.Line(0, 0, 39, 29);
+  canvas.SetBrushColour(kBlue);
+  canvas.Ellipse(5, 5, 25, 20);
+  const QImage before = canvas.Image().copy();
+
+  const auto draw_inverted = [&] {
+    canvas.SetDrawMode(CanvasDrawMode::kInvert);
+    canvas.SetPenWidth(1);
+    canvas.Line(0, 15, 40, 15);
+    canvas.Rectangle(10, 2, 30, 28);
+    canvas.SetDrawMode(CanvasDrawMode::kPen);
+  };
+  draw_inverted();
+  EXPECT_EQ(canvas.Pixel(0, 15), 0xFFFFFF - 0x336699u);  // inverted, whatever the pen colour
+  EXPECT_NE(canvas.Image(), before);
+  draw_inverted();
+  EXPECT_EQ(canvas.Image(), before);
+}
+
+TEST(QtCanvasTest, DashedPensOnlyAtWidthOne) {
+  QtCanvas canvas(nullptr, 60, 10);
+  canvas.SetPenColour(0);
+  canvas.SetPenStyle(kPenDot);
+  canvas.Line(0, 2, 60, 2);
+  const int dotted = CountColour(canvas, 0, 0, 2, 60, 3);
+  EXPECT_GT(dotted, 20);
+  EXPECT_LT(dotted, 40);
+  canvas.SetPenWidth(2);
+  canvas.Line(5, 7, 55, 7);
+  for (int x = 6; x < 54; ++x) EXPECT_EQ(canvas.Pixel(x, 7), 0u) << x;
+  canvas.SetPenStyle(kPenNone);
+  canvas.SetPenWidth(1);
+  canvas.Line(0, 9, 60, 9);
+  EXPECT_EQ(CountColour(canvas, 0, 0, 9, 60, 10), 0);
+}
+
+TEST(QtCanvasTest, ClearKeepsTheBackgroundPicture) {
+  QImage picture(10, 10, QImage::Format_RGB32);
+  picture.fill(QColor(0, 128, 0));
+  QtCanvas canvas(nullptr, 20, 20);
+  canvas.SetBackColour(kWhite);
+  EXPECT_TRUE(canvas.SetBackgroundPicture(PngBytes(picture)));
+  EXPECT_TRUE(canvas.HasBackgroundPicture());
+  EXPECT_EQ(canvas.Pixel(5, 5), 0x008000u);
+  EXPECT_EQ(canvas.Pixel(15, 15), kWhite);
+  canvas.SetPenColour(kRed);
+  canvas.SetPenWidth(4);
+  canvas.Line(0, 5, 20, 5);
+  EXPECT_EQ(canvas.Pixel(5, 5), kRed);
+  canvas.Clear();
+  EXPECT_EQ(canvas.Pixel(5, 5), 0x008000u);
+  // The snapshot holds background picture and drawing.
+  canvas.SetPixel(15, 15, kBlue);
+  const auto snapshot = DecodeBmp(canvas.Snapshot());
+  ASSERT_TRUE(snapshot.has_value());
+  EXPECT_EQ(snapshot->At(5, 5), 0x008000u);
+  EXPECT_EQ(snapshot->At(15, 15), kBlue);
+  EXPECT_FALSE(canvas.SetBackgroundPicture("not a picture"));
+  EXPECT_TRUE(canvas.SetBackgroundPicture(""));
+  EXPECT_FALSE(canvas.HasBackgroundPicture());
+  EXPECT_EQ(canvas.Pixel(5, 5), kWhite);
+}
+
+TEST(QtCanvasTest, PicturesLoadDrawScaledAndFree) {
+  QImage picture(2, 1, QImage::Format_RGB32);
+  picture.setPixel(0, 0, qRgb(255, 0, 0));
+  picture.setPixel(1, 0, qRgb(0, 0, 255));
+  QtCanvas canvas(nullptr, 10, 10);
+  const int handle = canvas.LoadPictureBytes(PngBytes(picture));
+  ASSERT_GT(handle, 0);
+  EXPECT_EQ(canvas.PictureWidth(handle), 2);
+  EXPECT_EQ(canvas.PictureHeight(handle), 1);
+  canvas.DrawPicture(handle, 1, 1, 8, 4);
+  EXPECT_EQ(canvas.Pixel(2, 2), kRed);
+  EXPECT_EQ(canvas.Pixel(7, 4), kBlue);
+  EXPECT_EQ(canvas.Pixel(7, 5), kWhite);
+  canvas.FreePicture(handle);
+  EXPECT_EQ(canvas.PictureWidth(handle), 0);
+  EXPECT_EQ(canvas.LoadPictureBytes("garbage"), 0);
+  EXPECT_EQ(canvas.LoadPictureFile("/nonexistent/picture.png"), 0);
+}
+
+TEST(QtCanvasTest, PixelsOutsideAreDroppedAndCopyIsClipped) {
+  QtCanvas source(nullptr, 10, 10);
+  source.SetPixel(0, 0, kRed);
+  source.SetPixel(9, 9, kBlue);
+  source.SetPixel(10, 3, kBlue);  // dropped
+  EXPECT_EQ(source.Pixel(10, 3), kInvalidColour);
+  EXPECT_EQ(source.Pixel(-1, 0), kInvalidColour);
+  QtCanvas target(nullptr, 6, 6);
+  target.CopyArea(source, -2, -2, 20, 20, 1, 1);  // clipped to both surfaces
+  EXPECT_EQ(target.Pixel(3, 3), kRed);
+  EXPECT_EQ(target.Pixel(0, 0), kWhite);
+  source.CopyArea(source, 0, 0, 5, 5, 1, 1);  // overlapping copy within one canvas
+  EXPECT_EQ(source.Pixel(1, 1), kRed);
+  EXPECT_EQ(source.Pixel(0, 0), kRed);
+  // The 32-bit view writes straight into the picture.
+  CanvasPixels px = source.Pixels();
+  ASSERT_NE(px.data, nullptr);
+  px.data[2 * px.stride + 4] = ColourToPixel(kBlue);
+  source.PixelsChanged();
+  EXPECT_EQ(source.Pixel(4, 2), kBlue);
+}
+
+TEST(QtCanvasTest, TextStartsAtItsTopLeftCorner) {
+  QtCanvas canvas(nullptr, 100, 40);
+  canvas.SetTextColour(0);
+  canvas.SetFontName("Verdana");
+  canvas.SetFontSize(9);
+  canvas.WriteText(10, 10, "WP01 台风");
+  const int inside = CountColour(canvas, 0, 10, 10, 100, 30);
+  EXPECT_GT(inside, 10);
+  EXPECT_EQ(CountColour(canvas, 0, 0, 0, 100, 10), 0);
+  EXPECT_EQ(CountColour(canvas, 0, 0, 0, 10, 40), 0);
+  canvas.SetTextPosition(0, 0);
+  canvas.WriteLine("A");
+  canvas.WriteLine("B");  // a line below, not on top
+  EXPECT_GT(CountColour(canvas, 0, 0, 0, 10, 10), 0);
+}
+
+TEST(QtCanvasTest, PanningMovesAnOffsetWithinTheParent) {
+  QWidget parent;
+  parent.resize(100, 80);
+  parent.show();  // a hidden widget gets its resize events only when shown
+  QtCanvas canvas(&parent, 1000, 500);
+  EXPECT_EQ(canvas.geometry(), QRect(0, 0, 100, 80));
+  canvas.Move(-300, -100);
+  EXPECT_EQ(canvas.Left(), -300);
+  EXPECT_EQ(canvas.Top(), -100);
+  EXPECT_EQ(canvas.geometry(), QRect(0, 0, 100, 80));
+  EXPECT_EQ(canvas.ToCanvas(QPoint(0, 0)), QPoint(300, 100));
+  canvas.Move(50, 20);
+  EXPECT_EQ(canvas.geometry(), QRect(50, 20, 50, 60));
+  EXPECT_EQ(canvas.ToCanvas(QPoint(0, 0)), QPoint(0, 0));
+  parent.resize(200, 200);
+  EXPECT_EQ(canvas.geometry(), QRect(50, 20, 150, 180));
+  EXPECT_EQ(canvas.Width(), 1000);
+  canvas.Resize(20, 10);
+  EXPECT_EQ(canvas.geometry(), QRect(50, 20, 20, 10));
+}
+
+}  // namespace
+}  // namespace vantorel
+
+namespace vantorel {
+namespace {
+
+// A map with the shipped lines and a painted ACE grid, written as a PNG for a look by eye
+// when VANTOREL_SAVE_PICTURES names a folder.
+TEST(QtCanvasPictureTest, MapWithLinesAndAce) {
+  const QByteArray out = qgetenv("VANTOREL_SAVE_PICTURES");
+  if (out.isEmpty()) GTEST_SKIP() << "set VANTOREL_SAVE_PICTURES to a folder to write the picture";
+  QtCanvas canvas(nullptr, 1800, 900);
+  const auto map = ReadWholeFile(std::string(VANTOREL_BUILT_PROGRAM_DIR) + "/nasa/nasa_1.jpg");
+  if (map) canvas.SetBackgroundPicture(*map);
+  SetProgramFolder(VANTOREL_BUILT_PROGRAM_DIR);
+  DrawLineSet(canvas);
+  AceGrid grid = AceGrid::ForBlockSize(5);
+  for (int i = 0; i < 40; ++i) AddAceToGrid(grid, 5, 120.0f + i, 10.0f + i * 0.5f, 40.0f + 5 * i);
+  AddAceToGrid(grid, 5, 0.0f, -30.0f, 150);
+  const auto ramp = DecodeBmp(*ReadWholeFile(std::string(VANTOREL_BUILT_PROGRAM_DIR) + "/ACEColor.bmp"));
+  PaintAceGrid(canvas, grid, 5, ramp.value_or(ColourRaster{}), OceanMaskRaster());
+  canvas.SetPenColour(0x0000FF);
+  canvas.SetPenWidth(2);
+  canvas.Line(100, 100, 400, 300);
+  canvas.SetPenWidth(1);
+  canvas.Arc(500, 100, 600, 200, 600, 150, 550, 100);
+  canvas.SetTextColour(0xFFFFFF);
+  canvas.SetFontName("Verdana");
+  canvas.WriteText(1000, 100, "WP01 台风 120kt");
+  SetProgramFolder("");
+  EXPECT_TRUE(canvas.Image().save(QString::fromUtf8(out) + "/canvas_map.png"));
+}
+
+}  // namespace
+}  // namespace vantorel
