@@ -1,0 +1,54 @@
+#pragma once
+// The world-map pictures of the folder "nasa": finding the picture of a display scale,
+// reading its size from the file header, and decoding it (JPEG through libjpeg-turbo,
+// PNG through libpng, BMP) straight into 32-bit pixels. The largest picture, 18000 x 9000,
+// is 648 MB decoded, so decoding writes once into the buffer the caller hands over.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantorel {
+
+// Width and height from a picture's header; 0 x 0 when the header gives none.
+struct PictureSize {
+  int width = 0;
+  int height = 0;
+  bool Valid() const { return width > 0 && height > 0; }
+};
+
+// The largest side we accept from a map picture (the canvas's own limit).
+inline constexpr int kMaxPictureSide = 32767;
+
+// ProgramPath("nasa/nasa_<scale>.*") as shown to the user.
+std::string MapPicturePattern(int scale);
+
+// The first file of the folder "nasa" named nasa_<scale>.<anything> (name matched without
+// regard to case), ".jpg" first, then the others in sorted order. nullopt when none.
+std::optional<std::string> FindMapPicture(int scale);
+
+// ProgramPath("nasa/nasa_<scale>.jpg").
+std::string MapJpegPath(int scale);
+
+// The size a JPEG, PNG or BMP header gives; 0 x 0 for anything else, a damaged header or a
+// side beyond kMaxPictureSide.
+PictureSize ReadPictureSize(std::string_view bytes);
+
+// Decodes a JPEG, PNG or BMP picture into 0xFFRRGGBB words (bytes B, G, R, A in memory).
+// `target` is called once with the picture's size and returns where row 0 goes and the row
+// stride in words, or nullptr to refuse. False when the bytes are not a picture we read,
+// the header gives no size, or the data is damaged (rows already written may then be partial).
+using PixelTarget = std::function<std::uint32_t*(int width, int height, int* stride_words)>;
+bool DecodePictureInto(std::string_view bytes, const PixelTarget& target);
+
+// Convenience: the whole picture into its own buffer.
+struct DecodedPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;  // width * height, top row first
+};
+std::optional<DecodedPicture> DecodePicture(std::string_view bytes);
+
+}  // namespace vantorel

@@ -1,0 +1,35 @@
+#include "mapview/map_scale.h"
+
+#include "app/globals.h"
+#include "app/language.h"
+#include "app/options.h"
+#include "app/settings.h"
+
+namespace vantorel {
+
+std::string ZoomCaption(int scale) {
+  return TranslateFormat("main.zoom", "显示比例：%s", {std::to_string(scale * 10) + " %"});
+}
+
+std::string ZoomMissingText(int scale, const std::string& pattern) {
+  return TranslateFormat("main.zoom_not_exist", "%s 显示比例所指定的文件“%s”不存在！",
+                         {std::to_string(scale * 10) + "%", pattern});
+}
+
+std::string ZoomMissingCaption() { return Translate("main.zoom_not_exist.title", "更改显示比例"); }
+
+ZoomButtonState ZoomButtonsFor(int checked_scale) {
+  if (checked_scale == 1) return {false, true};
+  return {true, checked_scale != 10};
+}
+
+bool RepaintBacksUpMap() {
+  const bool wiki_smooth = ReadSetting("WikipediaMode", "NoSawtooth", "0") == "1";
+  const bool vksr_smooth = ReadSetting("VKSRMode", "NoSawtooth", "0") == "1";
+  if (ReadSetting("GenMode", "AutoDraw", "1") == "1") return true;
+  const int view = AppOptions().view_mode;
+  const bool smooth = (view == 2 && wiki_smooth) || (view == 1 && vksr_smooth);
+  return Globals().batch_mode != 0 && smooth;
+}
+
+}  // namespace vantorel

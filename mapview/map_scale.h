@@ -1,0 +1,26 @@
+#pragma once
+// Texts and control states of a display-scale change (the map area does the change itself).
+#include <string>
+
+namespace vantorel {
+
+// The zoom caption 单选框1: "显示比例：30 %".
+std::string ZoomCaption(int scale);
+
+// The box shown when the picture of `scale` is missing: text and caption.
+std::string ZoomMissingText(int scale, const std::string& pattern);
+std::string ZoomMissingCaption();
+
+// Zoom-out 按钮减 and zoom-in 按钮加 for the checked scale item (0 when none is checked).
+struct ZoomButtonState {
+  bool minus_enabled = true;
+  bool plus_enabled = true;
+  bool operator==(const ZoomButtonState&) const = default;
+};
+ZoomButtonState ZoomButtonsFor(int checked_scale);
+
+// "WikipediaMode"/"VKSRMode" "NoSawtooth" and "GenMode" "AutoDraw": whether the repaint backs
+// the bare map up into the anti-aliased bitmap and "Map.png".
+bool RepaintBacksUpMap();
+
+}  // namespace vantorel
