@@ -10,10 +10,10 @@
 namespace vantorel {
 
 std::string VksrTimeText(std::string_view t) {
-  // Positions length - 7 to length - 2, counted from 1.
+  // Positions length - 7 to length - 2, counted from 1: from index n - 8 up to n - 2.
   const long long n = static_cast<long long>(t.size());
-  const long long first = std::max(0LL, n - 7);
-  const long long last = n - 1;  // one past position length - 2, 0-based
+  const long long first = std::max(0LL, n - 8);
+  const long long last = n - 2;
   if (last <= first) return "Z";
   return std::string(t.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(last - first))) + "Z";
 }
