@@ -65,6 +65,9 @@ struct BitmapData {
   int32_t pixel_format;
   void* scan0;
   uintptr_t reserved;
+  // libgdiplus keeps its own lock state after the documented fields (palette, properties,
+  // resolution, flags, the locked area) and writes it: room for it, with a margin.
+  alignas(8) uint8_t library_private[128];
 };
 
 inline constexpr int32_t kPixelFormat32bppArgb = 0x26200A;

@@ -72,7 +72,10 @@ std::uintptr_t GdipSessionStartup(int version) {
 static void ShutdownToken(std::uintptr_t token) {
   if (token == 0) return;
   ReleaseAllDrawingObjects();
-  flat::GdiplusShutdown(token);
+  // libgdiplus ends its session with FcFini, which aborts the process (a fontconfig assertion)
+  // whenever cairo still caches a font face from text drawn earlier, as after every map with
+  // labels. Its shutdown only frees caches of a process that is about to end, so the session
+  // is stopped on our side: every drawing object released, later releases only forget.
   g_stopped = true;
 }
 

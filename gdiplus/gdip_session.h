@@ -23,8 +23,9 @@ inline constexpr const char* kGdiplusLibrary = "libgdiplus.so.0";
 // own status). Returns the token, also kept in GdiplusToken.
 std::uintptr_t GdipSessionStartup(int version = 1);
 // Without a token: stops the session of GdiplusToken and clears it (twice stops once).
-// Every drawing object still holding a native object is released first, graphics before
-// images and every font, because the library aborts when a font outlives it.
+// Every drawing object still holding a native object is released, graphics before images.
+// libgdiplus's own GdiplusShutdown is not called: it aborts the process in fontconfig once
+// text has been drawn, and only frees caches of a process about to end.
 void GdipSessionShutdown();
 // With a token: stops that session, GdiplusToken is left as it is.
 void GdipSessionShutdown(std::uintptr_t token);
