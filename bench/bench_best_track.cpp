@@ -50,8 +50,10 @@ void DrawLook(benchmark::State& state, int look, bool auto_save) {
   std::filesystem::copy_file(std::string(VANTOREL_BUILT_PROGRAM_DIR) + "/color.dll", folder + "/color.dll");
   SetProgramFolder(folder);
   const std::string save = auto_save ? "1" : "0";
-  WriteFileAtomic(folder + "/Settings.ini", "[VKSRMode]\r\nNoSawtooth=1\r\n[WikipediaMode]\r\nNoSawtooth=1\r\n"
-                                            "[GenMode]\r\nAutoSave=" + save + "\r\n");
+  WriteFileAtomic(folder + "/Settings.ini",
+                  "[VKSRMode]\r\nNoSawtooth=1\r\n[WikipediaMode]\r\nNoSawtooth=1\r\n"
+                  "[GenMode]\r\nAutoSave=" +
+                      save + "\r\n");
   const std::string track = folder + "/halong.tcl";
   WriteFileAtomic(track, BdeckToTclText(*ReadWholeFile(std::string(VANTOREL_TESTDATA_DIR) + "/atcf/bwp112014.dat")));
   ScriptedServices services;

@@ -33,10 +33,10 @@ VksrDecorations SelectVksrDecorations(const VksrResultFlags& flags, int canvas_w
 
 struct ViewModeSettings {
   // "VKSRMode"
-  bool vksr_anti_aliased = false;   // "NoSawtooth" "1"
-  bool marks_at_00z_only = true;    // "AllPoint" "1": marks at 00Z only; other: at every fix
-  int width_threshold = 3000;       // "When", pixels
-  std::string result;               // "Result", as stored
+  bool vksr_anti_aliased = false;      // "NoSawtooth" "1"
+  bool marks_at_00z_only = true;       // "AllPoint" "1": marks at 00Z only; other: at every fix
+  int width_threshold = 3000;          // "When", pixels
+  std::string result;                  // "Result", as stored
   bool number_with_subregion = false;  // "CYType" "0": number label "01W" instead of "WP01"
   // "WikipediaMode"
   bool wiki_anti_aliased = false;  // "NoSawtooth" "1"

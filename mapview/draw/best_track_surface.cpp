@@ -131,8 +131,7 @@ bool TrackSurface::NearMap(float x, float y) const {
 
 namespace {
 // Liang-Barsky clipping of a segment to a box; false when nothing of it lies inside.
-bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double left, double top, double right,
-                 double bottom) {
+bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double left, double top, double right, double bottom) {
   if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return false;
   const double dx = x2 - x1;
   const double dy = y2 - y1;

@@ -41,8 +41,8 @@ class AntiAliasedLayer {
   virtual void FillPolygon(std::span<const CanvasPointF> points) = 0;
   // Regular text in a solid brush of `argb`, font `font_name` at `pixel_size` pixels, with its
   // layout rectangle's corner at (x, y).
-  virtual void Text(std::string_view text, std::uint32_t argb, const std::string& font_name, float pixel_size,
-                    float x, float y) = 0;
+  virtual void Text(std::string_view text, std::uint32_t argb, const std::string& font_name, float pixel_size, float x,
+                    float y) = 0;
   // "Map.png" := the anti-aliased map. False with the reason when it failed.
   virtual bool SaveMap(std::string* reason) = 0;
 };

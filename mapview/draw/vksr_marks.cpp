@@ -58,8 +58,7 @@ void VksrMarks::SmallDisc(float x, float y, std::uint32_t colour) {
   surface_.CanvasEllipseWrapped(x, x - 1.5f, y - 1.5f, x + 3.5f, y + 3.5f);
 }
 
-void VksrMarks::FixMarks(const TrackFix& fix, float x, float y, bool tropical, bool previous_tropical,
-                         bool first_fix) {
+void VksrMarks::FixMarks(const TrackFix& fix, float x, float y, bool tropical, bool previous_tropical, bool first_fix) {
   if (!flags_.fix_marks) return;
   Canvas& canvas = surface_.canvas();
   const int saved_width = canvas.PenWidth();

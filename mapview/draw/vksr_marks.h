@@ -46,8 +46,7 @@ class VksrMarks {
   void FixMarks(const TrackFix& fix, float x, float y, bool tropical, bool previous_tropical, bool first_fix);
   void FormationLabels(float x, float y, const std::string& time_text, const std::string& number);
   // The cross at the last position and the end labels; nothing when no position is set.
-  void LastPosition(float px, float py, bool had_tropical_fix, const std::string& time_text,
-                    const std::string& number);
+  void LastPosition(float px, float py, bool had_tropical_fix, const std::string& time_text, const std::string& number);
 
  private:
   void SmallDisc(float x, float y, std::uint32_t colour);

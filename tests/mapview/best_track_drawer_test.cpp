@@ -22,8 +22,8 @@ TEST_F(BestTrackTest, PlainSegmentsTakeColourAndWidthOfTheFixTheyLeave) {
   const Lines expected = {
       // First fix: a zero-length segment in black, then its own colour and width 1 (not tropical).
       "pen_colour 0x000000", "line 1400 700 1400 700", "pen_width 2", "pen_width 1",
-      Colour(20, 'L'), "line 1400 700 1410 700", "pen_width 2",  // leaves the LO fix: 1 pixel wide
-      Colour(40, 'T'), "line 1410 700 1420 690", "pen_width 2"};  // leaves the TS fix: 2 pixels
+      Colour(20, 'L'),       "line 1400 700 1410 700", "pen_width 2",   // leaves the LO fix: 1 pixel wide
+      Colour(40, 'T'),       "line 1410 700 1420 690", "pen_width 2"};  // leaves the TS fix: 2 pixels
   EXPECT_EQ(canvas().CommandsOf({"pen_colour", "line", "pen_width"}), expected);
   EXPECT_TRUE(layer_.ops.empty() || layer_.OpsOf("line").empty());
   EXPECT_EQ(Globals().current_storm_id, "WP01");
@@ -224,13 +224,12 @@ TEST_F(BestTrackTest, VksrDiscsAtEveryFixSkipTheFirstAndFollowTropicalFixes) {
              Fix("202301020600", "20.0", "144.0", 45)));
   Lines discs;
   for (const std::string& c : canvas().CommandsOf({"ellipse"})) discs.push_back(c);
-  EXPECT_EQ(discs, (Lines{
-                       "ellipse 1396 697 1405 706", "ellipse 4996 697 5005 706",  // formation, first fix: no disc
-                       "ellipse 1408 699 1413 704", "ellipse 5008 699 5013 704",  // LO after a tropical fix
-                       // 142E LO after an LO: none
-                       "ellipse 1426 697 1435 706", "ellipse 5026 697 5035 706",  // formation at 143E
-                       "ellipse 1427 698 1434 705", "ellipse 5027 698 5034 705",  // tropical 00Z: large disc
-                       "ellipse 1438 699 1443 704", "ellipse 5038 699 5043 704"}));
+  EXPECT_EQ(discs, (Lines{"ellipse 1396 697 1405 706", "ellipse 4996 697 5005 706",  // formation, first fix: no disc
+                          "ellipse 1408 699 1413 704", "ellipse 5008 699 5013 704",  // LO after a tropical fix
+                          // 142E LO after an LO: none
+                          "ellipse 1426 697 1435 706", "ellipse 5026 697 5035 706",  // formation at 143E
+                          "ellipse 1427 698 1434 705", "ellipse 5027 698 5034 705",  // tropical 00Z: large disc
+                          "ellipse 1438 699 1443 704", "ellipse 5038 699 5043 704"}));
 }
 
 TEST_F(BestTrackTest, VksrTrackWithoutTropicalFixShowsStartLabelsAtItsEnd) {
@@ -275,7 +274,8 @@ TEST_F(BestTrackTest, WikiLineJoinsSynopticFixesOnlyAndMarkersComeInPassOne) {
             Fix("202301011800", "20.0", "144.0", 50, "ET"));
   Draw(path, 0);
   // Before the first synoptic fix the previous point is the first fix; 03 and 09 UTC are skipped.
-  EXPECT_EQ(layer_.OpsOf("line"), (Lines{"line 1400 700 1410 700", "line 1410 700 1430 700", "line 1430 700 1440 700"}));
+  EXPECT_EQ(layer_.OpsOf("line"),
+            (Lines{"line 1400 700 1410 700", "line 1410 700 1430 700", "line 1430 700 1440 700"}));
   EXPECT_EQ(layer_.OpsOf("pen").front(), "pen FFFFFFFF 3 2 1");
   EXPECT_EQ(canvas().CommandsOf({"line"}).size(), 3u);
   EXPECT_TRUE(canvas().CommandsOf({"rectangle", "polygon", "ellipse"}).empty());
@@ -287,9 +287,9 @@ TEST_F(BestTrackTest, WikiLineJoinsSynopticFixesOnlyAndMarkersComeInPassOne) {
   EXPECT_TRUE(layer_.OpsOf("prepare").empty());  // pass 1 draws on the bitmap of pass 0
   EXPECT_TRUE(canvas().CommandsOf({"line"}).empty());
   EXPECT_EQ(canvas().CommandsOf({"rectangle", "polygon", "ellipse"}),
-            (Lines{"rectangle 1406 696 1414 704", "rectangle 5006 696 5014 704",            // SS 30 kt: square
+            (Lines{"rectangle 1406 696 1414 704", "rectangle 5006 696 5014 704",                // SS 30 kt: square
                    "polygon 1425 704 1430 696 1435 704", "polygon 5025 704 5030 696 5035 704",  // EX: triangle
-                   "ellipse 1435 695 1445 705", "ellipse 5035 695 5045 705"}));            // ET: circle
+                   "ellipse 1435 695 1445 705", "ellipse 5035 695 5045 705"}));                 // ET: circle
   EXPECT_EQ(canvas().CommandsOf({"brush_colour"}),
             (Lines{"brush_colour 0xFFBA5E", "brush_colour 0xF4FA00", "brush_colour 0xF4FA00"}));
   EXPECT_EQ(layer_.OpsOf("brush").front(), "brush FF5EBAFF");

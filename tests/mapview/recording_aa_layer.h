@@ -52,8 +52,7 @@ class RecordingAaLayer : public AntiAliasedLayer {
     for (const CanvasPointF& p : points) s += Fmt(" %g %g", p.x, p.y);
     ops.push_back(s);
   }
-  void Text(std::string_view text, std::uint32_t argb, const std::string& font, float size, float x,
-            float y) override {
+  void Text(std::string_view text, std::uint32_t argb, const std::string& font, float size, float x, float y) override {
     ops.push_back(Fmt("text %g %g %08X ", x, y, argb) + font + Fmt(" %g ", size) + std::string(text));
   }
   bool SaveMap(std::string* reason) override {

@@ -15,10 +15,10 @@ TEST(TrackFollowTest, FollowPositionsAndClamps) {
   };
   const MapGeometry map{1800, 900, 1000, 600};
   const Case cases[] = {
-      {300, 100, map, 0, 0},       // near the left and top edges
-      {900, 450, map, -400, -150},  // centred
+      {300, 100, map, 0, 0},         // near the left and top edges
+      {900, 450, map, -400, -150},   // centred
       {1600, 850, map, -800, -300},  // the canvas shows its right and bottom ends
-      {500, 300, map, 0, 0},        // exactly half a window in
+      {500, 300, map, 0, 0},         // exactly half a window in
       // A canvas smaller than the client area: both clamps apply, the second wins.
       {400, 200, MapGeometry{800, 400, 1000, 600}, 200, 200},
   };
@@ -69,10 +69,10 @@ TEST(TrackFollowTest, AceRule) {
     bool counts;
   };
   const Case cases[] = {
-      {MakeFix("0000", 30, "TD"), false},  {MakeFix("0300", 35, "TS"), false}, {MakeFix("0600", 40, "SD"), false},
-      {MakeFix("1200", 100, "TY"), true},  {MakeFix("1800", 34, "TS"), true},  {MakeFix("1800", 33, "TS"), false},
-      {MakeFix("0000", 60, "SS"), false},  {MakeFix("0000", 60, "MD"), false}, {MakeFix("0000", 60, "EX"), false},
-      {MakeFix("0000", 60, "", 6), true},  {MakeFix("0000", 60, "LO"), false}, {MakeFix("0000", 60, "XX"), true},
+      {MakeFix("0000", 30, "TD"), false}, {MakeFix("0300", 35, "TS"), false}, {MakeFix("0600", 40, "SD"), false},
+      {MakeFix("1200", 100, "TY"), true}, {MakeFix("1800", 34, "TS"), true},  {MakeFix("1800", 33, "TS"), false},
+      {MakeFix("0000", 60, "SS"), false}, {MakeFix("0000", 60, "MD"), false}, {MakeFix("0000", 60, "EX"), false},
+      {MakeFix("0000", 60, "", 6), true}, {MakeFix("0000", 60, "LO"), false}, {MakeFix("0000", 60, "XX"), true},
   };
   for (const Case& c : cases) EXPECT_EQ(CountsForAce(c.fix), c.counts) << c.fix.hhmm << c.fix.type << c.fix.wind;
   EXPECT_FLOAT_EQ(AceShare(100), 1.0f);

@@ -24,7 +24,7 @@ TEST(ViewModeSettingsTest, DecorationFlagsFromResultAndWidth) {
       {"1,0,1,0,0,0,0,0,1,0,0,0,1,0,0,0", 2999, 3000, {false, false, false, false, false, false}},
       {"0,0,0,0,0,1,1,0,0,1,0,0,0,1,0,0", 1800, 3000, {false, true, true, false, true, true}},
       {"0,0,0,0,1,1,1,1,0,1,0,0,0,1,0,0,1,1", 1800, 3000, {true, true, true, true, true, true}},  // 18: first 16
-      {"0,0,0,0, 1,1,1,1,0,1,0,0,0,x,0,0", 1800, 3000, {false, true, true, true, true, false}},  // only "1" is on
+      {"0,0,0,0, 1,1,1,1,0,1,0,0,0,x,0,0", 1800, 3000, {false, true, true, true, true, false}},   // only "1" is on
       {",,,,,,,,,,,,,,,,", 1800, 3000, {false, false, false, false, false, false}},  // empty elements count
   };
   for (const ResultCase& c : cases) {
@@ -82,12 +82,12 @@ TEST(ViewModeSettingsTest, WikiSizesByUnit) {
     std::optional<int> line;
   };
   const Case cases[] = {
-      {"", 1800, 3, 1},                                                         // 0.6 and 0.1 degrees
-      {"", 18000, 30, 5},                                                       // largest map
-      {"[WikipediaMode]\r\nPoint=0.5\r\n", 1800, 2, 1},                          // truncated, not rounded
-      {"[WikipediaMode]\r\nPointUnit=0\r\nLineUnit=0\r\n", 5400, 20, 5},         // pixel defaults
+      {"", 1800, 3, 1},                                                              // 0.6 and 0.1 degrees
+      {"", 18000, 30, 5},                                                            // largest map
+      {"[WikipediaMode]\r\nPoint=0.5\r\n", 1800, 2, 1},                              // truncated, not rounded
+      {"[WikipediaMode]\r\nPointUnit=0\r\nLineUnit=0\r\n", 5400, 20, 5},             // pixel defaults
       {"[WikipediaMode]\r\nPointUnit=0\r\nPoint=7.9\r\nLine=0.25\r\n", 3600, 7, 3},  // 2.5 rounds up
-      {"[WikipediaMode]\r\nLineUnit=2\r\n", 3600, 6, std::nullopt},              // other unit: pen unchanged
+      {"[WikipediaMode]\r\nLineUnit=2\r\n", 3600, 6, std::nullopt},                  // other unit: pen unchanged
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(WriteFileAtomic(file, c.text));
