@@ -1,29 +1,52 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds (normal and sanitizer builds) and runs every test.
-# Exits non-zero on any failure.
+# Installs what is missing, builds (normal and sanitizer builds) and runs every test, then a
+# short fuzzing round when fuzz targets exist. Exits non-zero on any failure. Quiet when all
+# goes well: build and test logs are shown only for the step that failed.
+#   VANTOREL_JOBS          parallel jobs (default: the number of cores)
+#   VANTOREL_FUZZ_SECONDS  seconds per fuzz target (default 20)
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/setup.sh
-jobs=$(nproc)
+jobs="${VANTOREL_JOBS:-$(nproc)}"
 export QT_QPA_PLATFORM=offscreen
+logs="$(mktemp -d)"
+trap 'rm -rf "$logs"' EXIT
 
-echo "== normal build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$jobs"
-(cd build && ctest --output-on-failure -j "$jobs" --timeout 600)
+# step <name> <command...>: runs the command with its output in a log; prints the log on failure.
+step() {
+  local name="$1"
+  shift
+  local log="$logs/${name//[^A-Za-z0-9]/_}.log"
+  if ! "$@" >"$log" 2>&1; then
+    echo "== FAILED: $name" >&2
+    tail -n 200 "$log" >&2
+    exit 1
+  fi
+}
 
-echo "== sanitizer build (ASan + UBSan)"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTOREL_SANITIZE=ON -DVANTOREL_BENCH=OFF >/dev/null
-cmake --build build-asan -j "$jobs"
+# tests <build dir> <name> [env...]: runs CTest and prints its one-line summary.
+tests() {
+  local dir="$1" name="$2"
+  shift 2
+  step "$name" env "$@" ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs" --timeout 600
+  grep -E 'tests passed|tests failed' "$logs/${name//[^A-Za-z0-9]/_}.log" | sed "s/^/$name: /"
+}
+
+step "configure" cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
+step "build" cmake --build build -j "$jobs"
+tests build "tests"
+
+step "configure (sanitizers)" cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTOREL_SANITIZE=ON \
+  -DVANTOREL_BENCH=OFF -DBUILD_TESTING=ON
+step "build (sanitizers)" cmake --build build-asan -j "$jobs"
 # libgdiplus and fontconfig keep caches for the process's life; leaks are checked elsewhere.
-(cd build-asan && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --output-on-failure -j "$jobs" --timeout 900)
+tests build-asan "sanitizer tests" ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-if [[ -f tests/fuzz/CMakeLists.txt ]]; then
-  echo "== fuzzing (libFuzzer, short runs)"
-  cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOREL_FUZZ=ON \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBUILD_TESTING=OFF >/dev/null
-  cmake --build build-fuzz -j "$jobs"
+if compgen -G "tests/fuzz/fuzz_*.cpp" >/dev/null; then
+  step "configure (fuzz)" cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOREL_FUZZ=ON \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBUILD_TESTING=OFF
+  step "build (fuzz)" cmake --build build-fuzz -j "$jobs"
   tests/fuzz/run_fuzzers.sh build-fuzz "${VANTOREL_FUZZ_SECONDS:-20}"
 fi
 echo "== all tests passed"

@@ -1,13 +1,13 @@
 #include "platform/file_io.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fcntl.h>
 #include <mutex>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/text.h"
 
@@ -28,6 +28,27 @@ bool WriteAll(int fd, std::string_view bytes) {
     left -= static_cast<std::size_t>(n);
   }
   return true;
+}
+
+// The umask without changing it (umask() can only be read by setting it, which would race
+// with other threads creating files); Linux shows it in /proc/self/status.
+mode_t ProcessUmask() {
+  static const mode_t mask = [] {
+    const std::optional<std::string> status = ReadWholeFile("/proc/self/status", 1 << 20);
+    if (status) {
+      const std::size_t at = status->find("\nUmask:");
+      if (at != std::string::npos) {
+        std::size_t i = at + 7;
+        while (i < status->size() && ((*status)[i] == ' ' || (*status)[i] == '\t')) ++i;
+        mode_t value = 0;
+        while (i < status->size() && (*status)[i] >= '0' && (*status)[i] <= '7')
+          value = value * 8 + ((*status)[i++] - '0');
+        return static_cast<mode_t>(value & 0777);
+      }
+    }
+    return static_cast<mode_t>(022);
+  }();
+  return mask;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -80,10 +101,11 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, bool sync)
   std::string tmpl = folder + "/.vt-XXXXXX";
   const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
   if (fd < 0) return false;
-  // Keep the mode a plain file would get (rw for the user, group and others less umask).
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
+  // An existing file keeps its permissions; a new one gets what a plain file would get
+  // (rw for the user, group and others, less the umask).
+  struct stat old {};
+  const bool had_file = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  ::fchmod(fd, had_file ? (old.st_mode & 07777) : (0666 & ~ProcessUmask()));
   bool ok = WriteAll(fd, bytes);
   if (ok && sync) ok = ::fsync(fd) == 0;
   if (::close(fd) != 0) ok = false;
@@ -139,8 +161,12 @@ bool RemoveFile(const std::string& path) {
 namespace {
 std::mutex g_temp_mutex;
 std::string g_temp_folder;
+pid_t g_temp_owner = 0;
 
 void RemoveTempFolder() {
+  // A forked child that exits normally runs the same exit handlers: only the process that
+  // made the folder removes it.
+  if (::getpid() != g_temp_owner) return;
   std::error_code ec;
   if (!g_temp_folder.empty()) std::filesystem::remove_all(g_temp_folder, ec);
 }
@@ -153,6 +179,7 @@ const std::string& PrivateTempFolder() {
     std::string tmpl = std::string(base && *base ? base : "/tmp") + "/vantorel-XXXXXX";
     if (::mkdtemp(tmpl.data()) != nullptr) {
       g_temp_folder = tmpl;
+      g_temp_owner = ::getpid();
       std::atexit(RemoveTempFolder);
     }
   }

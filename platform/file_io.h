@@ -19,9 +19,9 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, bool sync 
 // returns whether the whole path is a folder afterwards.
 bool MakeDirectoryPath(std::string_view path);
 
-bool FileExists(const std::string& path);     // a regular file (following links)
-bool FolderExists(const std::string& path);   // a folder (following links)
-bool RemoveFile(const std::string& path);     // true when the file is gone afterwards
+bool FileExists(const std::string& path);    // a regular file (following links)
+bool FolderExists(const std::string& path);  // a folder (following links)
+bool RemoveFile(const std::string& path);    // true when the file is gone afterwards
 
 // The process's private temporary folder (mode 0700), made on first use and removed at exit.
 const std::string& PrivateTempFolder();

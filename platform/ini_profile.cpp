@@ -1,8 +1,9 @@
 #include "platform/ini_profile.h"
 
+#include <sys/stat.h>
+#include <atomic>
 #include <cerrno>
 #include <mutex>
-#include <sys/stat.h>
 
 #include "platform/file_io.h"
 #include "platform/text.h"
@@ -18,6 +19,7 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 // Writers read, change and replace the whole file, so they take turns. Readers need no lock:
 // a write replaces the file by a rename, so a reader sees the old file or the new one whole.
 std::mutex g_write_mutex;
+std::atomic<bool> g_flush_to_disk{true};
 
 std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -135,10 +137,17 @@ std::optional<std::string> ReadForWrite(const std::string& file) {
   return std::nullopt;
 }
 
+// Ends the text's last line before a line is added after it. A last line ending in a lone CR
+// gets just the LF, or the CR would become part of that line's value.
+void EndLine(std::string& text, std::string_view eol) {
+  if (text.empty() || text.back() == '\n') return;
+  text.append(text.back() == '\r' ? std::string_view("\n") : eol);
+}
+
 bool Replace(const std::string& file, const std::string& bytes) {
   // The settings file must survive a power cut right after a change, so every profile write
   // goes to disk before it counts as done.
-  return WriteFileAtomic(file, bytes, /*sync=*/true);
+  return WriteFileAtomic(file, bytes, g_flush_to_disk.load());
 }
 
 }  // namespace
@@ -199,14 +208,13 @@ bool IniWrite(const std::string& file, std::string_view section, std::string_vie
     }
     const Line& line = parsed.lines[after];
     out.append(text, 0, line.end);
-    if (line.end == line.content_end) out.append(parsed.eol);  // last line without a line break
+    EndLine(out, parsed.eol);  // the file's last line may have no line break
     out.append(new_line).append(parsed.eol);
     out.append(text, line.end);
     return Replace(file, out);
   }
   out = text;
-  const bool only_bom = out == kUtf8Bom;
-  if (!out.empty() && !only_bom && out.back() != '\n') out.append(parsed.eol);
+  if (out != kUtf8Bom) EndLine(out, parsed.eol);
   out.append("[").append(TrimBlanks(section)).append("]").append(parsed.eol);
   out.append(new_line).append(parsed.eol);
   return Replace(file, out);
@@ -256,5 +264,7 @@ std::vector<std::string> IniSectionNames(const std::string& file) {
   }
   return names;
 }
+
+void SetIniFlushToDisk(bool on) { g_flush_to_disk.store(on); }
 
 }  // namespace vantorel

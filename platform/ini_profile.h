@@ -32,4 +32,8 @@ std::vector<std::string> IniSectionKeys(const std::string& file, std::string_vie
 // The section names of the file in order.
 std::vector<std::string> IniSectionNames(const std::string& file);
 
+// Every write is flushed to disk before it counts as done (on by default). Fuzzing turns
+// it off to try more files per second; the program never does.
+void SetIniFlushToDisk(bool on);
+
 }  // namespace vantorel

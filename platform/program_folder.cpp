@@ -1,7 +1,7 @@
 #include "platform/program_folder.h"
 
-#include <mutex>
 #include <unistd.h>
+#include <mutex>
 
 namespace vantorel {
 
@@ -21,7 +21,7 @@ std::string FolderOfExecutable() {
 }
 }  // namespace
 
-const std::string& ProgramFolder() {
+std::string ProgramFolder() {
   std::lock_guard lock(g_mutex);
   if (g_folder.empty()) g_folder = FolderOfExecutable();
   return g_folder;

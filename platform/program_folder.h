@@ -7,7 +7,8 @@
 namespace vantorel {
 
 // The program folder without a trailing "/". Found from /proc/self/exe on first use.
-const std::string& ProgramFolder();
+// A copy, so a worker thread never holds a reference into a text that a test may change.
+std::string ProgramFolder();
 
 // Points the program folder elsewhere (tests use a temporary copy). Empty restores the default.
 void SetProgramFolder(const std::string& folder);

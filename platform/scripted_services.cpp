@@ -14,12 +14,16 @@ Services& BuiltIn() {
 
 MsgResult FirstButton(MsgButtons buttons, int default_button) {
   switch (buttons) {
-    case MsgButtons::Ok: return MsgResult::Ok;
-    case MsgButtons::OkCancel: return default_button == 1 ? MsgResult::Cancel : MsgResult::Ok;
-    case MsgButtons::YesNo: return default_button == 1 ? MsgResult::No : MsgResult::Yes;
+    case MsgButtons::Ok:
+      return MsgResult::Ok;
+    case MsgButtons::OkCancel:
+      return default_button == 1 ? MsgResult::Cancel : MsgResult::Ok;
+    case MsgButtons::YesNo:
+      return default_button == 1 ? MsgResult::No : MsgResult::Yes;
     case MsgButtons::YesNoCancel:
       return default_button == 2 ? MsgResult::Cancel : default_button == 1 ? MsgResult::No : MsgResult::Yes;
-    case MsgButtons::RetryCancel: return default_button == 1 ? MsgResult::Cancel : MsgResult::Retry;
+    case MsgButtons::RetryCancel:
+      return default_button == 1 ? MsgResult::Cancel : MsgResult::Retry;
     case MsgButtons::AbortRetryIgnore:
       return default_button == 2 ? MsgResult::Ignore : default_button == 1 ? MsgResult::Retry : MsgResult::Abort;
   }
@@ -74,12 +78,21 @@ std::size_t ScriptedServices::CountOf(const std::string& kind) const { return Ca
 void ScriptedServices::ClearCalls() {
   std::lock_guard lock(mutex_);
   calls_.clear();
+  pauses_ = 0;
 }
 
 void ScriptedServices::Advance(std::int64_t ms) {
   std::lock_guard lock(mutex_);
+  AdvanceLocked(ms);
+}
+
+void ScriptedServices::AdvanceLocked(std::int64_t ms) {
+  // Both clocks move together; the wall clock keeps the milliseconds it has not shown yet,
+  // so two half-second steps make one second.
   monotonic_ms += ms;
-  wall_seconds += ms / 1000;
+  wall_remainder_ms_ += ms;
+  wall_seconds += wall_remainder_ms_ / 1000;
+  wall_remainder_ms_ %= 1000;
 }
 
 MsgResult ScriptedServices::MessageBox(const MessageRequest& request) {
@@ -136,9 +149,17 @@ bool ScriptedServices::StartProgram(const std::string& executable, const std::ve
 void ScriptedServices::Alert() { Record({"alert", {}, {}, MsgButtons::Ok, MsgIcon::None, {}}); }
 
 void ScriptedServices::DrawingPause(int milliseconds) {
-  // Pauses are not recorded one by one (a track has hundreds); they only move the clock.
+  {
+    std::lock_guard lock(mutex_);
+    AdvanceLocked(milliseconds);
+    ++pauses_;
+  }
+  if (on_pause) on_pause(milliseconds);
+}
+
+std::size_t ScriptedServices::PauseCount() const {
   std::lock_guard lock(mutex_);
-  monotonic_ms += milliseconds;
+  return pauses_;
 }
 
 std::int64_t ScriptedServices::MonotonicMs() {

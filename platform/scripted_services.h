@@ -2,6 +2,7 @@
 // A Services implementation that never blocks: it records every call and answers from a
 // script. Used by tests and by unattended runs (batch mode, the automatic cycle).
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -13,7 +14,7 @@ namespace vantorel {
 class ScriptedServices : public Services {
  public:
   struct Call {
-    std::string kind;  // "message", "input", "open", "save", "folder", "colour", "beep", "document", "start", "alert", "pause"
+    std::string kind;  // "message", "input", "open", "save", "folder", "colour", "beep", "document", "start", "alert"
     std::string text;  // message text, prompt, title, path or URL
     std::string caption;
     MsgButtons buttons = MsgButtons::Ok;
@@ -39,6 +40,11 @@ class ScriptedServices : public Services {
   std::int64_t wall_seconds = 1700000000;
   void Advance(std::int64_t ms);
 
+  // Pauses are counted, not recorded one by one (a track has hundreds of fixes). The hook
+  // runs at every pause, e.g. to ask for an exit in the middle of a drawing run.
+  std::function<void(int milliseconds)> on_pause;
+  std::size_t PauseCount() const;
+
   std::vector<Call> Calls() const;
   std::vector<Call> CallsOf(const std::string& kind) const;
   std::size_t CountOf(const std::string& kind) const;
@@ -61,8 +67,11 @@ class ScriptedServices : public Services {
 
  private:
   void Record(Call call);
+  void AdvanceLocked(std::int64_t ms);
   mutable std::mutex mutex_;
   std::vector<Call> calls_;
+  std::size_t pauses_ = 0;
+  std::int64_t wall_remainder_ms_ = 0;
 };
 
 // Installs a ScriptedServices for the lifetime of the object (tests).

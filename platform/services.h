@@ -25,9 +25,9 @@ struct MessageRequest {
 
 struct FileDialogRequest {
   std::string title;
-  std::string folder;        // start folder
-  std::string file_name;     // suggested name (save dialog)
-  std::string filter;        // e.g. "Track files (*.dat *.txt)"
+  std::string folder;     // start folder
+  std::string file_name;  // suggested name (save dialog)
+  std::string filter;     // e.g. "Track files (*.dat *.txt)"
   bool multi_select = false;
 };
 

@@ -18,9 +18,11 @@ std::vector<std::string_view> SplitView(std::string_view text, std::string_view 
     return pieces;
   }
   std::size_t start = 0;
+  const bool single = sep.size() == 1;
   while (true) {
     if (limit > 0 && static_cast<int>(pieces.size()) >= limit) return pieces;
-    const std::size_t at = text.find(sep, start);
+    // One-byte separators (",", " ") are the common case of every track reader: memchr.
+    const std::size_t at = single ? text.find(sep.front(), start) : text.find(sep, start);
     if (at == std::string_view::npos) {
       if (start < text.size()) pieces.push_back(text.substr(start));
       return pieces;
@@ -37,6 +39,11 @@ std::vector<std::string> SplitText(std::string_view text, std::string_view sep, 
 }
 
 std::string_view TrimView(std::string_view text) {
+  // Fast exit for the usual field with nothing to trim.
+  if (text.empty()) return text;
+  const auto first = static_cast<unsigned char>(text.front());
+  const auto last = static_cast<unsigned char>(text.back());
+  if (first != ' ' && first != 0xE3 && last != ' ' && last != 0x80) return text;
   while (true) {
     if (!text.empty() && text.front() == ' ') {
       text.remove_prefix(1);
@@ -88,11 +95,38 @@ double ReadNumber(std::string_view text) {
   double value = 0.0;
   const auto result = std::from_chars(text.data() + from, text.data() + end, value);
   if (result.ec == std::errc::result_out_of_range) {
-    // Overflow gives +-HUGE_VAL in strtod; underflow gives 0. Keep that behaviour.
+    // Out of range: strtod gives +-HUGE_VAL for too large and 0 for too small. Which one it
+    // is follows from the decimal exponent of the first significant digit, not from the
+    // sign of the written exponent ("0.000…1" with hundreds of zeros is tiny).
     const bool negative = text[0] == '-';
-    std::size_t e = text.find_first_of("eE", from);
-    const bool big = e == std::string_view::npos || e >= end || text[e + 1] != '-';
-    if (!big) return negative ? -0.0 : 0.0;
+    long long position = 0;  // digits before the point, counted from the first non-zero one
+    bool significant = false;
+    bool after_point = false;
+    std::size_t k = from;
+    if (k < end && (text[k] == '-' || text[k] == '+')) ++k;
+    for (; k < end && text[k] != 'e' && text[k] != 'E'; ++k) {
+      if (text[k] == '.') {
+        after_point = true;
+        continue;
+      }
+      if (!significant && text[k] == '0') {
+        if (after_point) --position;
+        continue;
+      }
+      significant = true;
+      if (!after_point) ++position;
+    }
+    long long exponent = 0;
+    if (k < end) {
+      ++k;
+      const bool exp_negative = text[k] == '-';
+      if (text[k] == '-' || text[k] == '+') ++k;
+      for (; k < end; ++k) {
+        if (exponent < 100000000) exponent = exponent * 10 + (text[k] - '0');
+      }
+      if (exp_negative) exponent = -exponent;
+    }
+    if (!significant || position + exponent <= 0) return negative ? -0.0 : 0.0;
     return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
   }
   if (result.ec != std::errc()) return 0.0;
@@ -133,7 +167,14 @@ std::string FormatGeneral(double value, int precision) {
   return std::string(buffer, result.ptr);
 }
 
-std::string FormatSingle(double value) { return FormatGeneral(static_cast<double>(static_cast<float>(value)), 6); }
+std::string FormatSingle(double value) {
+  // Beyond float's range the cast is undefined: such values print as the infinity they round to.
+  constexpr double kFloatMax = static_cast<double>(std::numeric_limits<float>::max());
+  if (std::isnan(value)) return FormatGeneral(value, 6);
+  if (value > kFloatMax) return FormatGeneral(std::numeric_limits<double>::infinity(), 6);
+  if (value < -kFloatMax) return FormatGeneral(-std::numeric_limits<double>::infinity(), 6);
+  return FormatGeneral(static_cast<double>(static_cast<float>(value)), 6);
+}
 std::string FormatDouble(double value) { return FormatGeneral(value, 13); }
 
 std::string FormatFixed(double value, int places) {
@@ -168,12 +209,15 @@ std::string_view CutToUtf8Boundary(std::string_view text, std::size_t max_bytes)
   // Step back over continuation bytes to the lead byte of the last character.
   std::size_t lead = cut;
   while (lead > 0 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80) --lead;
-  if (lead == 0) return text.substr(0, 0);
+  if (lead == 0) return text.substr(0, cut);  // no lead byte at all: not UTF-8, cut as bytes
   const unsigned char c = static_cast<unsigned char>(text[lead - 1]);
   std::size_t need = 1;
-  if ((c & 0xE0) == 0xC0) need = 2;
-  else if ((c & 0xF0) == 0xE0) need = 3;
-  else if ((c & 0xF8) == 0xF0) need = 4;
+  if ((c & 0xE0) == 0xC0)
+    need = 2;
+  else if ((c & 0xF0) == 0xE0)
+    need = 3;
+  else if ((c & 0xF8) == 0xF0)
+    need = 4;
   if ((c & 0x80) && (lead - 1) + need > cut) cut = lead - 1;
   return text.substr(0, cut);
 }

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages listed in tools/packages.txt that are not installed yet.
-# Quiet and quick when nothing is missing.
+# Quiet and quick when nothing is missing. A line "package command" counts as present when
+# the command is found, whatever package brought it (NodeSource's nodejs carries its own npm
+# and conflicts with Debian's npm package).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 missing=()
-while read -r pkg; do
+while read -r pkg cmd; do
   [[ -z "$pkg" || "$pkg" == \#* ]] && continue
+  [[ -n "${cmd:-}" ]] && command -v "$cmd" >/dev/null 2>&1 && continue
   if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$pkg")
   fi

@@ -1,4 +1,5 @@
 #include "mapview/ui/qt_canvas.h"
+#include "mapview/map_picture.h"
 
 #include <QBrush>
 #include <QEvent>
@@ -35,9 +36,21 @@ void LiftAllocationLimitOnce() {
   (void)done;
 }
 
-QImage DecodePicture(std::string_view bytes) {
+QImage DecodeToQImage(std::string_view bytes) {
   LiftAllocationLimitOnce();
   if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return {};
+  // Our own decoders (libjpeg-turbo, libpng, BMP) write straight into the image's rows:
+  // the 18000 x 9000 map takes one decode and no second full-size copy.
+  {
+    QImage direct;
+    const bool ok = DecodePictureInto(bytes, [&direct](int w, int h, int* stride) -> std::uint32_t* {
+      direct = QImage(w, h, QImage::Format_RGB32);
+      if (direct.isNull()) return nullptr;
+      *stride = static_cast<int>(direct.bytesPerLine() / 4);
+      return reinterpret_cast<std::uint32_t*>(direct.bits());
+    });
+    if (ok) return direct;
+  }
   QImage image = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
   if (image.isNull()) return {};
   if (image.hasAlphaChannel()) return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -136,7 +149,7 @@ void QtCanvas::SetVisible(bool visible) {
 }
 
 bool QtCanvas::SetBackgroundPicture(std::string_view bytes) {
-  background_ = DecodePicture(bytes);
+  background_ = DecodeToQImage(bytes);
   // The picture lies under the drawing: setting or removing it starts from a clear canvas.
   Clear();
   return bytes.empty() || !background_.isNull();
@@ -190,6 +203,13 @@ QFont QtCanvas::CurrentFont() const {
 }
 
 void QtCanvas::Clear() {
+  if (!background_.isNull() && background_.size() == image_.size() && background_.format() == image_.format()) {
+    // The usual case, a map picture of the canvas size: a plain row copy.
+    const qsizetype row = std::min(background_.bytesPerLine(), image_.bytesPerLine());
+    for (int y = 0; y < image_.height(); ++y) std::memcpy(image_.scanLine(y), background_.constScanLine(y), row);
+    update();
+    return;
+  }
   image_.fill(ToQColor(back_colour_));
   if (!background_.isNull()) {
     QPainter painter(&image_);
@@ -310,7 +330,7 @@ int QtCanvas::LoadPictureFile(const std::string& path) {
 }
 
 int QtCanvas::LoadPictureBytes(std::string_view bytes) {
-  QImage image = DecodePicture(bytes);
+  QImage image = DecodeToQImage(bytes);
   if (image.isNull()) return 0;
   const int handle = next_picture_++;
   pictures_[handle] = std::move(image);

@@ -1,8 +1,8 @@
 #include "platform/ini_profile.h"
 
+#include <gtest/gtest.h>
 #include <atomic>
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <thread>
 
 #include "platform/file_io.h"
@@ -37,28 +37,28 @@ struct ReadCase {
 TEST_F(IniProfile, ReadsWithWindowsRules) {
   const ReadCase cases[] = {
       {"[ZENTHA]\r\nView=5\r\n", "ZENTHA", "View", "5"},
-      {"[ZENTHA]\r\nView=5\r\n", "zentha", "VIEW", "5"},                      // names ignore case
-      {"[ZENTHA]\r\nView=5\r\n", "ZENTHA", "Mode", "DEF"},                    // missing key
-      {"[ZENTHA]\r\nView=5\r\n", "Other", "View", "DEF"},                     // missing section
-      {"[ZENTHA]\r\nView=\r\n", "ZENTHA", "View", ""},                        // empty is not missing
-      {"  [ ZENTHA ]  \r\n  View  =  5 6  \r\n", "ZENTHA", "View", "5 6"},    // blanks around
-      {"[A]\nK=\"  quoted  \"\n", "A", "K", "  quoted  "},                     // one pair stripped
-      {"[A]\nK=\"\"x\"\"\n", "A", "K", "\"x\""},                               // only one pair
-      {"[A]\nK=\"\n", "A", "K", "\""},                                         // a lone quote stays
-      {"[A]\nK=\"open\n", "A", "K", "\"open"},                                  // unbalanced stays
-      {"[A]\nK='single'\n", "A", "K", "'single'"},                             // only double quotes
-      {"[A]\nK=1\nK=2\n", "A", "K", "1"},                                      // first key wins
-      {"[A]\nK=1\n[A]\nK=2\nJ=3\n", "A", "K", "1"},                            // first section wins
-      {"[A]\nK=1\n[A]\nJ=3\n", "A", "J", "DEF"},                               // ... and only it
-      {"[A]\n;K=1\nK=2\n", "A", "K", "2"},                                     // comments skipped
-      {"[A]\nK\nK=2\n", "A", "K", "2"},                                        // line without "="
-      {"K=0\n[A]\nK=1\n", "A", "K", "1"},                                      // lines before any section
-      {"\xEF\xBB\xBF[A]\r\nK=1\r\n", "A", "K", "1"},                           // byte-order mark ignored
-      {"[A]\r\nK=1", "A", "K", "1"},                                           // no final line break
-      {"[A]\nK=a=b\n", "A", "K", "a=b"},                                       // first "=" splits
-      {"[A]\nK=\t1\t\n", "A", "K", "1"},                                       // tabs are blanks here
-      {"[A]\r\nK=1\r\n[B]\r\nL=2\r\n", "B", "K", "DEF"},                       // keys belong to their section
-      {"[A\nK=1\n", "A", "K", "DEF"},                                          // no "]": not a header
+      {"[ZENTHA]\r\nView=5\r\n", "zentha", "VIEW", "5"},                    // names ignore case
+      {"[ZENTHA]\r\nView=5\r\n", "ZENTHA", "Mode", "DEF"},                  // missing key
+      {"[ZENTHA]\r\nView=5\r\n", "Other", "View", "DEF"},                   // missing section
+      {"[ZENTHA]\r\nView=\r\n", "ZENTHA", "View", ""},                      // empty is not missing
+      {"  [ ZENTHA ]  \r\n  View  =  5 6  \r\n", "ZENTHA", "View", "5 6"},  // blanks around
+      {"[A]\nK=\"  quoted  \"\n", "A", "K", "  quoted  "},                  // one pair stripped
+      {"[A]\nK=\"\"x\"\"\n", "A", "K", "\"x\""},                            // only one pair
+      {"[A]\nK=\"\n", "A", "K", "\""},                                      // a lone quote stays
+      {"[A]\nK=\"open\n", "A", "K", "\"open"},                              // unbalanced stays
+      {"[A]\nK='single'\n", "A", "K", "'single'"},                          // only double quotes
+      {"[A]\nK=1\nK=2\n", "A", "K", "1"},                                   // first key wins
+      {"[A]\nK=1\n[A]\nK=2\nJ=3\n", "A", "K", "1"},                         // first section wins
+      {"[A]\nK=1\n[A]\nJ=3\n", "A", "J", "DEF"},                            // ... and only it
+      {"[A]\n;K=1\nK=2\n", "A", "K", "2"},                                  // comments skipped
+      {"[A]\nK\nK=2\n", "A", "K", "2"},                                     // line without "="
+      {"K=0\n[A]\nK=1\n", "A", "K", "1"},                                   // lines before any section
+      {"\xEF\xBB\xBF[A]\r\nK=1\r\n", "A", "K", "1"},                        // byte-order mark ignored
+      {"[A]\r\nK=1", "A", "K", "1"},                                        // no final line break
+      {"[A]\nK=a=b\n", "A", "K", "a=b"},                                    // first "=" splits
+      {"[A]\nK=\t1\t\n", "A", "K", "1"},                                    // tabs are blanks here
+      {"[A]\r\nK=1\r\n[B]\r\nL=2\r\n", "B", "K", "DEF"},                    // keys belong to their section
+      {"[A\nK=1\n", "A", "K", "DEF"},                                       // no "]": not a header
   };
   for (const auto& c : cases) {
     Put(c.file);
@@ -105,6 +105,8 @@ TEST_F(IniProfile, WritesChangeOnlyTheirLine) {
       {"[A]\n[B]\n", "A", "N", "x", "[A]\nN=x\n[B]\n"},
       {"[A]\r\nK=1", "A", "N", "x", "[A]\r\nK=1\r\nN=x\r\n"},  // no final line break
       {"[A]", "A", "N", "x", "[A]\r\nN=x\r\n"},
+      {"[A]\r\nK=1\r", "A", "N", "x", "[A]\r\nK=1\r\nN=x\r\n"},  // cut after a CR
+      {"[A]\r\nK=1\r", "B", "N", "x", "[A]\r\nK=1\r\n[B]\r\nN=x\r\n"},
       // New sections go at the end, in the file's own line breaks.
       {"[A]\nK=1\n", "B", "N", "x", "[A]\nK=1\n[B]\nN=x\n"},
       {"[A]\nK=1", "B", "N", "x", "[A]\nK=1\n[B]\nN=x\n"},
@@ -125,8 +127,7 @@ TEST_F(IniProfile, WritesChangeOnlyTheirLine) {
   };
   for (const auto& c : cases) {
     Put(c.before);
-    const std::optional<std::string_view> value =
-        c.value ? std::optional<std::string_view>(c.value) : std::nullopt;
+    const std::optional<std::string_view> value = c.value ? std::optional<std::string_view>(c.value) : std::nullopt;
     EXPECT_TRUE(IniWrite(file_, c.section, c.key, value)) << c.before;
     EXPECT_EQ(Bytes(), c.after) << "before=[" << c.before << "]";
   }

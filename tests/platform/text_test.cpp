@@ -1,8 +1,10 @@
 #include "platform/text.h"
 
+#include <gtest/gtest.h>
 #include <clocale>
 #include <cmath>
-#include <gtest/gtest.h>
+#include <cstdio>
+#include <tuple>
 
 namespace vantorel {
 namespace {
@@ -42,9 +44,9 @@ TEST(TrimText, RemovesOnlyBlanksAndFullWidthBlanks) {
 
 TEST(ReadNumber, ReadsFromTheStartOnly) {
   const std::pair<const char*, double> cases[] = {
-      {"123N", 123},   {"-45.5", -45.5}, {"+7", 7},     {"1e3x", 1000}, {"1e", 1},   {".5", 0.5},
-      {"5.", 5},       {"abc", 0},       {"", 0},       {" 12", 0},     {"0x10", 0}, {"nan", 0},
-      {"inf", 0},      {"-", 0},         {".", 0},      {"1.5e-2", 0.015}, {"00090", 90},
+      {"123N", 123}, {"-45.5", -45.5}, {"+7", 7}, {"1e3x", 1000},    {"1e", 1},     {".5", 0.5},
+      {"5.", 5},     {"abc", 0},       {"", 0},   {" 12", 0},        {"0x10", 0},   {"nan", 0},
+      {"inf", 0},    {"-", 0},         {".", 0},  {"1.5e-2", 0.015}, {"00090", 90},
   };
   for (const auto& [text, value] : cases) EXPECT_DOUBLE_EQ(ReadNumber(text), value) << text;
 }
@@ -80,6 +82,59 @@ TEST(Formatting, IsLocaleIndependent) {
   std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
+TEST(ReadNumber, OutOfRangeFollowsStrtod) {
+  const std::string tiny = "0." + std::string(400, '0') + "1";
+  const std::string huge = "1" + std::string(400, '0');
+  const std::pair<std::string, double> cases[] = {
+      {tiny, 0.0},
+      {"-" + tiny, 0.0},
+      {huge, HUGE_VAL},
+      {"-" + huge, -HUGE_VAL},
+      {"1e400", HUGE_VAL},
+      {"1e-400", 0.0},
+      {"0.001e309", 1e306},
+      {"100000e-320", 1e-315},  // subnormal, still a value
+      {"1" + std::string(400, '0') + "e-500", 1e-100},
+      {"0.0000001e400", HUGE_VAL},
+  };
+  for (const auto& [text, value] : cases) EXPECT_EQ(ReadNumber(text), value) << text;
+}
+
+TEST(Formatting, MatchesPrintfInTheCLocale) {
+  const double values[] = {0,       -0.0,  1,           0.1,   1.0 / 3, 2.5,      123456.5,
+                           1234567, 1e-5,  1e-4,        99.5,  -180.25, 1e21,     123e-300,
+                           28.4,    140.0, 0.000999999, 1e100, -7e-7,   999999.5, 9999999.5};
+  char buffer[512];
+  for (double v : values) {
+    std::snprintf(buffer, sizeof buffer, "%.13g", v);
+    EXPECT_EQ(FormatDouble(v), buffer);
+    std::snprintf(buffer, sizeof buffer, "%.6g", static_cast<double>(static_cast<float>(v)));
+    EXPECT_EQ(FormatSingle(v), buffer);
+    std::snprintf(buffer, sizeof buffer, "%.3f", v);
+    EXPECT_EQ(FormatFixed(v, 3), buffer);
+  }
+}
+
+TEST(RoundHalfAway, RoundsDecimalHalvesAwayFromZero) {
+  const std::tuple<double, int, double> cases[] = {
+      {2.5, 0, 3},      {-2.5, 0, -3},          {0.5, 0, 1},
+      {1.5, 0, 2},      {2.4999, 0, 2},         {1.005, 2, 1.01},
+      {2.675, 2, 2.68}, {-0.125, 2, -0.13},     {0.285, 2, 0.29},
+      {1.0049, 2, 1.0}, {1234.5678, 1, 1234.6}, {15, -1, 20},
+      {0, 3, 0},
+  };
+  for (const auto& [value, places, expected] : cases) {
+    EXPECT_DOUBLE_EQ(RoundHalfAway(value, places), expected) << value << " @" << places;
+  }
+}
+
+TEST(Text, CaseFoldingIsAsciiOnly) {
+  EXPECT_TRUE(EqualsIgnoreCase("ZENTHA", "zentha"));
+  EXPECT_FALSE(EqualsIgnoreCase("ZENTHA", "zenth"));
+  EXPECT_FALSE(EqualsIgnoreCase("\xC3\x84", "\xC3\xA4"));  // Ä and ä stay different
+  EXPECT_EQ(AsciiLower("AbC\xE4\xB8\xAD"), "abc\xE4\xB8\xAD");
+}
+
 TEST(Utf8, CutNeverSplitsACharacter) {
   const std::string text = "ab\xE4\xB8\xAD";  // "ab中"
   EXPECT_EQ(CutToUtf8Boundary(text, 10), text);
@@ -87,6 +142,8 @@ TEST(Utf8, CutNeverSplitsACharacter) {
   EXPECT_EQ(CutToUtf8Boundary(text, 4), "ab");
   EXPECT_EQ(CutToUtf8Boundary(text, 3), "ab");
   EXPECT_EQ(CutToUtf8Boundary(text, 2), "ab");
+  EXPECT_EQ(CutToUtf8Boundary("\xF0\x9F\x8C\x80x", 3), "");         // a four-byte character
+  EXPECT_EQ(CutToUtf8Boundary("\x80\x80\x80\x80", 2), "\x80\x80");  // not UTF-8: cut as bytes
 }
 
 }  // namespace

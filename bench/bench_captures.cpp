@@ -1,0 +1,89 @@
+// Capture speed: the whole map at display scale 3 (5400 x 2700) to a 24-bit PNG from the
+// canvas, and a track-area capture of the size Halong (bwp112014) gives at that scale.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "app/globals.h"
+#include "mapview/map_view_host.h"
+#include "mapview/recording_canvas.h"
+#include "platform/file_io.h"
+#include "platform/scripted_services.h"
+#include "windows/draw/image_captures.h"
+
+namespace vantorel {
+namespace {
+
+// A map-like picture: sea with a gentle gradient, land blocks and grid lines, so the
+// encoder works on something close to a real map rather than a flat colour.
+class BenchHost : public MapViewHost {
+ public:
+  BenchHost() : map(5400, 2700) {
+    map.set_record_pixels(false);
+    const CanvasPixels p = map.Pixels();
+    for (int y = 0; y < p.height; ++y) {
+      for (int x = 0; x < p.width; ++x) {
+        const bool land = std::sin(x / 170.0) * std::cos(y / 90.0) > 0.35;
+        const bool grid = x % 150 == 0 || y % 150 == 0;
+        std::uint32_t c = land ? 0xFF3C8C3Cu + static_cast<std::uint32_t>((x ^ y) & 7) : 0xFF102060u + (y >> 4);
+        if (grid) c = 0xFFC0C0C0u;
+        p.data[static_cast<std::ptrdiff_t>(y) * p.stride + x] = c;
+      }
+    }
+  }
+  Canvas& MapCanvas() override { return map; }
+  int ClientWidth() const override { return 1280; }
+  int ClientHeight() const override { return 800; }
+  void SetOverlayLabelsVisible(bool, bool, bool) override {}
+  void PlaceOverlayLabels() override {}
+  void UpdateStormLabels(bool) override {}
+  std::string StormLabelText() const override { return "Typhoon HALONG"; }
+  std::string AceLabelText() const override { return "ACE 40"; }
+  void LayoutMainWindow() override {}
+  void UpdateMapView(int, int, int) override {}
+  RecordingCanvas map;
+};
+
+void BM_CaptureWholeMapScale3(benchmark::State& state) {
+  BenchHost host;
+  SetMapViewHost(&host);
+  ScriptedServices services;
+  ScopedServices scoped(&services);
+  const std::string out = PrivateTempFolder() + "/bench_whole.png";
+  for (auto _ : state) {
+    services.save_answers.push_back(out);
+    CaptureWholeMap();
+  }
+  state.counters["bytes"] = static_cast<double>(ReadWholeFile(out)->size());
+  RemoveFile(out);
+  SetMapViewHost(nullptr);
+}
+BENCHMARK(BM_CaptureWholeMapScale3)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_CaptureTrackAreaHalong(benchmark::State& state) {
+  BenchHost host;
+  SetMapViewHost(&host);
+  ScriptedServices services;
+  ScopedServices scoped(&services);
+  // Halong 2014 at scale 3: about 128E-150E, 10N-45N.
+  Globals().track_extent = {2130, 675, 2500, 1200};
+  Globals().last_export_folder = "/tmp";
+  const std::string out = PrivateTempFolder() + "/bench_track.png";
+  for (auto _ : state) {
+    services.save_answers.push_back(out);
+    CaptureTrackArea();
+  }
+  // VANTOREL_KEEP_CAPTURE=path keeps one picture for a look by eye.
+  if (const char* keep = std::getenv("VANTOREL_KEEP_CAPTURE")) std::rename(out.c_str(), keep);
+  RemoveFile(out);
+  SetMapViewHost(nullptr);
+}
+BENCHMARK(BM_CaptureTrackAreaHalong)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vantorel
+
+BENCHMARK_MAIN();

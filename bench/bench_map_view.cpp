@@ -1,0 +1,154 @@
+// Map view speed and memory: ApplyZoom to scale 10 against djpeg on the same picture, peak
+// resident memory at scale 10 with the anti-aliased surface, no growth over 20 repaint/backup
+// cycles at scale 3, and BackupMapView at scale 3. Uses the program folder's nasa pictures
+// when present, otherwise synthetic 18000 x 9000 and 5400 x 2700 JPEGs made here.
+// Run offscreen: QT_QPA_PLATFORM=offscreen build/bench/bench_map_view
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app/globals.h"
+#include "app/options.h"
+#include "gdiplus/gdip_globals.h"
+#include "gdiplus/gdip_session.h"
+#include "mapview/draw/map_surface.h"
+#include "mapview/ui/map_area.h"
+#include "mapview/ui/qt_canvas.h"
+#include "platform/file_io.h"
+#include "platform/program_folder.h"
+#include "platform/scripted_services.h"
+
+namespace vantorel {
+namespace {
+
+long CurrentRssKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return 0;
+}
+long PeakRssKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// A world-like picture: smooth bands and some detail, so the JPEG has realistic content.
+void MakeMap(const std::string& path, int width, int height) {
+  if (FileExists(path)) return;
+  QImage image(width, height, QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < width; ++x) {
+      const int land = ((x / 37) ^ (y / 23)) & 7;
+      row[x] = land < 3 ? qRgb(40 + land * 30, 110 + (y & 31), 40) : qRgb(10, 40 + (x & 63), 120 + (y * 100 / height));
+    }
+  }
+  image.save(QString::fromStdString(path), "JPEG", 85);
+}
+
+std::string Folder() {
+  static const std::string folder = [] {
+    const std::string built = VANTOREL_BUILT_PROGRAM_DIR;
+    if (FileExists(built + "/nasa/nasa_10.jpg") && FileExists(built + "/nasa/nasa_3.jpg")) return built;
+    const std::string own = PrivateTempFolder() + "/bench_map_view";
+    MakeDirectoryPath(own + "/nasa");
+    MakeMap(own + "/nasa/nasa_3.jpg", 5400, 2700);
+    MakeMap(own + "/nasa/nasa_10.jpg", 18000, 9000);
+    return own;
+  }();
+  return folder;
+}
+
+void BM_DjpegScale10(benchmark::State& state) {
+  const std::string command = "djpeg -outfile /dev/null '" + Folder() + "/nasa/nasa_10.jpg'";
+  for (auto _ : state) {
+    if (std::system(command.c_str()) != 0) state.SkipWithError("djpeg failed");
+  }
+}
+
+void BM_ApplyZoomScale10(benchmark::State& state) {
+  SetProgramFolder(Folder());
+  Globals().terrain_drawing_mode = static_cast<int>(state.range(0));
+  MapArea area;
+  area.resize(1000, 700);
+  for (auto _ : state) {
+    state.PauseTiming();
+    Globals().display_scale = 1;  // a small scale between runs, so each run really changes scale
+    Globals().applied_display_scale = 0;
+    area.画板1->SetBackgroundPicture({});
+    area.画板1->Resize(1, 1);
+    state.ResumeTiming();
+    Globals().display_scale = 10;
+    if (!area.ApplyZoom()) state.SkipWithError("no scale-10 picture");
+  }
+  // The anti-aliased look on: MapImage as large as the map.
+  PrepareGdipSurface(*area.画板1, false, false);
+  state.counters["peak_rss_MB"] = static_cast<double>(PeakRssKb()) / 1024.0;
+  ReleaseMapDrawingObjects();
+}
+
+void BM_BackupMapViewScale3(benchmark::State& state) {
+  SetProgramFolder(Folder());
+  Globals().terrain_drawing_mode = 0;
+  Globals().display_scale = 3;
+  MapArea area;
+  area.resize(1000, 700);
+  area.ApplyZoom();
+  for (auto _ : state) {
+    if (BackupMapView(*area.画板1, false) != 0) state.SkipWithError("backup failed");
+  }
+  ReleaseMapDrawingObjects();
+}
+
+void BM_RepaintBackupCyclesScale3(benchmark::State& state) {
+  SetProgramFolder(Folder());
+  Globals().terrain_drawing_mode = 1;
+  Globals().display_scale = 3;
+  MapArea area;
+  area.resize(1000, 700);
+  area.ApplyZoom();
+  for (auto _ : state) {
+    long after_first = 0;
+    for (int i = 0; i < 20; ++i) {
+      area.RepaintBaseMap();  // "AutoDraw" defaults to "1": backs the bare map up too
+      BackupMapView(*area.画板1, false);
+      if (i == 0) after_first = CurrentRssKb();
+    }
+    state.counters["rss_growth_MB"] = static_cast<double>(CurrentRssKb() - after_first) / 1024.0;
+  }
+  ReleaseMapDrawingObjects();
+}
+
+BENCHMARK(BM_DjpegScale10)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ApplyZoomScale10)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BackupMapViewScale3)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RepaintBackupCyclesScale3)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+}  // namespace vantorel
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+  vantorel::ScriptedServices services;
+  vantorel::SetServices(&services);
+  vantorel::GdipSessionStartup();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  vantorel::GdipSessionShutdown();
+  vantorel::SetServices(nullptr);
+  return 0;
+}

@@ -1,0 +1,392 @@
+#include "mapview/ui/map_area.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QResizeEvent>
+
+#include "app/globals.h"
+#include "app/options.h"
+#include "app/ui/window_texts.h"
+#include "mapview/draw/line_set.h"
+#include "mapview/draw/map_surface.h"
+#include "mapview/map_picture.h"
+#include "mapview/map_scale.h"
+#include "mapview/readout.h"
+#include "mapview/ui/menu_style.h"
+#include "mapview/ui/minimap_window.h"
+#include "mapview/ui/qt_canvas.h"
+#include "platform/file_io.h"
+#include "platform/services.h"
+
+namespace vantorel {
+
+namespace {
+
+// Map pictures are read whole; the 100 % JPEG is tens of MB, a BMP of it about 500 MB.
+constexpr std::size_t kMaxPictureFileBytes = std::size_t{1} << 30;
+
+QString CssColour(std::uint32_t colour) {
+  return QStringLiteral("#%1%2%3")
+      .arg(colour & 0xFF, 2, 16, QLatin1Char('0'))
+      .arg((colour >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+      .arg((colour >> 16) & 0xFF, 2, 16, QLatin1Char('0'));
+}
+
+int Keys(const QMouseEvent* event) { return static_cast<int>(event->buttons()) | static_cast<int>(event->modifiers()); }
+
+}  // namespace
+
+MapArea::MapArea(QWidget* parent) : QWidget(parent) {
+  setMinimumSize(1, 1);
+  画板1 = new QtCanvas(this, 0, 0);
+  画板1->setObjectName("画板1");
+  画板1->setMouseTracking(true);
+  画板1->setCursor(Qt::CrossCursor);
+  画板1->setFocusPolicy(Qt::StrongFocus);
+  画板1->installEventFilter(this);
+  const std::array<const char*, 3> names = {"透明标签1", "透明标签2", "透明标签3"};
+  const std::array<std::uint32_t, 3> colours = {0xFFFFFF, 0x50DCFF, 0xFFDC96};
+  for (int i = 0; i < 3; ++i) {
+    QLabel* label = new QLabel(this);
+    label->setObjectName(names[static_cast<std::size_t>(i)]);
+    label->setTextFormat(Qt::PlainText);  // storm names and translations are outside text
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);  // dragging the map goes through them
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    overlay_labels[static_cast<std::size_t>(i)] = label;
+    labels_.colour[static_cast<std::size_t>(i)] = colours[static_cast<std::size_t>(i)];
+    ApplyLabelLook(i);
+  }
+  透明标签3->setText(QString::fromStdString(AceLabelCaption(0)));
+  按钮加 = new QToolButton(this);
+  按钮加->setObjectName("按钮加");
+  按钮加->setText("+");
+  单选框1 = new QRadioButton(this);
+  单选框1->setObjectName("单选框1");
+  单选框1->setChecked(false);
+  按钮减 = new QToolButton(this);
+  按钮减->setObjectName("按钮减");
+  按钮减->setText("-");
+  connect(按钮加, &QToolButton::clicked, this, [this] { StepScale(1); });
+  connect(按钮减, &QToolButton::clicked, this, [this] { StepScale(-1); });
+  LayoutOverlayLabels();
+  minimap_ = std::make_unique<MinimapWindow>(this);
+  SetMapViewHost(this);
+}
+
+MapArea::~MapArea() {
+  if (CurrentMapView() == this) SetMapViewHost(nullptr);
+  minimap_.reset();
+}
+
+Canvas& MapArea::MapCanvas() { return *画板1; }
+
+MapViewGeometry MapArea::View() const {
+  return {画板1->Left(), 画板1->Top(), 画板1->Width(), 画板1->Height(), width(), height()};
+}
+
+void MapArea::MoveCanvas(int left, int top) {
+  画板1->Move(left, top);
+  SyncLabelWidgets();
+}
+
+void MapArea::SyncLabelWidgets() {
+  // Label boxes are canvas coordinates; the widgets sit on this area, shifted by the pan.
+  for (std::size_t i = 0; i < 3; ++i) {
+    const LabelBox& box = labels_.boxes[i];
+    overlay_labels[i]->setGeometry(box.left + 画板1->Left(), box.top + 画板1->Top(), std::max(0, box.width),
+                                   std::max(0, box.height));
+    overlay_labels[i]->setVisible(labels_.visible[i]);
+    overlay_labels[i]->raise();
+  }
+}
+
+// ---- labels ------------------------------------------------------------------------------
+
+void MapArea::ApplyLabelLook(int index) {
+  const auto i = static_cast<std::size_t>(index);
+  QLabel* label = overlay_labels[i];
+  QFont font = label->font();
+  font.setFamily(QStringLiteral("黑体"));
+  // Points at a fixed 96 dpi, as on the canvas.
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(labels_.font_size[i] * 96.0 / 72.0))));
+  label->setFont(font);
+  label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }").arg(CssColour(labels_.colour[i])));
+}
+
+LabelLook MapArea::OverlayLabelLook(int index) const {
+  const auto i = static_cast<std::size_t>(std::clamp(index, 0, 2));
+  return {static_cast<std::int32_t>(labels_.colour[i]), labels_.font_size[i]};
+}
+
+void MapArea::SetOverlayLabelLook(int index, std::int32_t colour, std::int64_t font_size) {
+  if (index < 0 || index > 2) return;
+  const auto i = static_cast<std::size_t>(index);
+  labels_.colour[i] = MaskColour(colour);
+  labels_.font_size[i] = ClampLabelFontSize(font_size);
+  ApplyLabelLook(index);
+}
+
+void MapArea::SetOverlayLabelsVisible(bool position, bool storm, bool ace) {
+  labels_.visible = {position, storm, ace};
+  SyncLabelWidgets();
+}
+
+void MapArea::PlaceOverlayLabels() {
+  vantorel::PlaceOverlayLabels(labels_, 画板1->Left(), 画板1->Top(), width());
+  SyncLabelWidgets();
+}
+
+void MapArea::LayoutOverlayLabels() {
+  vantorel::LayoutOverlayLabels(labels_);
+  SyncLabelWidgets();
+}
+
+void MapArea::UpdateStormLabels(bool keep_when_no_id) {
+  const AppGlobals& g = Globals();
+  透明标签2->setText(QString::fromStdString(
+      StormLabelCaption(g.current_storm_id, g.current_storm_name, 透明标签2->text().toStdString(), keep_when_no_id)));
+  透明标签3->setText(QString::fromStdString(AceLabelCaption(g.current_storm_ace)));
+}
+
+std::string MapArea::StormLabelText() const { return 透明标签2->text().toStdString(); }
+std::string MapArea::AceLabelText() const { return 透明标签3->text().toStdString(); }
+
+// ---- scale and map picture -------------------------------------------------------------
+
+bool MapArea::PaintPictureIntoCanvas(std::string_view bytes) {
+  // Decoded straight into the canvas's own pixels: no second full-size copy of the map.
+  CanvasPixels pixels = 画板1->Pixels();
+  const bool ok = DecodePictureInto(bytes, [&pixels](int w, int h, int* stride) -> std::uint32_t* {
+    if (w != pixels.width || h != pixels.height) return nullptr;
+    *stride = pixels.stride;
+    return pixels.data;
+  });
+  if (!ok) {
+    // Another size than the canvas, or damaged: drawn at its own size, or not at all.
+    画板1->Clear();
+    if (const auto picture = DecodePicture(bytes)) {
+      for (int y = 0; y < std::min(picture->height, pixels.height); ++y) {
+        std::copy_n(picture->pixels.data() + static_cast<std::size_t>(y) * picture->width,
+                    std::min(picture->width, pixels.width), pixels.data + static_cast<std::size_t>(y) * pixels.stride);
+      }
+    }
+  }
+  画板1->PixelsChanged();
+  return ok;
+}
+
+bool MapArea::ApplyZoom() {
+  AppGlobals& g = Globals();
+  Options& options = AppOptions();
+  const int scale = g.display_scale;
+  // Only 1..10 name a map: scale 0 must never pick up the minimap's nasa_0.
+  const auto path = scale >= 1 && scale <= 10 ? FindMapPicture(scale) : std::nullopt;
+  std::optional<std::string> bytes;
+  PictureSize size;
+  if (path) bytes = ReadWholeFile(*path, kMaxPictureFileBytes);
+  if (bytes) size = ReadPictureSize(*bytes);
+  if (!size.Valid()) {
+    ShowMessage(ZoomMissingText(scale, MapPicturePattern(scale)), ZoomMissingCaption(), MsgButtons::Ok,
+                MsgIcon::Error);
+    g.display_scale = g.applied_display_scale;
+    return false;
+  }
+  画板1->SetBackgroundPicture({});
+  MoveCanvas(0, 0);
+  画板1->Resize(size.width, size.height);
+  if (options.show_map && g.terrain_drawing_mode == 1) {
+    PaintPictureIntoCanvas(*bytes);
+  } else if (options.show_map) {
+    画板1->SetBackgroundPicture(*bytes);
+  } else {
+    画板1->Clear();
+  }
+  bytes.reset();
+  单选框1->setChecked(false);
+  options.display_scale = scale;
+  单选框1->setText(QString::fromStdString(ZoomCaption(scale)));
+  g.track_extent = {};
+  g.last_fix_position = {};
+  if (options.auto_mark) DrawLineSet(*画板1);
+  画板1->setFocus();
+  OnMinimapCanvasMouseMove(0, 0, 0);
+  g.applied_display_scale = scale;
+  const ZoomButtonState buttons = ZoomButtonsFor(options.display_scale);
+  按钮减->setEnabled(buttons.minus_enabled);
+  按钮加->setEnabled(buttons.plus_enabled);
+  return true;
+}
+
+void MapArea::StepScale(int delta) {
+  AppGlobals& g = Globals();
+  const int wanted = std::clamp(g.display_scale + delta, 1, 10);
+  if (wanted == g.display_scale && g.applied_display_scale == wanted) return;
+  g.display_scale = wanted;
+  ApplyZoom();
+}
+
+void MapArea::RepaintBaseMap() {
+  画板1->Clear();
+  if (Globals().terrain_drawing_mode == 1 && AppOptions().show_map) {
+    if (const auto bytes = ReadWholeFile(MapJpegPath(Globals().display_scale), kMaxPictureFileBytes)) {
+      PaintPictureIntoCanvas(*bytes);
+    }
+  }
+  透明标签2->update();
+  透明标签3->update();
+  if (AppOptions().auto_mark) DrawLineSet(*画板1);
+  if (RepaintBacksUpMap()) BackupMapView(*画板1, false);
+}
+
+void MapArea::ApplyShowMap() {
+  std::string bytes;
+  if (AppOptions().show_map) {
+    if (auto read = ReadWholeFile(MapJpegPath(Globals().display_scale), kMaxPictureFileBytes)) bytes = std::move(*read);
+  }
+  画板1->SetBackgroundPicture(bytes);
+  if (AppOptions().auto_mark) DrawLineSet(*画板1);
+}
+
+// ---- panning and layout --------------------------------------------------------------
+
+void MapArea::OnMainMapLeftDown(int x, int y, int) {
+  if (Globals().drawing_in_progress) return;
+  map_drag_active_ = true;
+  map_drag_anchor_ = QPoint(x, y);
+  画板1->setCursor(Qt::ClosedHandCursor);
+}
+
+void MapArea::OnMainMapLeftUp(int, int, int) {
+  map_drag_active_ = false;
+  画板1->setCursor(Qt::CrossCursor);
+  PlaceOverlayLabels();
+}
+
+void MapArea::UpdateMapView(int x, int y, int) {
+  if (map_drag_active_) {
+    MoveCanvas(画板1->Left() + x - map_drag_anchor_.x(), 画板1->Top() + y - map_drag_anchor_.y());
+  } else {
+    PlaceOverlayLabels();
+  }
+  if (Globals().drawing_in_progress || map_drag_active_) return;
+  const CanvasOffset clamped = ClampCanvas(View());
+  MoveCanvas(clamped.left, clamped.top);
+  const int cw = width(), ch = height(), w = 画板1->Width(), h = 画板1->Height();
+  if (cw >= w && ch >= h) {
+    minimap_->hide();
+    LayoutMainWindow();
+  }
+  // A map smaller than the window: the window shrinks to it.
+  if (w < cw || h < ch) {
+    QWidget* top_level = window();
+    const int new_width = w < cw ? top_level->width() + w - cw : top_level->width();
+    const int new_height = h < ch ? top_level->height() + h - ch : top_level->height();
+    top_level->resize(std::max(1, new_width), std::max(1, new_height));
+    MoveCanvas(w < cw ? 0 : 画板1->Left(), h < ch ? 0 : 画板1->Top());
+  }
+  if (minimap_->isVisible()) {
+    const MinimapRect r = MinimapViewRect(View());
+    minimap_->ShowViewRect(r.left, r.top, r.right, r.bottom);
+  }
+  if (labels_.visible[0]) {
+    透明标签1->setText(QString::fromStdString(PositionReadout(x, y, 画板1->Width(), 画板1->Height())));
+  }
+}
+
+void MapArea::LayoutMainWindow() {
+  const QRect main = window()->frameGeometry();
+  const QRect mini = minimap_->frameGeometry();
+  minimap_->move(main.left() + main.width() - mini.width() - 20, main.top() + main.height() - mini.height() - 15);
+  const ZoomControlBoxes boxes = PlaceZoomControls(height());
+  按钮加->setGeometry(boxes.plus_x, boxes.y, ZoomControlBoxes::kButtonSize, ZoomControlBoxes::kButtonSize);
+  单选框1->setGeometry(boxes.caption_x, boxes.y, ZoomControlBoxes::kCaptionWidth, ZoomControlBoxes::kButtonSize);
+  按钮减->setGeometry(boxes.minus_x, boxes.y, ZoomControlBoxes::kButtonSize, ZoomControlBoxes::kButtonSize);
+  按钮加->raise();
+  单选框1->raise();
+  按钮减->raise();
+  PlaceOverlayLabels();
+}
+
+void MapArea::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  LayoutMainWindow();
+}
+
+bool MapArea::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == 画板1) {
+    const auto type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      const QPoint p = 画板1->ToCanvas(mouse->position().toPoint());
+      if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+        OnMainMapLeftDown(p.x(), p.y(), Keys(mouse));
+      } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
+        OnMainMapLeftUp(p.x(), p.y(), Keys(mouse));
+      } else if (type == QEvent::MouseMove) {
+        UpdateMapView(p.x(), p.y(), Keys(mouse));
+      }
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// ---- minimap ------------------------------------------------------------------------------
+
+void MapArea::CentreViewOnMinimap(int x, int y) {
+  const CanvasOffset offset = CentreOnMinimap(x, y, View());
+  MoveCanvas(offset.left, offset.top);
+}
+
+void MapArea::OnMinimapCanvasLeftDown(int x, int y, int keys) {
+  if (map_drag_active_) return;
+  if (!Globals().drawing_in_progress) {
+    minimap_drag_active_ = true;
+    CentreViewOnMinimap(x, y);
+  }
+  const int scale = Globals().applied_display_scale;
+  UpdateMapView(MinimapToCanvas(x, scale), MinimapToCanvas(y, scale), keys);
+  PlaceOverlayLabels();
+}
+
+void MapArea::OnMinimapCanvasMouseMove(int x, int y, int keys) {
+  if (map_drag_active_) return;
+  if (minimap_drag_active_ && !Globals().drawing_in_progress) CentreViewOnMinimap(x, y);
+  const int scale = Globals().applied_display_scale;
+  UpdateMapView(MinimapToCanvas(x, scale), MinimapToCanvas(y, scale), keys);
+  PlaceOverlayLabels();
+}
+
+void MapArea::OnMinimapCanvasLeftUp(int, int, int) { minimap_drag_active_ = false; }
+
+void MapArea::ShowMinimap() {
+  minimap_->show();
+  LayoutMainWindow();
+  window()->activateWindow();
+}
+
+// ---- Form.tfm ----------------------------------------------------------------------------
+
+void MapArea::LoadFormTheme() {
+  const FormTheme theme = ReadFormThemeFile();
+  if (theme.labels) {
+    for (int i = 0; i < 3; ++i) {
+      const LabelLook& look = (*theme.labels)[static_cast<std::size_t>(i)];
+      SetOverlayLabelLook(i, look.colour, look.font_size);
+    }
+  }
+  LayoutOverlayLabels();
+  UpdateStormLabels(true);
+  if (theme.menu_style) {
+    Globals().menu_style = *theme.menu_style;
+    ApplyMenuStyle(RegisteredMenuBar(MenuBarOwner::kMain), false);
+  }
+}
+
+void MapArea::SaveFormTheme() const {
+  std::array<LabelLook, 3> looks;
+  for (int i = 0; i < 3; ++i) looks[static_cast<std::size_t>(i)] = OverlayLabelLook(i);
+  WriteFormThemeFile(looks, Globals().menu_style);
+}
+
+}  // namespace vantorel

@@ -1,0 +1,101 @@
+#pragma once
+// The main window's map area: the map canvas 画板1, the three overlay labels 透明标签1..3,
+// the zoom controls 按钮加 / 单选框1 / 按钮减 and the minimap window beside it. The main
+// window embeds it as its central widget; it is the installed MapViewHost while it lives.
+// Handlers call the routines below; the arithmetic lives in the core (map_panning,
+// overlay_labels, readout, map_picture, form_theme).
+#include <QLabel>
+#include <QPoint>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "mapview/form_theme.h"
+#include "mapview/map_panning.h"
+#include "mapview/map_view_host.h"
+#include "mapview/overlay_labels.h"
+
+namespace vantorel {
+
+class QtCanvas;
+class MinimapWindow;
+
+class MapArea : public QWidget, public MapViewHost {
+  Q_OBJECT
+
+ public:
+  explicit MapArea(QWidget* parent = nullptr);
+  ~MapArea() override;
+
+  // ---- MapViewHost ----
+  Canvas& MapCanvas() override;
+  int ClientWidth() const override { return width(); }
+  int ClientHeight() const override { return height(); }
+  void SetOverlayLabelsVisible(bool position, bool storm, bool ace) override;
+  void PlaceOverlayLabels() override;
+  void UpdateStormLabels(bool keep_when_no_id) override;
+  std::string StormLabelText() const override;
+  std::string AceLabelText() const override;
+  void LayoutMainWindow() override;
+  void UpdateMapView(int x, int y, int keys) override;
+
+  // ---- scale and map picture ----
+  // Applies Globals().display_scale: true when its picture was found and applied.
+  bool ApplyZoom();
+  void RepaintBaseMap();
+  void ApplyShowMap();
+
+  // ---- labels ----
+  void LayoutOverlayLabels();
+  LabelLook OverlayLabelLook(int index) const;  // index 0..2
+  void SetOverlayLabelLook(int index, std::int32_t colour, std::int64_t font_size);
+  const OverlayLabelState& OverlayLabels() const { return labels_; }
+
+  // ---- dragging and the minimap ----
+  void OnMainMapLeftDown(int x, int y, int keys);
+  void OnMainMapLeftUp(int x, int y, int keys);
+  bool MapDragActive() const { return map_drag_active_; }
+  void CentreViewOnMinimap(int x, int y);
+  void OnMinimapCanvasLeftDown(int x, int y, int keys);
+  void OnMinimapCanvasMouseMove(int x, int y, int keys);
+  void OnMinimapCanvasLeftUp(int x, int y, int keys);
+  bool MinimapDragActive() const { return minimap_drag_active_; }
+  // "&M.显示地形缩略图（F2）": shows the minimap at the window's corner.
+  void ShowMinimap();
+
+  // ---- Form.tfm ----
+  void LoadFormTheme();
+  void SaveFormTheme() const;
+
+  QtCanvas* 画板1 = nullptr;
+  std::array<QLabel*, 3> overlay_labels{};  // 透明标签1..3
+  QLabel*& 透明标签1 = overlay_labels[0];
+  QLabel*& 透明标签2 = overlay_labels[1];
+  QLabel*& 透明标签3 = overlay_labels[2];
+  QToolButton* 按钮加 = nullptr;
+  QRadioButton* 单选框1 = nullptr;
+  QToolButton* 按钮减 = nullptr;
+  MinimapWindow* Minimap() const { return minimap_.get(); }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  MapViewGeometry View() const;
+  void MoveCanvas(int left, int top);
+  void SyncLabelWidgets();
+  void ApplyLabelLook(int index);
+  void StepScale(int delta);
+  bool PaintPictureIntoCanvas(std::string_view bytes);
+
+  OverlayLabelState labels_;
+  bool map_drag_active_ = false;
+  QPoint map_drag_anchor_;
+  bool minimap_drag_active_ = false;
+  std::unique_ptr<MinimapWindow> minimap_;
+};
+
+}  // namespace vantorel

@@ -1,0 +1,110 @@
+#include "mapview/ui/minimap_window.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QMouseEvent>
+
+#include "app/globals.h"
+#include "mapview/map_picture.h"
+#include "mapview/ui/map_area.h"
+#include "mapview/ui/menu_style.h"
+#include "mapview/ui/qt_canvas.h"
+
+namespace vantorel {
+
+namespace {
+constexpr int kMinimapWidth = 360;   // one pixel a degree
+constexpr int kMinimapHeight = 180;
+}  // namespace
+
+MinimapWindow::MinimapWindow(MapArea* area) : QWidget(nullptr, Qt::Tool), area_(area) {
+  setObjectName("MinimapWindow");
+  setWindowTitle(QStringLiteral("地形缩略图"));
+  超级菜单1 = new QMenuBar(this);
+  超级菜单1->setObjectName("超级菜单1");
+  超级菜单1->hide();  // carries the menu colours of the pop-up menu, which is its child
+  see = new QMenu(超级菜单1);
+  see->setObjectName("see");
+  move_here_action = see->addAction(QStringLiteral("移动到该区域"));
+  hide_action = see->addAction(QStringLiteral("隐藏缩略图"));
+  exit_menu = see->addMenu(QStringLiteral("退出程序"));
+  exit_action = exit_menu->addAction(QStringLiteral("退出"));
+  restart_action = exit_menu->addAction(QStringLiteral("重启"));
+  force_exit_action = exit_menu->addAction(QStringLiteral("强制退出"));
+  connect(move_here_action, &QAction::triggered, this,
+          [this] { area_->CentreViewOnMinimap(menu_point_.x(), menu_point_.y()); });
+  connect(hide_action, &QAction::triggered, this, [this] { hide(); });
+  connect(exit_action, &QAction::triggered, this, [this] { if (on_exit) on_exit(); });
+  connect(restart_action, &QAction::triggered, this, [this] { if (on_restart) on_restart(); });
+  connect(force_exit_action, &QAction::triggered, this, [this] { if (on_force_exit) on_force_exit(); });
+
+  RegisterMenuBar(MenuBarOwner::kMinimap, 超级菜单1);
+  ApplyMenuStyle(超级菜单1, true);
+
+  画板2 = new QtCanvas(this, kMinimapWidth, kMinimapHeight);
+  画板2->setObjectName("画板2");
+  画板2->setMouseTracking(true);
+  画板2->installEventFilter(this);
+  画板2->SetPenColour(0x0000FF);  // the view rectangle in red
+  画板2->SetPenWidth(1);
+  // The world picture becomes the background once; a missing nasa_0.jpg leaves it blank.
+  if (const int picture = 画板2->LoadPictureFile(MapJpegPath(0))) {
+    画板2->DrawPicture(picture, 0, 0, kMinimapWidth, kMinimapHeight);
+    画板2->SetBackgroundPicture(画板2->Snapshot());
+    画板2->FreePicture(picture);
+  }
+  setFixedSize(kMinimapWidth, kMinimapHeight);
+
+  texts_.AddWindowTitle(this, "minimap.title");
+  texts_.Add(move_here_action, "minimap.menu.rightclick.move_here");
+  texts_.Add(hide_action, "minimap.menu.rightclick.hide");
+  texts_.Add(exit_menu, "minimap.menu.rightclick.exit");
+  texts_.Add(exit_action, "minimap.menu.rightclick.exit.exit");
+  texts_.Add(restart_action, "minimap.menu.rightclick.exit.restart");
+  texts_.Add(force_exit_action, "minimap.menu.rightclick.exit.force_exit");
+  ApplyOnFirstActivation(this, [this] { ApplyMinimapWindowLanguage(); });
+  CaptureMenuStyle();
+}
+
+MinimapWindow::~MinimapWindow() { RegisterMenuBar(MenuBarOwner::kMinimap, nullptr); }
+
+void MinimapWindow::ApplyMinimapWindowLanguage() { texts_.Apply(); }
+
+void MinimapWindow::ShowViewRect(int left, int top, int right, int bottom) {
+  画板2->Clear();
+  画板2->Line(left, top, right, top);
+  画板2->Line(left, top, left, bottom);
+  画板2->Line(right, top, right, bottom);
+  画板2->Line(left, bottom, right, bottom);
+}
+
+void MinimapWindow::closeEvent(QCloseEvent* event) {
+  hide();
+  area_->LayoutMainWindow();
+  event->ignore();
+}
+
+bool MinimapWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == 画板2) {
+    const auto type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      const QPoint p = 画板2->ToCanvas(mouse->position().toPoint());
+      const int keys = static_cast<int>(mouse->buttons()) | static_cast<int>(mouse->modifiers());
+      if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+        area_->OnMinimapCanvasLeftDown(p.x(), p.y(), keys);
+      } else if (type == QEvent::MouseMove) {
+        area_->OnMinimapCanvasMouseMove(p.x(), p.y(), keys);
+      } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
+        area_->OnMinimapCanvasLeftUp(p.x(), p.y(), keys);
+      } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::RightButton &&
+                 !Globals().drawing_in_progress) {
+        menu_point_ = p;
+        see->popup(QCursor::pos());
+      }
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace vantorel

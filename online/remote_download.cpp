@@ -1,0 +1,219 @@
+#include "online/remote_download.h"
+
+#include "app/globals.h"
+#include "app/options.h"
+#include "online/internet_client.h"
+#include "online/online_texts.h"
+#include "online/remote_listing.h"
+#include "platform/file_io.h"
+#include "platform/program_folder.h"
+#include "platform/safe_format.h"
+#include "platform/services.h"
+#include "platform/text.h"
+#include "tracks/bdeck_converter.h"
+#include "tracks/forecast_converter.h"
+#include "tracks/radii_converter.h"
+
+namespace vantorel {
+namespace {
+
+std::mutex g_loaded_ids_mutex;
+std::vector<std::string> g_loaded_ids;
+
+bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && EqualsIgnoreCase(text.substr(0, prefix.size()), prefix);
+}
+
+bool IsFtpSource(std::string_view source) { return StartsWithIgnoreCase(source, "ftp://"); }
+
+// One file from a source: FTP folders through FtpGetFile, everything else as an HTTP GET
+// of the remote address. Failures and error pages come back as an empty body.
+TransferResult FetchFromSource(const std::string& source, const std::string& name, const std::atomic<bool>* cancel,
+                               std::string& url) {
+  if (IsFtpSource(source)) {
+    const std::string folder = FtpFolderUrl(SplitFtpAddress(source));
+    url = folder.empty() ? std::string() : folder + name;
+    if (url.empty()) return TransferResult{TransferStatus::kRefusedUrl, {}, 0, "bad FTP address"};
+    return FtpGetFile(url, cancel);
+  }
+  url = RemoteFileUrl(source, name);
+  return HttpGet(url, cancel);
+}
+
+const TrackConverters& ConvertersOf(const DownloadRequest& request) {
+  return request.converters != nullptr ? *request.converters : DefaultTrackConverters();
+}
+
+}  // namespace
+
+int RadiiModeFromOptions() {
+  const int radii = AppOptions().radii;
+  return radii >= 0 && radii <= 2 ? radii : -1;
+}
+
+std::string RemoteFileUrl(std::string_view source, std::string_view file_name) {
+  const std::size_t scheme_end = source.find("://");
+  const std::size_t last_slash = source.rfind('/');
+  // "https://host" has no folder slash of its own: the name goes after the host.
+  if (last_slash == std::string_view::npos || (scheme_end != std::string_view::npos && last_slash <= scheme_end + 2)) {
+    return std::string(source) + "/" + std::string(file_name);
+  }
+  return std::string(source.substr(0, last_slash + 1)) + std::string(file_name);
+}
+
+std::string FtpDownloadFile(const std::string& source, const std::string& file_name, const std::atomic<bool>* cancel) {
+  // The file name becomes part of the address: nothing that could leave the folder.
+  if (file_name.empty() || file_name.find_first_of("/\\") != std::string::npos || file_name == "." ||
+      file_name == "..") {
+    return {};
+  }
+  std::string url;
+  TransferResult result = FetchFromSource(source, file_name, cancel, url);
+  return result.ok() ? std::move(result.body) : std::string();
+}
+
+DownloadResult DownloadBdeckTrack(const DownloadRequest& request) {
+  DownloadResult result;
+  result.storm_id = request.storm_id;
+  result.remote_name = "b" + request.storm_id + "." + request.extension;
+  if (!IsValidStormId(request.storm_id) || !IsValidFileExtension(request.extension)) {
+    result.status = DownloadStatus::kInvalidName;
+    return result;
+  }
+  const TransferResult fetched = FetchFromSource(request.source, result.remote_name, request.cancel, result.url);
+  if (fetched.status == TransferStatus::kCancelled) {
+    result.status = DownloadStatus::kCancelled;
+    return result;
+  }
+  const std::string& text = fetched.body;
+  const TrackConverters& converters = ConvertersOf(request);
+  const std::string stem = "b" + request.storm_id;
+  if (converters.bdeck_to_tcl) converters.bdeck_to_tcl(text, stem + ".tcl", "");
+  if (request.radii_mode >= 0 && request.radii_mode <= 2 && converters.bdeck_to_radii) {
+    converters.bdeck_to_radii(text, stem + ".rad", request.radii_mode, "");
+  }
+  result.track_file = ProgramPath("Data/bdeck/" + stem + ".tcl");
+  result.bytes = text.size();
+  result.status = text.empty() ? DownloadStatus::kEmpty : DownloadStatus::kDone;
+  return result;
+}
+
+void FinishBdeckLoad(const DownloadResult& result) {
+  if (result.status != DownloadStatus::kDone && result.status != DownloadStatus::kEmpty) return;
+  Globals().current_track_file = result.track_file;
+  if (Globals().auto_update_slot >= 1) AppendLoadedBdeckId(result.storm_id);
+}
+
+DownloadResult DownloadForecastTrack(const DownloadRequest& request) {
+  DownloadResult result;
+  result.storm_id = request.storm_id;
+  result.remote_name = request.storm_id + ".fst";
+  if (!IsValidStormId(request.storm_id)) {
+    result.status = DownloadStatus::kInvalidName;
+    return result;
+  }
+  const TransferResult fetched = FetchFromSource(request.source, result.remote_name, request.cancel, result.url);
+  if (fetched.status == TransferStatus::kCancelled) {
+    result.status = DownloadStatus::kCancelled;
+    return result;
+  }
+  const std::string& text = fetched.body;
+  const TrackConverters& converters = ConvertersOf(request);
+  if (converters.fst_to_log) converters.fst_to_log(text, request.storm_id + ".log", "");
+  if (converters.bdeck_to_radii) converters.bdeck_to_radii(text, "f" + request.storm_id + ".rad", 0, "");
+  result.bytes = text.size();
+  result.status = text.empty() ? DownloadStatus::kEmpty : DownloadStatus::kDone;
+  return result;
+}
+
+DownloadResult DownloadRemoteFile(const DownloadRequest& request, RawKind kind) {
+  DownloadResult result;
+  result.storm_id = request.storm_id;
+  const bool forecast = kind == RawKind::kForecast;
+  result.remote_name = forecast ? request.storm_id + ".fst" : "b" + request.storm_id + "." + request.extension;
+  if (!IsValidStormId(request.storm_id) || (!forecast && !IsValidFileExtension(request.extension))) {
+    result.status = DownloadStatus::kInvalidName;
+    return result;
+  }
+  if (StartsWithIgnoreCase(request.source, "https://")) {
+    result.url = RemoteFileUrl(request.source, result.remote_name);
+    result.status = IsFetchableUrl(result.url) ? DownloadStatus::kOpenInBrowser : DownloadStatus::kRefusedSource;
+    return result;
+  }
+  if (!StartsWithIgnoreCase(request.source, "http://") && !IsFtpSource(request.source)) {
+    result.status = DownloadStatus::kRefusedSource;
+    return result;
+  }
+  const TransferResult fetched = FetchFromSource(request.source, result.remote_name, request.cancel, result.url);
+  if (fetched.status == TransferStatus::kCancelled) {
+    result.status = DownloadStatus::kCancelled;
+    return result;
+  }
+  result.saved_path = ProgramPath("Data/Download/" + result.remote_name);
+  // A failed fetch writes nothing, so an earlier good download of the same file survives.
+  if (fetched.body.empty()) {
+    result.status = DownloadStatus::kEmpty;
+    return result;
+  }
+  MakeDirectoryPath(ProgramPath("Data/Download"));
+  if (!WriteFileAtomic(result.saved_path, fetched.body)) {
+    result.status = DownloadStatus::kWriteFailed;
+    return result;
+  }
+  result.bytes = fetched.body.size();
+  result.status = DownloadStatus::kDone;
+  return result;
+}
+
+void ReportRemoteDownload(const DownloadResult& result) {
+  switch (result.status) {
+    case DownloadStatus::kCancelled:
+      return;
+    case DownloadStatus::kOpenInBrowser:
+      Svc().OpenDocument(result.url);
+      return;
+    case DownloadStatus::kDone: {
+      constexpr std::string_view kDone = "文件已保存到 %s。";
+      ShowMessage(SafeFormat(OnlineText("btk.download_done", kDone), kDone, {result.saved_path}),
+                  OnlineText("btk.download_done.title", "下载完成"), MsgButtons::Ok, MsgIcon::Information);
+      return;
+    }
+    default: {
+      constexpr std::string_view kFailed = "文件 %s 下载或写入失败！";
+      ShowMessage(SafeFormat(OnlineText("btk.download_failed", kFailed), kFailed, {result.remote_name}),
+                  OnlineText("btk.download_failed.title", "下载失败"), MsgButtons::Ok, MsgIcon::Warning);
+      return;
+    }
+  }
+}
+
+std::vector<std::string> LoadedBdeckIds() {
+  std::lock_guard<std::mutex> lock(g_loaded_ids_mutex);
+  return g_loaded_ids;
+}
+
+void AppendLoadedBdeckId(const std::string& id) {
+  std::lock_guard<std::mutex> lock(g_loaded_ids_mutex);
+  g_loaded_ids.push_back(id);
+}
+
+void ClearLoadedBdeckIds() {
+  std::lock_guard<std::mutex> lock(g_loaded_ids_mutex);
+  g_loaded_ids.clear();
+}
+
+const TrackConverters& DefaultTrackConverters() {
+  static const TrackConverters converters{
+      [](std::string_view text, const std::string& name, const std::string& target) {
+        ConvertBdeckToTcl(text, name, target);
+      },
+      [](std::string_view text, const std::string& name, int mode, const std::string& target) {
+        ConvertBdeckToRadii(text, name, static_cast<RadiiMode>(mode), target);
+      },
+      [](std::string_view text, const std::string& name, const std::string& target) {
+        ConvertFstToLog(text, name, target);
+      }};
+  return converters;
+}
+
+}  // namespace vantorel

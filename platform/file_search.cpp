@@ -1,0 +1,134 @@
+#include "platform/file_search.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <algorithm>
+#include <deque>
+#include <set>
+#include <utility>
+
+#include "platform/text.h"
+
+namespace vantorel {
+
+namespace {
+
+char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Length of the UTF-8 character starting at text[i] (1 for a stray byte), so "?" takes a
+// whole character of a Chinese file name.
+std::size_t CharLength(std::string_view text, std::size_t i) {
+  const auto c = static_cast<unsigned char>(text[i]);
+  std::size_t len = 1;
+  if ((c & 0xE0) == 0xC0)
+    len = 2;
+  else if ((c & 0xF0) == 0xE0)
+    len = 3;
+  else if ((c & 0xF8) == 0xF0)
+    len = 4;
+  if (i + len > text.size()) return 1;
+  for (std::size_t k = 1; k < len; ++k) {
+    if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 1;
+  }
+  return len;
+}
+
+struct Entry {
+  std::string name;
+  bool is_file = false;
+  bool is_folder = false;
+  dev_t dev = 0;
+  ino_t ino = 0;
+};
+
+bool Cancelled(const std::atomic<bool>* cancel) { return cancel && cancel->load(std::memory_order_relaxed); }
+
+// The entries of one folder in byte order of their names, without "." and "..". Links are
+// neither files nor folders here.
+std::vector<Entry> ListFolder(const std::string& folder, const std::atomic<bool>* cancel) {
+  std::vector<Entry> entries;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return entries;
+  const int fd = ::dirfd(dir);
+  while (const dirent* d = ::readdir(dir)) {
+    if (Cancelled(cancel)) break;
+    const std::string_view name = d->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat st {};
+    if (::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    Entry e;
+    e.name = std::string(name);
+    e.is_file = S_ISREG(st.st_mode);
+    e.is_folder = S_ISDIR(st.st_mode);
+    e.dev = st.st_dev;
+    e.ino = st.st_ino;
+    if (e.is_file || e.is_folder) entries.push_back(std::move(e));
+  }
+  ::closedir(dir);
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+  return entries;
+}
+
+}  // namespace
+
+bool MatchesPattern(std::string_view name, std::string_view pattern) {
+  // Iterative wildcard match with one backtrack point for the last "*".
+  std::size_t n = 0, p = 0;
+  std::size_t star = std::string_view::npos, resume = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = n;
+    } else if (p < pattern.size() && pattern[p] == '?') {
+      ++p;
+      n += CharLength(name, n);
+    } else if (p < pattern.size() && Fold(pattern[p]) == Fold(name[n])) {
+      ++p;
+      ++n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      resume += CharLength(name, resume);
+      n = resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+bool FindFilesInTree(const std::string& folder, std::vector<std::string>& results, std::string_view patterns,
+                     SearchFor what, const std::function<void(const std::string& path)>& on_found,
+                     const std::atomic<bool>* cancel) {
+  results.clear();
+  if (folder.size() < 2 || folder.back() == '/' || folder.back() == '\\') return false;
+  std::vector<std::string> pattern_list = SplitText(patterns.empty() ? std::string_view("*") : patterns, ";");
+  // Folders already queued, by device and inode: a bind mount can make a loop without links.
+  std::set<std::pair<dev_t, ino_t>> seen;
+  struct stat root {};
+  if (::stat(folder.c_str(), &root) == 0) seen.insert({root.st_dev, root.st_ino});
+
+  std::deque<std::string> queue{folder};
+  while (!queue.empty()) {
+    if (Cancelled(cancel)) return true;
+    const std::string current = std::move(queue.front());
+    queue.pop_front();
+    const std::vector<Entry> entries = ListFolder(current, cancel);
+    for (const Entry& e : entries) {
+      if (e.is_folder && seen.insert({e.dev, e.ino}).second) queue.push_back(current + "/" + e.name);
+    }
+    for (const std::string& pattern : pattern_list) {
+      for (const Entry& e : entries) {
+        if (Cancelled(cancel)) return true;
+        const bool wanted = what == SearchFor::Files ? e.is_file : e.is_folder;
+        if (!wanted || !MatchesPattern(e.name, pattern)) continue;
+        results.push_back(current + "/" + e.name);
+        if (on_found) on_found(results.back());
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace vantorel

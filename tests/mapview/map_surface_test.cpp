@@ -1,0 +1,140 @@
+// The anti-aliased map surface: MapImage from the canvas, backup to "Map.png" and refresh.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "../app/temp_program_folder.h"
+#include "gdiplus/gdip_globals.h"
+#include "gdiplus/gdip_session.h"
+#include "mapview/draw/map_surface.h"
+#include "mapview/map_picture.h"
+#include "mapview/map_view_host.h"
+#include "mapview/recording_canvas.h"
+#include "platform/scripted_services.h"
+
+namespace vantorel {
+namespace {
+
+class TestHost : public MapViewHost {
+ public:
+  RecordingCanvas canvas;
+  int storm_updates = 0;
+  std::array<bool, 3> visible{};
+  Canvas& MapCanvas() override { return canvas; }
+  int ClientWidth() const override { return 100; }
+  int ClientHeight() const override { return 50; }
+  void SetOverlayLabelsVisible(bool p, bool s, bool a) override { visible = {p, s, a}; }
+  void PlaceOverlayLabels() override {}
+  void UpdateStormLabels(bool) override { ++storm_updates; }
+  std::string StormLabelText() const override { return ""; }
+  std::string AceLabelText() const override { return ""; }
+  void LayoutMainWindow() override {}
+  void UpdateMapView(int, int, int) override {}
+};
+
+void Paint(Canvas& canvas, std::uint32_t seed) {
+  const CanvasPixels p = canvas.Pixels();
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < p.width; ++x) p.data[y * p.stride + x] = 0xFF000000u | ((seed + x * 31 + y * 17) & 0xFFFFFF);
+  }
+  canvas.PixelsChanged();
+}
+
+std::vector<std::uint32_t> Copy(Canvas& canvas) {
+  const CanvasPixels p = canvas.Pixels();
+  std::vector<std::uint32_t> out;
+  for (int y = 0; y < p.height; ++y) out.insert(out.end(), p.data + y * p.stride, p.data + y * p.stride + p.width);
+  return out;
+}
+
+class MapSurfaceTest : public TempProgramFolderTest {
+ protected:
+  void SetUp() override {
+    TempProgramFolderTest::SetUp();
+    GdipSessionStartup();
+    host_.canvas.Resize(64, 32);
+    SetMapViewHost(&host_);
+    SetServices(&services_);
+  }
+  void TearDown() override {
+    SetServices(nullptr);
+    SetMapViewHost(nullptr);
+    ReleaseMapDrawingObjects();
+    TempProgramFolderTest::TearDown();
+  }
+  TestHost host_;
+  ScriptedServices services_;
+};
+
+TEST_F(MapSurfaceTest, BackupThenRefreshGivesTheSamePixels) {
+  Paint(host_.canvas, 1234);
+  const auto before = Copy(host_.canvas);
+  EXPECT_EQ(BackupMapView(true), 0);
+  ASSERT_EQ(services_.CallsOf("message").size(), 1u);
+  EXPECT_EQ(services_.CallsOf("message")[0].text, "界面备份完成。");
+  const auto png = ReadWholeFile(MapPngPath());
+  ASSERT_TRUE(png);
+  const auto decoded = DecodePicture(*png);
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->pixels, before);
+
+  Paint(host_.canvas, 999);
+  ASSERT_NE(Copy(host_.canvas), before);
+  Globals().storm_name_label_shown = false;
+  RefreshMapView(false);
+  EXPECT_EQ(Copy(host_.canvas), before);
+  EXPECT_EQ(host_.storm_updates, 1);
+  EXPECT_EQ(host_.visible, (std::array<bool, 3>{true, false, true}));
+}
+
+TEST_F(MapSurfaceTest, ReadOnlyMapPngFailsAtStepTwo) {
+  Paint(host_.canvas, 1);
+  ASSERT_EQ(BackupMapView(false), 0);
+  chmod(MapPngPath().c_str(), 0444);
+  if (access(MapPngPath().c_str(), W_OK) == 0) GTEST_SKIP() << "running as root";
+  EXPECT_EQ(BackupMapView(true), 2);
+  ASSERT_EQ(services_.CallsOf("message").size(), 1u);
+  EXPECT_NE(services_.CallsOf("message")[0].text.find("(步骤2)"), std::string::npos);
+  EXPECT_FALSE(MapImage.IsEmpty());  // the bitmap holds the canvas even when the save failed
+  chmod(MapPngPath().c_str(), 0644);
+}
+
+TEST_F(MapSurfaceTest, PrepareKeepsBitmapWhileSizeStays) {
+  Paint(host_.canvas, 5);
+  PrepareGdipSurface(false, false);
+  ASSERT_FALSE(MapImage.IsEmpty());
+  ASSERT_FALSE(MapGraphics.IsEmpty());
+  void* first = MapImage.GetNative();
+  PrepareGdipSurface(false, false);
+  EXPECT_EQ(MapImage.GetNative(), first);  // kept: what was drawn on it stays
+  EXPECT_FALSE(MapGraphics.IsEmpty());
+  PrepareGdipSurface(true, true);  // both switches: starts again from the canvas
+  EXPECT_FALSE(MapImage.IsEmpty());
+  host_.canvas.Resize(80, 40);  // a new scale
+  PrepareGdipSurface(false, false);
+  EXPECT_EQ(MapImage.GetWidth(), 80);
+  EXPECT_EQ(MapImage.GetHeight(), 40);
+  EXPECT_TRUE(services_.CallsOf("message").empty());
+}
+
+TEST_F(MapSurfaceTest, BackupReleasesTheOldGraphics) {
+  Paint(host_.canvas, 7);
+  PrepareGdipSurface(false, false);
+  ASSERT_FALSE(MapGraphics.IsEmpty());
+  EXPECT_EQ(BackupMapView(false), 0);
+  EXPECT_TRUE(MapGraphics.IsEmpty());  // drawers make a new one through PrepareGdipSurface
+}
+
+TEST_F(MapSurfaceTest, RefreshWithoutBitmapPaintsOlderFile) {
+  Paint(host_.canvas, 3);
+  ASSERT_EQ(BackupMapView(false), 0);
+  ReleaseMapDrawingObjects();
+  host_.canvas.ClearCommands();
+  RefreshMapView(true);
+  EXPECT_FALSE(host_.canvas.CommandsOf({"load_picture_file"}).empty());
+  ASSERT_EQ(services_.CallsOf("message").size(), 1u);
+  EXPECT_EQ(services_.CallsOf("message")[0].text, "界面刷新完成。");
+}
+
+}  // namespace
+}  // namespace vantorel

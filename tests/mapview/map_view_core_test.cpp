@@ -1,0 +1,289 @@
+// Readout, panning arithmetic, overlay label texts and layout, Form.tfm, map pictures, PNG writer.
+#include <gtest/gtest.h>
+#include <jpeglib.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "../app/temp_program_folder.h"
+#include "mapview/form_theme.h"
+#include "mapview/map_panning.h"
+#include "mapview/map_picture.h"
+#include "mapview/map_scale.h"
+#include "mapview/overlay_labels.h"
+#include "mapview/png_writer.h"
+#include "mapview/readout.h"
+
+namespace vantorel {
+namespace {
+
+// A small JPEG of the given size, colour a function of position.
+std::string MakeJpeg(int width, int height, int quality = 90) {
+  jpeg_compress_struct info;
+  jpeg_error_mgr error;
+  info.err = jpeg_std_error(&error);
+  jpeg_create_compress(&info);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &out, &size);
+  info.image_width = static_cast<JDIMENSION>(width);
+  info.image_height = static_cast<JDIMENSION>(height);
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, quality, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
+  while (info.next_scanline < info.image_height) {
+    for (int x = 0; x < width; ++x) {
+      row[static_cast<std::size_t>(x) * 3] = static_cast<unsigned char>(x * 255 / std::max(1, width - 1));
+      row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<unsigned char>(info.next_scanline * 255 / std::max(1, height - 1));
+      row[static_cast<std::size_t>(x) * 3 + 2] = 128;
+    }
+    JSAMPROW pointer = row.data();
+    jpeg_write_scanlines(&info, &pointer, 1);
+  }
+  jpeg_finish_compress(&info);
+  std::string bytes(reinterpret_cast<char*>(out), size);
+  jpeg_destroy_compress(&info);
+  free(out);
+  return bytes;
+}
+
+// ---- readout -------------------------------------------------------------------------------
+struct ReadoutCase {
+  int x, y, width, height;
+  const char* text;
+};
+
+TEST(PositionReadoutTest, Table) {
+  const ReadoutCase cases[] = {
+      {5400 * 3 / 4, 0, 5400, 2700, "纬度：90.00N  经度：90.00W"},
+      {2700, 1350, 5400, 2700, "纬度：0.00  经度：180.00E"},
+      {0, 1350, 5400, 2700, "纬度：0.00  经度：0.00"},
+      {900, 775, 1800, 1800, "纬度：12.50N  经度：180.00E"},
+      {600, 485, 1800, 900, "纬度：7.00S  经度：120.00E"},
+      {5400, 1350, 5400, 2700, "纬度：0.00  经度：0.00"},      // right edge: no "-0.00"
+      {1, 1349, 5400, 2700, "纬度：0.07N  经度：0.07E"},       // 0.0667 rounds up
+      {3, 451, 1800, 900, "纬度：0.20S  经度：0.60E"},
+      {10, 10, 0, 0, "纬度：0.00  经度：0.00"},                // empty canvas: no division by zero
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PositionReadout(c.x, c.y, c.width, c.height), c.text) << c.x << "," << c.y;
+  }
+}
+
+TEST(PositionReadoutTest, HalvesRoundAwayFromZero) {
+  // 1 pixel on a 360-wide map is exactly 1 degree; 0.125 degrees needs 2880 pixels a 360.
+  EXPECT_EQ(PositionReadout(1, 0, 2880, 1440), "纬度：90.00N  经度：0.13E");
+  EXPECT_EQ(PositionReadout(2880 - 1, 721, 2880, 1440), "纬度：0.13S  经度：0.13W");
+}
+
+// ---- panning -------------------------------------------------------------------------------
+TEST(MapPanningTest, ClampKeepsCanvasInsideWindow) {
+  EXPECT_EQ(ClampCanvas({50, 20, 5400, 2700, 800, 600}), (CanvasOffset{0, 0}));
+  EXPECT_EQ(ClampCanvas({-5000, -2500, 5400, 2700, 800, 600}), (CanvasOffset{-4600, -2100}));
+  EXPECT_EQ(ClampCanvas({-100, -200, 5400, 2700, 800, 600}), (CanvasOffset{-100, -200}));
+}
+
+TEST(MapPanningTest, MinimapRectangle) {
+  EXPECT_EQ(MinimapViewRect({-2700, -1350, 5400, 2700, 800, 600}), (MinimapRect{180, 90, 233, 130}));
+  EXPECT_EQ(MinimapViewRect({0, 0, 0, 0, 800, 600}), MinimapRect{});
+}
+
+struct CentreCase {
+  int x, y;
+  CanvasOffset expected;
+};
+
+TEST(MapPanningTest, CentreOnMinimap) {
+  const MapViewGeometry view{-7, -9, 5400, 2700, 800, 600};
+  const CentreCase cases[] = {
+      {180, 90, {-2300, -1050}},
+      {2, 2, {0, 0}},
+      {359, 179, {-4600, -2100}},
+      {0, 179, {0, -2100}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CentreOnMinimap(c.x, c.y, view), c.expected) << c.x << "," << c.y;
+}
+
+TEST(MapPanningTest, ZoomControlsAlongBottom) {
+  const ZoomControlBoxes b = PlaceZoomControls(600);
+  EXPECT_EQ(b.y, 584);
+  EXPECT_EQ(b.plus_x, 0);
+  EXPECT_EQ(b.caption_x, 16);
+  EXPECT_EQ(b.minus_x, 120);
+}
+
+// ---- labels --------------------------------------------------------------------------------
+class LabelTextTest : public TempProgramFolderTest {};
+
+TEST_F(LabelTextTest, StormAndAceCaptions) {
+  EXPECT_EQ(StormLabelCaption("WP01", "", "old", false), "WP01");
+  EXPECT_EQ(StormLabelCaption("WP01", "ALPHA", "old", false), "WP01 - ALPHA");
+  EXPECT_EQ(StormLabelCaption("", "ALPHA", "old", true), "old");
+  EXPECT_EQ(StormLabelCaption("", "", "old", false), "文件无效。");
+  EXPECT_EQ(AceLabelCaption(12.3456789), "ACE 12.3457");
+  EXPECT_EQ(AceLabelCaption(0), "ACE 0");
+  EXPECT_EQ(AceLabelCaption(1e-9), "ACE 0");
+  EXPECT_EQ(AceLabelCaption(100), "ACE 100");
+}
+
+TEST(OverlayLabelsTest, LayoutAndPlacement) {
+  OverlayLabelState s;
+  s.font_size = {20, 12, 9};
+  LayoutOverlayLabels(s);
+  EXPECT_EQ(s.boxes[0].height, 25);
+  EXPECT_EQ(s.boxes[1].height, 15);
+  EXPECT_EQ(s.boxes[2].top, 15);
+  EXPECT_EQ(s.boxes[2].height, 11);
+  PlaceOverlayLabels(s, -100, -50, 801);
+  EXPECT_EQ(s.boxes[0], (LabelBox{500, 50, 400, 25}));
+  EXPECT_EQ(s.boxes[1], (LabelBox{100, 50, 400, 15}));
+  EXPECT_EQ(s.boxes[2], (LabelBox{100, 65, 400, 11}));
+  // With the storm label hidden only the position label follows the pan.
+  s.visible[1] = false;
+  PlaceOverlayLabels(s, -300, -70, 801);
+  EXPECT_EQ(s.boxes[0].left, 700);
+  EXPECT_EQ(s.boxes[2], (LabelBox{100, 65, 400, 11}));
+  EXPECT_EQ(ClampLabelFontSize(-5), kMinLabelFontSize);
+  EXPECT_EQ(ClampLabelFontSize(1'000'000), kMaxLabelFontSize);
+}
+
+// ---- zoom texts ----------------------------------------------------------------------------
+class ZoomTextTest : public TempProgramFolderTest {};
+
+TEST_F(ZoomTextTest, CaptionsAndButtons) {
+  EXPECT_EQ(ZoomCaption(3), "显示比例：30 %");
+  EXPECT_EQ(ZoomMissingText(7, "/p/nasa/nasa_7.*"), "70% 显示比例所指定的文件“/p/nasa/nasa_7.*”不存在！");
+  EXPECT_EQ(ZoomButtonsFor(1), (ZoomButtonState{false, true}));
+  EXPECT_EQ(ZoomButtonsFor(5), (ZoomButtonState{true, true}));
+  EXPECT_EQ(ZoomButtonsFor(10), (ZoomButtonState{true, false}));
+  EXPECT_EQ(ZoomButtonsFor(0), (ZoomButtonState{true, true}));
+}
+
+// ---- Form.tfm ------------------------------------------------------------------------------
+class FormThemeTest : public TempProgramFolderTest {};
+
+TEST_F(FormThemeTest, FileLengths) {
+  std::string full;
+  for (int i = 0; i < 17; ++i) {
+    const std::int32_t v = i == 0 ? -1 : 100 + i;
+    for (int s = 0; s < 32; s += 8) full.push_back(static_cast<char>((static_cast<std::uint32_t>(v) >> s) & 0xFF));
+  }
+  full += "xy";
+  struct Case {
+    std::size_t size;
+    bool labels, menu;
+  } cases[] = {{0, false, false}, {23, false, false}, {24, true, false}, {67, true, false}, {68, true, true}, {70, true, true}};
+  for (const auto& c : cases) {
+    Put("Form.tfm", full.substr(0, c.size));
+    const FormTheme theme = ReadFormThemeFile();
+    EXPECT_EQ(theme.labels.has_value(), c.labels) << c.size;
+    EXPECT_EQ(theme.menu_style.has_value(), c.menu) << c.size;
+    if (theme.labels) {
+      EXPECT_EQ((*theme.labels)[0].colour, -1);
+      EXPECT_EQ(MaskColour((*theme.labels)[0].colour), 0xFFFFFFu);
+      EXPECT_EQ((*theme.labels)[2].font_size, 105);
+    }
+    if (theme.menu_style) {
+      EXPECT_EQ((*theme.menu_style)[10], 116);
+    }
+  }
+}
+
+TEST_F(FormThemeTest, RoundTripIs68Bytes) {
+  const std::array<LabelLook, 3> looks = {{{0x123456, 10}, {0x00FF00, 14}, {0x0000FF, 12}}};
+  ASSERT_TRUE(WriteFormThemeFile(looks, DefaultMenuStyle()));
+  const auto bytes = ReadWholeFile(FormThemePath());
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(bytes->size(), 68u);
+  const FormTheme back = ParseFormTheme(*bytes);
+  ASSERT_TRUE(back.labels && back.menu_style);
+  EXPECT_EQ((*back.labels)[0].colour, 0x123456);
+  EXPECT_EQ((*back.labels)[1].font_size, 14);
+  EXPECT_EQ(*back.menu_style, DefaultMenuStyle());
+}
+
+TEST(FormThemeAssetTest, ShippedTemplateMatchesDesignColours) {
+  const auto bytes = ReadWholeFile(std::string(VANTOREL_BUILT_PROGRAM_DIR) + "/Help/Form.tfm");
+  if (!bytes) GTEST_SKIP() << "program folder not assembled";
+  const FormTheme theme = ParseFormTheme(*bytes);
+  ASSERT_TRUE(theme.menu_style);
+  EXPECT_EQ(*theme.menu_style, DefaultMenuStyle());
+}
+
+// ---- map pictures --------------------------------------------------------------------------
+class MapPictureTest : public TempProgramFolderTest {};
+
+TEST_F(MapPictureTest, LookupPrefersJpegThenSortedOrder) {
+  EXPECT_FALSE(FindMapPicture(3));
+  Put("nasa/nasa_3.png", "x");
+  Put("nasa/nasa_3.bmp", "x");
+  Put("nasa/nasa_30.jpg", "x");
+  EXPECT_EQ(FindMapPicture(3), Path("nasa/nasa_3.bmp"));
+  Put("nasa/NASA_3.JPG", "x");
+  EXPECT_EQ(FindMapPicture(3), Path("nasa/NASA_3.JPG"));
+  EXPECT_EQ(MapPicturePattern(3), Path("nasa/nasa_3.*"));
+}
+
+TEST(MapPictureDecodeTest, JpegHeaderAndPixels) {
+  const std::string jpeg = MakeJpeg(40, 20);
+  const PictureSize size = ReadPictureSize(jpeg);
+  EXPECT_EQ(size.width, 40);
+  EXPECT_EQ(size.height, 20);
+  const auto picture = DecodePicture(jpeg);
+  ASSERT_TRUE(picture);
+  ASSERT_EQ(picture->pixels.size(), 800u);
+  const std::uint32_t last = picture->pixels.back();
+  EXPECT_EQ(last >> 24, 0xFFu);
+  EXPECT_GT((last >> 16) & 0xFF, 230u);  // red grows to the right
+  EXPECT_GT((last >> 8) & 0xFF, 230u);   // green downwards
+}
+
+TEST(MapPictureDecodeTest, RefusesHeadersWithoutSizeAndDamagedData) {
+  EXPECT_FALSE(ReadPictureSize("").Valid());
+  EXPECT_FALSE(ReadPictureSize("GIF89a....").Valid());
+  std::string png_zero("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\0\0\0\0\0\0\x08\x02\0\0\0", 29);
+  EXPECT_FALSE(ReadPictureSize(png_zero).Valid());
+  EXPECT_FALSE(DecodePicture(png_zero));
+  const std::string jpeg = MakeJpeg(16, 16);
+  EXPECT_FALSE(DecodePicture(jpeg.substr(0, jpeg.size() / 2)));
+  EXPECT_FALSE(DecodePicture(jpeg.substr(0, 40)));
+  std::string huge = MakeJpeg(8, 8);  // SOF0 claims 0 x 0
+  const auto sof = huge.find("\xFF\xC0");
+  ASSERT_NE(sof, std::string::npos);
+  huge[sof + 5] = huge[sof + 6] = huge[sof + 7] = huge[sof + 8] = 0;
+  EXPECT_FALSE(ReadPictureSize(huge).Valid());
+  EXPECT_FALSE(DecodePicture(huge));
+}
+
+class PngWriterTest : public TempProgramFolderTest {};
+
+TEST_F(PngWriterTest, RoundTripAndReadOnlyTarget) {
+  std::vector<std::uint32_t> pixels(30 * 10);
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 977);
+  const std::string path = Path("Map.png");
+  ASSERT_TRUE(WritePngFile(path, {pixels.data(), 30, 30, 10}, kPngFastLevel));
+  const auto bytes = ReadWholeFile(path);
+  ASSERT_TRUE(bytes);
+  const auto back = DecodePicture(*bytes);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->width, 30);
+  EXPECT_EQ(back->pixels, pixels);
+  chmod(path.c_str(), 0444);
+  if (access(path.c_str(), W_OK) != 0) {  // not as root
+    EXPECT_FALSE(WritePngFile(path, {pixels.data(), 30, 30, 10}, kPngFastLevel));
+  }
+  chmod(path.c_str(), 0644);
+  EXPECT_FALSE(WritePngFile(path, {nullptr, 0, 0, 0}, kPngFastLevel));
+  EXPECT_FALSE(WritePngFile(Path("missing/Map.png"), {pixels.data(), 30, 30, 10}, kPngFastLevel));
+  // No temporary files left behind.
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(folder_)) files += e.is_regular_file();
+  EXPECT_EQ(files, 1);
+}
+
+}  // namespace
+}  // namespace vantorel

@@ -1,0 +1,193 @@
+// The map area offscreen: scale changes, panning, minimap recentring, labels, menu colours.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMenuBar>
+
+#include "../../app/temp_program_folder.h"
+#include "mapview/map_picture.h"
+#include "mapview/ui/map_area.h"
+#include "mapview/ui/menu_style.h"
+#include "mapview/ui/minimap_window.h"
+#include "mapview/ui/qt_canvas.h"
+#include "platform/scripted_services.h"
+
+namespace vantorel {
+namespace {
+
+class MapAreaTest : public TempProgramFolderTest {
+ protected:
+  void SetUp() override {
+    TempProgramFolderTest::SetUp();
+    SetServices(&services_);
+    area_ = std::make_unique<MapArea>();
+    area_->resize(800, 600);
+  }
+  void TearDown() override {
+    area_.reset();
+    SetServices(nullptr);
+    TempProgramFolderTest::TearDown();
+  }
+  void PutPicture(int scale, const char* ext, int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(10, 120, 200));
+    MakeDirectoryPath(Path("nasa"));
+    ASSERT_TRUE(image.save(QString::fromStdString(Path("nasa/nasa_" + std::to_string(scale) + "." + ext))));
+  }
+  bool Zoom(int scale) {
+    Globals().display_scale = scale;
+    return area_->ApplyZoom();
+  }
+  ScriptedServices services_;
+  std::unique_ptr<MapArea> area_;
+};
+
+TEST_F(MapAreaTest, ScaleChangeSetsCanvasCaptionAndButtons) {
+  struct Case {
+    int scale;
+    bool minus, plus;
+  } cases[] = {{1, false, true}, {5, true, true}, {10, true, false}};
+  for (const auto& c : cases) PutPicture(c.scale, "jpg", 18 * c.scale, 9 * c.scale);
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Zoom(c.scale));
+    EXPECT_EQ(area_->画板1->Width(), 18 * c.scale);
+    EXPECT_EQ(area_->单选框1->text().toStdString(), "显示比例：" + std::to_string(c.scale * 10) + " %");
+    EXPECT_EQ(area_->按钮减->isEnabled(), c.minus) << c.scale;
+    EXPECT_EQ(area_->按钮加->isEnabled(), c.plus) << c.scale;
+    EXPECT_EQ(Globals().applied_display_scale, c.scale);
+    EXPECT_EQ(AppOptions().display_scale, c.scale);
+  }
+}
+
+TEST_F(MapAreaTest, FailedChangeKeepsScale) {
+  PutPicture(4, "jpg", 72, 36);
+  ASSERT_TRUE(Zoom(4));
+  EXPECT_FALSE(Zoom(7));
+  EXPECT_EQ(Globals().display_scale, 4);
+  EXPECT_EQ(AppOptions().display_scale, 4);
+  EXPECT_EQ(area_->单选框1->text().toStdString(), "显示比例：40 %");
+  EXPECT_EQ(area_->画板1->Width(), 72);
+  const auto messages = services_.CallsOf("message");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "70% 显示比例所指定的文件“" + Path("nasa/nasa_7.*") + "”不存在！");
+  EXPECT_EQ(messages[0].caption, "更改显示比例");
+}
+
+TEST_F(MapAreaTest, FirstFailureNeverLoadsTheMinimapPicture) {
+  PutPicture(0, "jpg", 360, 180);
+  EXPECT_FALSE(Zoom(3));
+  EXPECT_EQ(Globals().display_scale, 0);
+  EXPECT_FALSE(area_->ApplyZoom());  // scale 0 names no map
+  EXPECT_EQ(area_->画板1->Width(), 0);
+}
+
+TEST_F(MapAreaTest, PngPictureAtScaleThree) {
+  PutPicture(3, "png", 540, 270);
+  Globals().terrain_drawing_mode = 1;
+  ASSERT_TRUE(Zoom(3));
+  EXPECT_EQ(area_->画板1->Width(), 540);
+  EXPECT_EQ(area_->画板1->Pixel(10, 10), 0xC8780Au);  // painted in: 0x00BBGGRR
+  area_->RepaintBaseMap();  // no JPEG for scale 3: the repaint paints no map
+  EXPECT_EQ(area_->画板1->Pixel(10, 10), 0xFFFFFFu);
+}
+
+TEST_F(MapAreaTest, PictureAbove128MegabytesLoads) {
+  PutPicture(10, "jpg", 6000, 6000);  // 144 MB decoded
+  ASSERT_TRUE(Zoom(10));
+  EXPECT_EQ(area_->画板1->Height(), 6000);
+  EXPECT_TRUE(area_->画板1->HasBackgroundPicture());
+}
+
+TEST_F(MapAreaTest, DragBeyondEdgeSnapsBackOnNextMove) {
+  area_->画板1->Resize(5400, 2700);
+  area_->OnMainMapLeftDown(100, 100, 1);
+  area_->UpdateMapView(400, 300, 1);  // drag right/down beyond the top-left edge
+  EXPECT_EQ(area_->画板1->Left(), 300);
+  area_->OnMainMapLeftUp(400, 300, 0);
+  EXPECT_EQ(area_->画板1->Left(), 300);  // stays until the mouse moves again
+  area_->UpdateMapView(10, 10, 0);
+  EXPECT_EQ(area_->画板1->Left(), 0);
+  EXPECT_EQ(area_->画板1->Top(), 0);
+}
+
+TEST_F(MapAreaTest, MinimapRecentres) {
+  area_->画板1->Resize(5400, 2700);
+  Globals().applied_display_scale = 3;
+  struct Case {
+    int x, y, left, top;
+  } cases[] = {{180, 90, -2300, -1050}, {2, 2, 0, 0}, {359, 179, -4600, -2100}};
+  for (const auto& c : cases) {
+    area_->OnMinimapCanvasLeftDown(c.x, c.y, 1);
+    area_->OnMinimapCanvasLeftUp(c.x, c.y, 0);
+    EXPECT_EQ(area_->画板1->Left(), c.left) << c.x;
+    EXPECT_EQ(area_->画板1->Top(), c.top) << c.y;
+  }
+  Globals().drawing_in_progress = true;  // during a run a click does not recentre
+  area_->OnMinimapCanvasLeftDown(180, 90, 1);
+  EXPECT_EQ(area_->画板1->Left(), -4600);
+  EXPECT_FALSE(area_->MinimapDragActive());
+}
+
+TEST_F(MapAreaTest, SmallMapShrinksWindowAndHidesMinimap) {
+  area_->画板1->Resize(360, 180);
+  area_->Minimap()->show();
+  area_->UpdateMapView(5, 5, 0);
+  EXPECT_EQ(area_->width(), 360);
+  EXPECT_EQ(area_->height(), 180);
+  EXPECT_FALSE(area_->Minimap()->isVisible());
+}
+
+TEST_F(MapAreaTest, ReadoutAndLabels) {
+  area_->画板1->Resize(5400, 2700);
+  area_->UpdateMapView(4050, 0, 0);
+  EXPECT_EQ(area_->透明标签1->text().toStdString(), "纬度：90.00N  经度：90.00W");
+  area_->SetOverlayLabelsVisible(false, true, true);
+  area_->UpdateMapView(2700, 1350, 0);
+  EXPECT_EQ(area_->透明标签1->text().toStdString(), "纬度：90.00N  经度：90.00W");  // hidden: not updated
+  Globals().current_storm_id = "WP01";
+  Globals().current_storm_name = "ALPHA";
+  Globals().current_storm_ace = 12.3456789;
+  area_->UpdateStormLabels(false);
+  EXPECT_EQ(area_->StormLabelText(), "WP01 - ALPHA");
+  EXPECT_EQ(area_->AceLabelText(), "ACE 12.3457");
+}
+
+TEST_F(MapAreaTest, MinimapCloseOnlyHides) {
+  area_->Minimap()->show();
+  EXPECT_FALSE(area_->Minimap()->close());
+  EXPECT_FALSE(area_->Minimap()->isVisible());
+  bool exited = false;
+  area_->Minimap()->on_exit = [&] { exited = true; };
+  area_->Minimap()->exit_action->trigger();
+  EXPECT_TRUE(exited);
+}
+
+TEST_F(MapAreaTest, FormThemeAppliesLabelsAndMenuColours) {
+  QMenuBar bar;
+  RegisterMenuBar(MenuBarOwner::kMain, &bar);
+  std::string bytes;
+  auto word = [&bytes](std::uint32_t v) {
+    for (int s = 0; s < 32; s += 8) bytes.push_back(static_cast<char>((v >> s) & 0xFF));
+  };
+  word(0xFF0000FF), word(20), word(0x00FF00), word(500), word(0x0000FF), word(12);
+  Put("Form.tfm", bytes);  // 24 bytes: labels only
+  area_->LoadFormTheme();
+  EXPECT_EQ(area_->OverlayLabelLook(0).colour, 0x0000FF);  // masked
+  EXPECT_EQ(area_->OverlayLabelLook(1).font_size, kMaxLabelFontSize);  // clamped
+  EXPECT_EQ(area_->OverlayLabels().boxes[0].height, 25);
+  CaptureMenuStyle();
+  EXPECT_EQ(Globals().menu_style, DefaultMenuStyle());
+  area_->SaveFormTheme();
+  EXPECT_EQ(ReadWholeFile(Path("Form.tfm"))->size(), 68u);
+  for (int i = 0; i < 11; ++i) word(0x010203u * static_cast<std::uint32_t>(i + 1));
+  Put("Form.tfm", bytes);
+  area_->LoadFormTheme();
+  EXPECT_EQ(MenuBarColours(&bar)[10], 0x010203 * 11);
+  EXPECT_EQ(MenuBarColours(area_->Minimap()->超级菜单1)[10], 0x010203 * 11);
+  EXPECT_TRUE(bar.styleSheet().contains("QMenu"));
+  RegisterMenuBar(MenuBarOwner::kMain, nullptr);
+}
+
+}  // namespace
+}  // namespace vantorel

@@ -1,0 +1,143 @@
+#pragma once
+// The loopback servers of the online tests, started once per test program on first use
+// (tests/online/servers/online_servers.py) and stopped when the program ends. The client
+// is pointed at the servers' test CA and given short time-outs.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "online/internet_client.h"
+
+namespace vantorel::testing_online {
+
+class LocalServers {
+ public:
+  bool Start() {
+    char tmpl[] = "/tmp/vantorel-online-XXXXXX";
+    if (::mkdtemp(tmpl) == nullptr) return false;
+    root_ = tmpl;
+    int to_child[2];
+    int from_child[2];
+    if (::pipe2(to_child, O_CLOEXEC) != 0 || ::pipe2(from_child, O_CLOEXEC) != 0) return false;
+    const std::string script = std::string(VANTOREL_SOURCE_DIR) + "/tests/online/servers/online_servers.py";
+    const std::string testdata = std::string(VANTOREL_TESTDATA_DIR) + "/atcf";
+    const std::string fixtures = std::string(VANTOREL_FIXTURE_DIR) + "/online";
+    // Debian's python3 carries pyftpdlib; another python3 on the PATH may not.
+    const char* python = ::access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(to_child[0], 0);
+      ::dup2(from_child[1], 1);
+      ::execlp(python, python, script.c_str(), root_.c_str(), testdata.c_str(), fixtures.c_str(), nullptr);
+      ::_exit(127);
+    }
+    ::close(to_child[0]);
+    ::close(from_child[1]);
+    stdin_ = to_child[1];
+    const int out = from_child[0];
+    std::string line;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+      pollfd p{out, POLLIN, 0};
+      if (::poll(&p, 1, 200) <= 0) continue;
+      char buffer[512];
+      const ssize_t n = ::read(out, buffer, sizeof buffer);
+      if (n <= 0) break;
+      line.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(out);
+    std::istringstream words(line);
+    std::string word;
+    while (words >> word) {
+      const auto eq = word.find('=');
+      if (eq != std::string::npos) values_[word.substr(0, eq)] = word.substr(eq + 1);
+    }
+    if (values_.count("http") == 0 || values_.count("ftp") == 0) return false;
+    InternetSettings settings;
+    settings.connect_timeout_ms = 2000;
+    settings.low_speed_bytes_per_second = 1;
+    settings.low_speed_seconds = 1;
+    settings.ca_file = values_["ca"];
+    SetInternetSettings(settings);
+    return true;
+  }
+
+  void Stop() {
+    if (pid_ > 0) {
+      ::close(stdin_);  // the servers end when their input closes
+      int status = 0;
+      for (int i = 0; i < 50 && ::waitpid(pid_, &status, WNOHANG) == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      if (::waitpid(pid_, &status, WNOHANG) == 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status, 0);
+      }
+      pid_ = -1;
+    }
+    if (!root_.empty()) {
+      std::error_code ignored;
+      std::filesystem::remove_all(root_, ignored);
+      root_.clear();
+    }
+  }
+
+  std::string Http(const std::string& path) const { return "http://127.0.0.1:" + Port("http") + path; }
+  std::string Https(const std::string& path) const { return "https://127.0.0.1:" + Port("https") + path; }
+  std::string HttpsWrongName(const std::string& path) const {
+    return "https://127.0.0.1:" + Port("https_wrong") + path;
+  }
+  std::string Ftp(const std::string& path) const { return "ftp://127.0.0.1:" + Port("ftp") + path; }
+  std::string FtpWithoutMlsd(const std::string& path) const { return "ftp://127.0.0.1:" + Port("ftp_nomlsd") + path; }
+  std::string Port(const std::string& name) const {
+    const auto it = values_.find(name);
+    return it == values_.end() ? "1" : it->second;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int stdin_ = -1;
+  std::string root_;
+  std::map<std::string, std::string> values_;
+};
+
+inline LocalServers* g_servers = nullptr;
+inline bool g_servers_started = false;
+
+// The servers, started on first use. Fails the calling test when they cannot start.
+inline const LocalServers& Servers() {
+  if (g_servers == nullptr) {
+    g_servers = new LocalServers;
+    g_servers_started = g_servers->Start();
+  }
+  EXPECT_TRUE(g_servers_started) << "the loopback test servers did not start";
+  return *g_servers;
+}
+
+class ServersEnvironment : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    if (g_servers != nullptr) {
+      g_servers->Stop();
+      delete g_servers;
+      g_servers = nullptr;
+    }
+  }
+};
+
+inline ::testing::Environment* const g_servers_environment =
+    ::testing::AddGlobalTestEnvironment(new ServersEnvironment);
+
+}  // namespace vantorel::testing_online

@@ -1,0 +1,130 @@
+#include "platform/file_io.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <filesystem>
+
+#include "platform/program_folder.h"
+
+namespace vantorel {
+namespace {
+
+class FileIo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = PrivateTempFolder() + "/io-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    root_ = tmpl;
+  }
+  void TearDown() override { std::filesystem::remove_all(root_); }
+  std::size_t EntriesIn(const std::string& folder) const {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder)) ++n;
+    return n;
+  }
+  std::string root_;
+};
+
+TEST_F(FileIo, AtomicWriteReplacesWholeAndLeavesNoTemporaries) {
+  const std::string path = root_ + "/T2.tcl";
+  const std::string bytes("@ TCL 1.1\r\n\0binary\xFF", 19);
+  ASSERT_TRUE(WriteFileAtomic(path, bytes));
+  EXPECT_EQ(ReadWholeFile(path), bytes);
+  ASSERT_TRUE(WriteFileAtomic(path, "short", /*sync=*/true));
+  EXPECT_EQ(ReadWholeFile(path), "short");
+  ASSERT_TRUE(WriteFileAtomic(path, ""));
+  EXPECT_EQ(ReadWholeFile(path), "");
+  EXPECT_EQ(EntriesIn(root_), 1u);
+}
+
+TEST_F(FileIo, AtomicWriteKeepsTheModeOfTheFileItReplaces) {
+  const std::string path = root_ + "/Settings.ini";
+  ASSERT_TRUE(WriteFileAtomic(path, "a"));
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  ASSERT_TRUE(WriteFileAtomic(path, "b"));
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST_F(FileIo, FailedWritesAreReportedAndKeepTheOldFile) {
+  const std::string file = root_ + "/keep.txt";
+  ASSERT_TRUE(WriteFileAtomic(file, "old"));
+  EXPECT_FALSE(WriteFileAtomic(file + "/under-a-file", "x"));  // parent is a file
+  EXPECT_FALSE(WriteFileAtomic(root_ + "/missing/x.txt", "x"));
+  EXPECT_FALSE(WriteFileAtomic(root_ + "/", "x"));
+  EXPECT_FALSE(WriteFileAtomic("", "x"));
+  const std::string folder = root_ + "/sub";
+  ASSERT_TRUE(MakeDirectoryPath(folder));
+  EXPECT_FALSE(WriteFileAtomic(folder, "x"));  // a folder is never replaced by a file
+  EXPECT_TRUE(FolderExists(folder));
+  EXPECT_EQ(ReadWholeFile(file), "old");
+  EXPECT_EQ(EntriesIn(root_), 2u);
+}
+
+TEST_F(FileIo, ReadWholeFileBoundsAndRefuses) {
+  const std::string path = root_ + "/f";
+  ASSERT_TRUE(WriteFileAtomic(path, "12345"));
+  EXPECT_EQ(ReadWholeFile(path, 5), "12345");
+  EXPECT_EQ(ReadWholeFile(path, 4), std::nullopt);
+  EXPECT_EQ(ReadWholeFile(root_), std::nullopt);
+  EXPECT_EQ(ReadWholeFile(root_ + "/none"), std::nullopt);
+}
+
+TEST_F(FileIo, MakeDirectoryPathCreatesEveryLevel) {
+  struct Case {
+    std::string path;
+    bool result;
+  };
+  ASSERT_TRUE(WriteFileAtomic(root_ + "/plain", "x"));
+  const Case cases[] = {
+      {root_ + "/Data/bdeck", true},
+      {root_ + "/Data/bdeck", true},    // existing levels are fine
+      {root_ + "/a//b/", true},         // empty parts are skipped
+      {root_ + "\\win\\style", true},   // a backslash separates too
+      {root_ + "/plain/below", false},  // a file is in the way
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MakeDirectoryPath(c.path), c.result) << c.path;
+  EXPECT_TRUE(FolderExists(root_ + "/a/b"));
+  EXPECT_TRUE(FolderExists(root_ + "/win/style"));
+}
+
+TEST_F(FileIo, RemoveFileAndExistence) {
+  const std::string path = root_ + "/gone";
+  ASSERT_TRUE(WriteFileAtomic(path, "x"));
+  EXPECT_TRUE(FileExists(path));
+  EXPECT_FALSE(FolderExists(path));
+  EXPECT_TRUE(RemoveFile(path));
+  EXPECT_FALSE(FileExists(path));
+  EXPECT_TRUE(RemoveFile(path));    // already gone counts as removed
+  EXPECT_FALSE(RemoveFile(root_));  // a folder is not removed
+}
+
+TEST_F(FileIo, PrivateTemporaryFilesAreUniqueAndPrivate) {
+  const std::string a = MakePrivateTempFile(".png");
+  const std::string b = MakePrivateTempFile(".png");
+  ASSERT_FALSE(a.empty());
+  EXPECT_NE(a, b);
+  EXPECT_TRUE(a.ends_with(".png"));
+  EXPECT_TRUE(FileExists(a));
+  struct stat st {};
+  ASSERT_EQ(::stat(PrivateTempFolder().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST(ProgramFolder, CanBePointedElsewhereAndJoinsWithOneSlash) {
+  const std::string original = ProgramFolder();
+  EXPECT_FALSE(original.empty());
+  SetProgramFolder("/tmp/prog///");
+  EXPECT_EQ(ProgramFolder(), "/tmp/prog");
+  EXPECT_EQ(ProgramPath("Settings.ini"), "/tmp/prog/Settings.ini");
+  EXPECT_EQ(ProgramPath("/Data/bdeck"), "/tmp/prog/Data/bdeck");
+  EXPECT_EQ(JoinPath("a/", "/b"), "a/b");
+  EXPECT_EQ(JoinPath("", "b"), "b");
+  SetProgramFolder("");
+  EXPECT_EQ(ProgramFolder(), original);  // back to the executable's folder
+}
+
+}  // namespace
+}  // namespace vantorel

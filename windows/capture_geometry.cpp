@@ -1,0 +1,192 @@
+#include "windows/capture_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "app/language.h"
+#include "app/settings.h"
+#include "platform/text.h"
+
+namespace vantorel {
+namespace {
+
+constexpr std::string_view kSection = "images";
+
+int ReadClamped(std::string_view key, std::string_view default_value, int low, int high) {
+  const double value = ReadNumber(ReadSetting(kSection, key, default_value));
+  return std::clamp(TruncToInt(value), low, high);
+}
+
+bool ReadSwitch(std::string_view key) { return ReadSetting(kSection, key, "0") == "1"; }
+
+// Nearest whole pixel, halves up. The old truncation toward zero rounded negative
+// coordinates (boxes reaching west of the map) the other way, which left a track box one
+// pixel short of its minimum width and a position box one pixel off its fix.
+long long RoundPixel(double value) { return static_cast<long long>(std::floor(value + 0.5)); }
+
+int Saturate(long long value) { return static_cast<int>(std::clamp<long long>(value, INT32_MIN / 2, INT32_MAX / 2)); }
+
+void AddPiece(CapturePlan& plan, const CapturePiece& piece, int map_width, int map_height) {
+  const CapturePiece clipped = ClipCapturePiece(piece, map_width, map_height, plan.width, plan.height);
+  if (clipped.width > 0 && clipped.height > 0) plan.pieces.push_back(clipped);
+}
+
+std::string QuotedLabels() {
+  return Translate("general.left_quote", "“") + "%BriefLabel%" + Translate("general.right_quote", "”") +
+         "\\n%ACELabel%";
+}
+
+}  // namespace
+
+CaptureSettings ReadCaptureSettings() {
+  CaptureSettings s;
+  s.width_space = ReadClamped("WidthSpace", "200", 0, kCaptureMaxMargin);
+  s.height_space = ReadClamped("HeightSpace", "150", 0, kCaptureMaxMargin);
+  s.min_width = ReadClamped("MinWidth", "640", kCaptureMinSize, kCaptureMaxSize);
+  s.min_height = ReadClamped("MinHeight", "480", kCaptureMinSize, kCaptureMaxSize);
+  s.draw_text_a = ReadSwitch("DrawTextA");
+  if (s.draw_text_a) s.text_a = ReadSetting(kSection, "TextA", DefaultTrackTextTemplate());
+  s.c_width = ReadClamped("CWidth", "640", kCaptureMinSize, kCaptureMaxSize);
+  s.c_height = ReadClamped("CHeight", "480", kCaptureMinSize, kCaptureMaxSize);
+  s.draw_text_b = ReadSwitch("DrawTextB");
+  if (s.draw_text_b) s.text_b = ReadSetting(kSection, "TextB", DefaultPositionTextTemplate());
+  return s;
+}
+
+std::string DefaultTrackTextTemplate() { return "Tropical Cyclone Track:\\n" + QuotedLabels(); }
+std::string DefaultPositionTextTemplate() { return "Latest Position:\\n" + QuotedLabels(); }
+
+std::vector<std::string> ExpandCaptureTemplate(std::string_view text, std::string_view storm_label,
+                                               std::string_view ace_label) {
+  constexpr std::string_view kQuote = "~~", kStorm = "%BriefLabel%", kAce = "%ACELabel%";
+  std::vector<std::string> lines;
+  for (const std::string_view line : SplitView(text, "\\n")) {
+    // One pass, so a label's own text is never expanded again.
+    std::string out;
+    for (std::size_t i = 0; i < line.size();) {
+      const std::string_view rest = line.substr(i);
+      if (rest.starts_with(kQuote)) {
+        out += '"';
+        i += kQuote.size();
+      } else if (rest.starts_with(kStorm)) {
+        out += storm_label;
+        i += kStorm.size();
+      } else if (rest.starts_with(kAce)) {
+        out += ace_label;
+        i += kAce.size();
+      } else {
+        out += line[i++];
+      }
+    }
+    lines.push_back(std::move(out));
+  }
+  return lines;
+}
+
+CapturePiece ClipCapturePiece(const CapturePiece& piece, int map_width, int map_height, int picture_width,
+                              int picture_height) {
+  long long sx = piece.source_x, sy = piece.source_y, w = piece.width, h = piece.height;
+  long long tx = piece.target_x, ty = piece.target_y;
+  // Left and top edges: of the map first, then of the picture; each cut moves both ends.
+  auto cut_low = [](long long& from, long long& other, long long& size, long long low) {
+    if (from < low) {
+      const long long d = low - from;
+      from += d;
+      other += d;
+      size -= d;
+    }
+  };
+  cut_low(sx, tx, w, 0);
+  cut_low(tx, sx, w, 0);
+  cut_low(sy, ty, h, 0);
+  cut_low(ty, sy, h, 0);
+  w = std::min({w, map_width - sx, picture_width - tx});
+  h = std::min({h, map_height - sy, picture_height - ty});
+  if (w <= 0 || h <= 0) return {};
+  return {Saturate(sx), Saturate(sy), Saturate(w), Saturate(h), Saturate(tx), Saturate(ty)};
+}
+
+bool StagingSizeAllowed(int width, int height) {
+  return width >= 1 && height >= 1 && width <= kStagingMaxSide && height <= kStagingMaxSide;
+}
+
+std::optional<CapturePlan> PlanTrackArea(const CanvasRect& extent, int map_width, int map_height,
+                                         const CaptureSettings& settings) {
+  if (extent.left == 0 && extent.top == 0 && extent.right == 0 && extent.bottom == 0) return std::nullopt;
+  long long left = extent.left, top = extent.top, right = extent.right, bottom = extent.bottom;
+  const long long w = std::clamp(settings.width_space, 0, kCaptureMaxMargin);
+  const long long h = std::clamp(settings.height_space, 0, kCaptureMaxMargin);
+  const long long min_width = std::clamp(settings.min_width, kCaptureMinSize, kCaptureMaxSize);
+  const long long min_height = std::clamp(settings.min_height, kCaptureMinSize, kCaptureMaxSize);
+
+  // Minimum size: centre a box that the margins then widen to exactly the minimum.
+  if ((right - left) + 2 * w < min_width) {
+    const double c = (static_cast<double>(left) + static_cast<double>(right)) / 2;
+    left = RoundPixel(c - static_cast<double>(min_width) / 2 + static_cast<double>(w));
+    right = left + min_width - 2 * w;
+  }
+  if ((bottom - top) + 2 * h < min_height) {
+    const double c = (static_cast<double>(top) + static_cast<double>(bottom)) / 2;
+    top = RoundPixel(c - static_cast<double>(min_height) / 2 + static_cast<double>(h));
+    bottom = top + min_height - 2 * h;
+  }
+  left -= w;
+  top -= h;
+  right += w;
+  bottom += h;
+  // Vertical fit: up until the last row is the map's last row, then down until the top is
+  // the map's top; a box taller than the map keeps its height and reaches below it.
+  if (bottom > map_height) {
+    top -= bottom - map_height;
+    bottom = map_height;
+  }
+  if (top < 0) {
+    bottom -= top;
+    top = 0;
+  }
+
+  CapturePlan plan;
+  plan.left = Saturate(left);
+  plan.top = Saturate(top);
+  plan.width = Saturate(right - left);
+  plan.height = Saturate(bottom - top);
+  if (!StagingSizeAllowed(plan.width, plan.height)) return plan;  // refused by the caller
+  const int rows = plan.height;
+  AddPiece(plan, {plan.left, plan.top, plan.width, rows, 0, 0}, map_width, map_height);
+  if (left < 0) {
+    // West of longitude 0: the map's east end, exactly the missing columns.
+    AddPiece(plan, {Saturate(map_width + left), plan.top, Saturate(-left), rows, 0, 0}, map_width, map_height);
+  } else if (right > map_width) {
+    // East of longitude 360: the map's west end.
+    AddPiece(plan, {0, plan.top, Saturate(right - map_width), rows, Saturate(map_width - left), 0}, map_width,
+             map_height);
+  }
+  return plan;
+}
+
+std::optional<CapturePlan> PlanLatestPosition(const CanvasPointF& fix, int map_width, int map_height,
+                                              const CaptureSettings& settings) {
+  if (IsZero(fix.x) || IsZero(fix.y)) return std::nullopt;
+  const int cw = std::clamp(settings.c_width, kCaptureMinSize, kCaptureMaxSize);
+  const int ch = std::clamp(settings.c_height, kCaptureMinSize, kCaptureMaxSize);
+  const long long x0 = RoundPixel(static_cast<double>(fix.x) - cw / 2);
+  const long long y0 = RoundPixel(static_cast<double>(fix.y) - ch / 2);
+
+  CapturePlan plan;
+  plan.left = Saturate(x0);
+  plan.top = Saturate(y0);
+  plan.width = cw;
+  plan.height = ch;
+  AddPiece(plan, {plan.left, plan.top, cw, ch, 0, 0}, map_width, map_height);
+  if (x0 < 0) {
+    AddPiece(plan, {Saturate(map_width + x0), plan.top, Saturate(-x0), ch, 0, 0}, map_width, map_height);
+  }
+  if (x0 + cw > map_width) {
+    AddPiece(plan, {0, plan.top, Saturate(x0 + cw - map_width), ch, Saturate(map_width - x0), 0}, map_width,
+             map_height);
+  }
+  return plan;
+}
+
+}  // namespace vantorel

@@ -1,0 +1,282 @@
+#include "windows/draw/image_captures.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/language.h"
+#include "app/options.h"
+#include "gdiplus/gdip_globals.h"
+#include "mapview/canvas.h"
+#include "mapview/map_view_host.h"
+#include "mapview/recording_canvas.h"
+#include "platform/file_io.h"
+#include "platform/png_writer.h"
+#include "platform/program_folder.h"
+#include "platform/services.h"
+#include "platform/text.h"
+#include "windows/capture_geometry.h"
+
+namespace vantorel {
+namespace {
+
+StagingCanvasFactory& Factory() {
+  static StagingCanvasFactory factory;
+  return factory;
+}
+
+// Texts of one capture: dialog title and the three failure boxes.
+struct CaptureTexts {
+  std::string_view prefix;         // "main.catch_all", "main.catch_track", "main.catch_point"
+  std::string_view default_title;  // also the caption of its boxes
+};
+constexpr CaptureTexts kWholeMap{"main.catch_all", "截取全部地图数据"};
+constexpr CaptureTexts kTrackArea{"main.catch_track", "截取当前气旋的路径"};
+constexpr CaptureTexts kLatestPosition{"main.catch_point", "截取当前气旋的定位"};
+
+enum class Failure { kPicture, kSave, kFormat };
+
+void ShowFailure(const CaptureTexts& texts, Failure failure) {
+  const std::string key = std::string(texts.prefix) + (failure == Failure::kPicture ? "_failed"
+                                                       : failure == Failure::kSave  ? "_save_failed"
+                                                                                    : "_format_failed");
+  const std::string_view text = failure == Failure::kPicture ? "截取地图失败！"
+                                : failure == Failure::kSave  ? "数据写入文件失败！"
+                                                             : "图片格式转换失败！";
+  MessageRequest box;
+  box.text = Translate(key, text);
+  box.caption = Translate(key + ".title", texts.default_title);
+  box.buttons = MsgButtons::Ok;
+  box.icon = MsgIcon::Error;
+  Svc().MessageBox(box);
+}
+
+// The output path: the drawn file's path + ".png" in a batch run, else the save dialog's
+// choice (nullopt when cancelled; LastExportFolder follows the choice).
+std::optional<std::string> ChooseOutput(const CaptureTexts& texts) {
+  AppGlobals& g = Globals();
+  if (g.batch_mode != 0) return g.drawing_file + ".png";
+  FileDialogRequest request;
+  request.title = Translate(std::string(texts.prefix) + ".title", texts.default_title);
+  request.folder = g.last_export_folder;
+  request.filter = DialogFilterFromPairs(Translate("main.unit.catch_track.filter", "PNG图片（24位）|*.png|"));
+  std::optional<std::string> chosen = Svc().SaveFileDialog(request);
+  if (!chosen || chosen->empty()) return std::nullopt;
+  // Default extension: a name typed without one gets ".png".
+  const std::size_t slash = chosen->find_last_of('/');
+  const std::size_t name_at = slash == std::string::npos ? 0 : slash + 1;
+  if (chosen->find('.', name_at) == std::string::npos) *chosen += ".png";
+  if (slash != std::string::npos) g.last_export_folder = chosen->substr(0, slash);
+  return chosen;
+}
+
+// Writes the pixels as a 24-bit PNG; true on success, the capture's box otherwise.
+bool WriteCapture(const CaptureTexts& texts, const std::string& path, const PngPixels& pixels) {
+  if (pixels.data == nullptr || pixels.width <= 0 || pixels.height <= 0) {
+    ShowFailure(texts, Failure::kPicture);
+    return false;
+  }
+  if (Globals().batch_mode != 0 && Globals().drawing_file.empty()) {
+    ShowFailure(texts, Failure::kSave);
+    return false;
+  }
+  switch (WritePngFile(path, pixels, PngLayout::kRgb24, kPngDefaultCompression)) {
+    case PngWriteResult::kOk:
+      return true;
+    case PngWriteResult::kEncodeFailed:
+      ShowFailure(texts, Failure::kFormat);
+      return false;
+    case PngWriteResult::kWriteFailed:
+      break;
+  }
+  ShowFailure(texts, Failure::kSave);
+  return false;
+}
+
+PngPixels AsPng(const CanvasPixels& p) { return {p.data, p.stride, p.width, p.height}; }
+
+// Plain copy of the pieces from the map canvas, row by row (they are clipped already).
+void CopyPiecesFromCanvas(Canvas& map, Canvas& staging, const std::vector<CapturePiece>& pieces) {
+  const CanvasPixels from = map.Pixels();
+  const CanvasPixels to = staging.Pixels();
+  if (from.data == nullptr || to.data == nullptr) return;
+  for (const CapturePiece& piece : pieces) {
+    // Check again against the real buffers: nothing outside either is ever touched.
+    const CapturePiece p = ClipCapturePiece(piece, from.width, from.height, to.width, to.height);
+    for (int row = 0; row < p.height; ++row) {
+      std::memcpy(to.data + static_cast<std::ptrdiff_t>(p.target_y + row) * to.stride + p.target_x,
+                  from.data + static_cast<std::ptrdiff_t>(p.source_y + row) * from.stride + p.source_x,
+                  static_cast<std::size_t>(p.width) * sizeof(std::uint32_t));
+    }
+  }
+  staging.PixelsChanged();
+}
+
+// The same pieces drawn from the anti-aliased bitmap onto a bitmap of the staging picture,
+// whose pixels then go back to the staging canvas. An empty bitmap leaves the background.
+void DrawPiecesFromBitmap(Canvas& staging, const std::vector<CapturePiece>& pieces) {
+  const CanvasPixels to = staging.Pixels();
+  if (to.data == nullptr) return;
+  const int stride_bytes = to.stride * static_cast<int>(sizeof(std::uint32_t));
+  GdipImage image;
+  if (!image.CreateFromPixels(to.data, stride_bytes, to.width, to.height)) return;
+  const int map_width = MapImage.GetWidth(), map_height = MapImage.GetHeight();
+  {
+    GdipGraphics graphics;
+    if (graphics.FromImage(image)) {
+      for (const CapturePiece& piece : pieces) {
+        const CapturePiece p = ClipCapturePiece(piece, map_width, map_height, to.width, to.height);
+        if (p.width <= 0 || p.height <= 0) continue;
+        graphics.DrawImagePointRectI(MapImage, p.target_x, p.target_y, p.source_x, p.source_y, p.width, p.height);
+      }
+      graphics.Delete();
+    }
+  }
+  if (image.ReadPixels(to.data, stride_bytes, to.width, to.height)) staging.PixelsChanged();
+  image.Dispose();
+}
+
+enum class AreaKind { kTrack, kPosition };
+
+void CaptureArea(AreaKind kind) {
+  const CaptureTexts& texts = kind == AreaKind::kTrack ? kTrackArea : kLatestPosition;
+  MapViewHost* host = CurrentMapView();
+  if (host == nullptr) return;
+  const CaptureSettings settings = ReadCaptureSettings();
+  Canvas& map = host->MapCanvas();
+  const AppGlobals& g = Globals();
+  const std::optional<CapturePlan> plan =
+      kind == AreaKind::kTrack ? PlanTrackArea(g.track_extent, map.Width(), map.Height(), settings)
+                               : PlanLatestPosition(g.last_fix_position, map.Width(), map.Height(), settings);
+  if (!plan) return;  // nothing drawn: nothing to say
+  if (!EnsureGdipMapData()) return;
+  if (!StagingSizeAllowed(plan->width, plan->height)) {
+    ShowFailure(texts, Failure::kPicture);
+    return;
+  }
+
+  std::unique_ptr<Canvas> staging = MakeStagingCanvas();
+  staging->Move(0, 0);
+  staging->Resize(plan->width, plan->height);
+  staging->Clear();
+  if (AppOptions().capture_from_gdip) {
+    DrawPiecesFromBitmap(*staging, plan->pieces);
+  } else {
+    CopyPiecesFromCanvas(map, *staging, plan->pieces);
+  }
+  const bool with_text = kind == AreaKind::kTrack ? settings.draw_text_a : settings.draw_text_b;
+  if (with_text) {
+    const std::string& text = kind == AreaKind::kTrack ? settings.text_a : settings.text_b;
+    staging->SetTextPosition(0, 0);
+    for (const std::string& line : ExpandCaptureTemplate(text, host->StormLabelText(), host->AceLabelText())) {
+      staging->WriteLine(line);
+    }
+  }
+
+  if (const std::optional<std::string> path = ChooseOutput(texts)) {
+    const bool batch = Globals().batch_mode != 0;
+    if (WriteCapture(texts, *path, AsPng(staging->Pixels())) && (!batch || kind == AreaKind::kPosition)) {
+      Svc().Beep();
+    }
+  }
+  staging->Resize(0, 0);
+}
+
+}  // namespace
+
+void SetStagingCanvasFactory(StagingCanvasFactory factory) { Factory() = std::move(factory); }
+
+std::unique_ptr<Canvas> MakeStagingCanvas() {
+  std::unique_ptr<Canvas> canvas;
+  if (Factory()) canvas = Factory()();
+  if (!canvas) {
+    auto memory = std::make_unique<RecordingCanvas>();
+    memory->set_record_pixels(false);
+    canvas = std::move(memory);
+  }
+  canvas->SetVisible(false);
+  canvas->SetBackColour(Rgb(0, 0, 128));
+  canvas->SetTextColour(Rgb(0, 255, 255));
+  canvas->SetFontName("Microsoft YaHei UI");
+  canvas->SetFontSize(kStagingFontPoints);
+  return canvas;
+}
+
+MapBitmapAccess MapImageAccess() {
+  return {[] { return MapImage.GetWidth(); }, [](const std::string& path) { return MapImage.LoadFromFile(path); }};
+}
+
+bool EnsureGdipMapData() { return EnsureGdipMapData(MapImageAccess()); }
+
+bool EnsureGdipMapData(const MapBitmapAccess& bitmap) {
+  if (!AppOptions().capture_from_gdip) return true;
+  if (bitmap.width && bitmap.width() >= 1) return true;
+  MessageRequest question;
+  question.text = Translate("main.no_cache_loaded",
+                            "您选择了“从GDI+截取”选项，但是当前GDI+并未装载地图数据。\n"
+                            "是否从缓存文件读入地图数据？该操作不会刷新界面。\n"
+                            "如需截取当前显示的地图数据，请先取消选中“从GDI+截取”选项。\n"
+                            "注意：此操作可能导致保存路径图时发生偏移。");
+  question.caption = Translate("main.no_cache_loaded.title", "数据未装载");
+  question.buttons = MsgButtons::YesNoCancel;
+  question.icon = MsgIcon::Question;
+  const MsgResult answer = Svc().MessageBox(question);
+  if (answer == MsgResult::No) return true;
+  if (answer != MsgResult::Yes) return false;
+  const std::string cache = ProgramPath("Map.png");
+  MessageRequest warning;
+  warning.buttons = MsgButtons::Ok;
+  warning.icon = MsgIcon::Warning;
+  if (FileExists(cache)) {
+    if (bitmap.load_file && bitmap.load_file(cache)) return true;
+    warning.text = Translate("main.cache_load_failed", "装载缓存文件时出现异常。");
+    warning.caption = Translate("main.cache_load_failed.title", "数据未装载");
+  } else {
+    warning.text = Translate("main.no_cache_file", "无缓存地图数据文件。");
+    warning.caption = Translate("main.no_cache_file.title", "数据未装载");
+  }
+  Svc().MessageBox(warning);
+  return false;
+}
+
+void CaptureWholeMap() {
+  MapViewHost* host = CurrentMapView();
+  if (host == nullptr) return;
+  if (!EnsureGdipMapData()) return;
+  const std::optional<std::string> path = ChooseOutput(kWholeMap);
+  if (!path) return;
+  bool written = false;
+  if (AppOptions().capture_from_gdip) {
+    // The bitmap's own pixels straight to the writer: one encoding.
+    const int width = MapImage.GetWidth(), height = MapImage.GetHeight();
+    std::vector<std::uint32_t> words;
+    PngPixels pixels;
+    if (width >= 1 && height >= 1 && width <= kPngMaxSide && height <= kPngMaxSide) {
+      words.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+      if (MapImage.ReadPixels(words.data(), width * 4, width, height)) pixels = {words.data(), width, width, height};
+    }
+    written = WriteCapture(kWholeMap, *path, pixels);
+  } else {
+    written = WriteCapture(kWholeMap, *path, AsPng(host->MapCanvas().Pixels()));
+  }
+  if (written) Svc().Beep();
+}
+
+void CaptureTrackArea() { CaptureArea(AreaKind::kTrack); }
+void CaptureLatestPosition() { CaptureArea(AreaKind::kPosition); }
+
+std::string DialogFilterFromPairs(const std::string& pairs) {
+  const std::vector<std::string> parts = SplitText(pairs, "|");
+  std::string filter;
+  for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+    if (!filter.empty()) filter += ";;";
+    std::string patterns = parts[i + 1];
+    std::replace(patterns.begin(), patterns.end(), ';', ' ');
+    filter += parts[i] + " (" + patterns + ")";
+  }
+  return filter;
+}
+
+}  // namespace vantorel

@@ -1,0 +1,46 @@
+#pragma once
+// The three image captures of the map (whole map, track area, latest position) and the
+// check that the anti-aliased bitmap holds a map when captures are to come from it. Each
+// writes a 24-bit PNG through the program's own writer, straight from the pixels: the map
+// canvas's, the anti-aliased bitmap's, or those of the staging canvas 画板2 on which an
+// area picture is assembled. Interactive runs ask for the file through the save dialog;
+// batch runs write the drawn file's path with ".png" appended, without any dialog.
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace vantorel {
+
+class Canvas;
+
+// The staging canvas 画板2 is made for each area capture and never shown. The default is an
+// in-memory canvas (no text rendering); the program installs one that renders text.
+using StagingCanvasFactory = std::function<std::unique_ptr<Canvas>()>;
+void SetStagingCanvasFactory(StagingCanvasFactory factory);  // empty: the default
+std::unique_ptr<Canvas> MakeStagingCanvas();
+
+// Staging looks: background RGB(0, 0, 128), text RGB(0, 255, 255), "Microsoft YaHei UI"
+// with characters 20 pixels high (15 points at 96 dpi).
+inline constexpr int kStagingFontPoints = 15;
+
+// What EnsureGdipMapData needs of the anti-aliased bitmap; tests give their own.
+struct MapBitmapAccess {
+  std::function<int()> width;                              // 0 when the bitmap holds nothing
+  std::function<bool(const std::string& path)> load_file;  // loads "Map.png" into it
+};
+MapBitmapAccess MapImageAccess();  // the real MapImage
+
+// True when the capture may go on: capturing from the canvas, or the bitmap holds a map,
+// or the user chose to go on without one, or "Map.png" was loaded into it.
+bool EnsureGdipMapData();
+bool EnsureGdipMapData(const MapBitmapAccess& bitmap);
+
+void CaptureWholeMap();
+void CaptureTrackArea();
+void CaptureLatestPosition();
+
+// The save dialog's filter in the "description (patterns)" form of the service seam,
+// from the "description|patterns|..." form of the translated text.
+std::string DialogFilterFromPairs(const std::string& pairs);
+
+}  // namespace vantorel
