@@ -1,0 +1,97 @@
+#include "mapview/view_mode_settings.h"
+
+#include <cmath>
+
+#include "platform/ini_profile.h"
+#include "platform/text.h"
+
+namespace vantorel {
+
+namespace {
+bool Switch(const std::string& file, std::string_view section, std::string_view key, std::string_view def) {
+  return IniRead(file, section, key, def) == "1";
+}
+const char* OnOff(bool on) { return on ? "1" : "0"; }
+}  // namespace
+
+VksrResultFlags DecodeVksrResult(std::string_view result) {
+  VksrResultFlags flags;
+  flags.fill(true);
+  const std::vector<std::string_view> elements = SplitView(result, ",", 16);
+  if (elements.size() < 16) return flags;
+  for (std::size_t i = 0; i < 16; ++i) flags[i] = elements[i] == "1";
+  return flags;
+}
+
+std::string EncodeVksrResult(const VksrResultFlags& flags) {
+  std::string text;
+  for (std::size_t i = 0; i < flags.size(); ++i) {
+    if (i) text += ',';
+    text += OnOff(flags[i]);
+  }
+  return text;
+}
+
+VksrDecorations SelectVksrDecorations(const VksrResultFlags& flags, int canvas_width, int width_threshold) {
+  const bool wide = canvas_width >= width_threshold;
+  // 1-based element numbers of the wide and the narrow set.
+  const auto at = [&](int wide_element, int narrow_element) {
+    return flags[static_cast<std::size_t>((wide ? wide_element : narrow_element) - 1)];
+  };
+  VksrDecorations d;
+  d.start_number = at(1, 5);
+  d.end_number = at(2, 6);
+  d.start_time = at(3, 7);
+  d.end_time = at(4, 8);
+  d.fix_marks = at(9, 10);
+  d.track_texts = at(13, 14);
+  return d;
+}
+
+ViewModeSettings ReadViewModeSettings(const std::string& ini_file) {
+  ViewModeSettings s;
+  s.vksr_anti_aliased = Switch(ini_file, "VKSRMode", "NoSawtooth", "0");
+  s.marks_at_00z_only = Switch(ini_file, "VKSRMode", "AllPoint", "1");
+  s.width_threshold = TruncToInt(ReadNumber(IniRead(ini_file, "VKSRMode", "When", "3000")));
+  s.result = IniRead(ini_file, "VKSRMode", "Result", "");
+  s.number_with_subregion = IniRead(ini_file, "VKSRMode", "CYType", "1") == "0";
+  s.wiki_anti_aliased = Switch(ini_file, "WikipediaMode", "NoSawtooth", "0");
+  s.auto_save = Switch(ini_file, "GenMode", "AutoSave", "0");
+  s.auto_draw = Switch(ini_file, "GenMode", "AutoDraw", "1");
+  s.tc_only = Switch(ini_file, "images", "TCOnly", "0");
+  return s;
+}
+
+bool WriteViewModeSettings(const std::string& ini_file, const ViewModeSettings& s) {
+  bool ok = true;
+  ok &= IniWrite(ini_file, "VKSRMode", "NoSawtooth", OnOff(s.vksr_anti_aliased));
+  ok &= IniWrite(ini_file, "WikipediaMode", "NoSawtooth", OnOff(s.wiki_anti_aliased));
+  ok &= IniWrite(ini_file, "VKSRMode", "AllPoint", OnOff(s.marks_at_00z_only));
+  ok &= IniWrite(ini_file, "VKSRMode", "When", std::to_string(s.width_threshold));
+  // Stored in double quotes; the profile read strips them again.
+  ok &= IniWrite(ini_file, "VKSRMode", "Result", "\"" + EncodeVksrResult(DecodeVksrResult(s.result)) + "\"");
+  ok &= IniWrite(ini_file, "GenMode", "AutoSave", OnOff(s.auto_save));
+  ok &= IniWrite(ini_file, "GenMode", "AutoDraw", OnOff(s.auto_draw));
+  return ok;
+}
+
+int WikiMarkerSize(const std::string& ini_file, int canvas_width) {
+  if (IniRead(ini_file, "WikipediaMode", "PointUnit", "1") == "0") {
+    return TruncToInt(ReadNumber(IniRead(ini_file, "WikipediaMode", "Point", "20")));
+  }
+  // The size is a single-precision number of degrees.
+  const float degrees = static_cast<float>(ReadNumber(IniRead(ini_file, "WikipediaMode", "Point", "0.6")));
+  return TruncToInt(static_cast<double>(degrees) * canvas_width / 360.0);
+}
+
+std::optional<int> WikiLineWidth(const std::string& ini_file, int canvas_width) {
+  const std::string unit = IniRead(ini_file, "WikipediaMode", "LineUnit", "1");
+  if (unit == "0") return TruncToInt(ReadNumber(IniRead(ini_file, "WikipediaMode", "Line", "5")));
+  if (unit == "1") {
+    const float degrees = static_cast<float>(ReadNumber(IniRead(ini_file, "WikipediaMode", "Line", "0.1")));
+    return TruncToInt(RoundHalfAway(static_cast<double>(degrees) * canvas_width / 360.0, 0));
+  }
+  return std::nullopt;
+}
+
+}  // namespace vantorel
