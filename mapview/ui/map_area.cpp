@@ -1,6 +1,7 @@
 #include "mapview/ui/map_area.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QMouseEvent>
 #include <QResizeEvent>
 
@@ -51,7 +52,10 @@ MapArea::MapArea(QWidget* parent) : QWidget(parent) {
     label->setObjectName(names[static_cast<std::size_t>(i)]);
     label->setTextFormat(Qt::PlainText);  // storm names and translations are outside text
     label->setAttribute(Qt::WA_TranslucentBackground);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);  // dragging the map goes through them
+    // Left-button drags and moves over a label act on the map beneath; the right button opens
+    // the label's own pop-up.
+    label->setMouseTracking(true);
+    label->installEventFilter(this);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     overlay_labels[static_cast<std::size_t>(i)] = label;
     labels_.colour[static_cast<std::size_t>(i)] = colours[static_cast<std::size_t>(i)];
@@ -67,8 +71,12 @@ MapArea::MapArea(QWidget* parent) : QWidget(parent) {
   按钮减 = new QToolButton(this);
   按钮减->setObjectName("按钮减");
   按钮减->setText("-");
-  connect(按钮加, &QToolButton::clicked, this, [this] { StepScale(1); });
-  connect(按钮减, &QToolButton::clicked, this, [this] { StepScale(-1); });
+  connect(按钮加, &QToolButton::clicked, this, [this] { on_zoom_step ? on_zoom_step(1) : StepScale(1); });
+  connect(按钮减, &QToolButton::clicked, this, [this] { on_zoom_step ? on_zoom_step(-1) : StepScale(-1); });
+  connect(单选框1, &QRadioButton::clicked, this, [this] {
+    if (on_zoom_text_clicked) on_zoom_text_clicked();
+    单选框1->setChecked(false);  // only marked while it opens the settings
+  });
   LayoutOverlayLabels();
   minimap_ = std::make_unique<MinimapWindow>(this);
   SetMapViewHost(this);
@@ -313,22 +321,47 @@ void MapArea::resizeEvent(QResizeEvent* event) {
   LayoutMainWindow();
 }
 
-bool MapArea::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == 画板1) {
-    const auto type = event->type();
-    if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
-      auto* mouse = static_cast<QMouseEvent*>(event);
-      const QPoint p = 画板1->ToCanvas(mouse->position().toPoint());
-      if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
-        OnMainMapLeftDown(p.x(), p.y(), Keys(mouse));
-      } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
-        OnMainMapLeftUp(p.x(), p.y(), Keys(mouse));
-      } else if (type == QEvent::MouseMove) {
-        UpdateMapView(p.x(), p.y(), Keys(mouse));
+bool MapArea::CanvasMouseEvent(QWidget* source, QEvent* event) {
+  const auto type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return false;
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  // A label sits on the area like the canvas: its points go through the area to the canvas.
+  const QPoint widget_point =
+      source == 画板1 ? mouse->position().toPoint() : 画板1->mapFromParent(source->mapToParent(mouse->position().toPoint()));
+  const QPoint p = 画板1->ToCanvas(widget_point);
+  if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+    OnMainMapLeftDown(p.x(), p.y(), Keys(mouse));
+  } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
+    OnMainMapLeftUp(p.x(), p.y(), Keys(mouse));
+  } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::RightButton) {
+    const QPoint global = mouse->globalPosition().toPoint();
+    if (source == 画板1) {
+      if (on_map_right_click) on_map_right_click(global);
+    } else {
+      for (int i = 0; i < 3; ++i) {
+        if (source == overlay_labels[static_cast<std::size_t>(i)] && on_label_right_click) on_label_right_click(i, global);
       }
     }
+  } else if (type == QEvent::MouseMove) {
+    UpdateMapView(p.x(), p.y(), Keys(mouse));
+  } else {
+    return false;
+  }
+  return source != 画板1;  // a label keeps nothing for itself
+}
+
+bool MapArea::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == 画板1 || std::find(overlay_labels.begin(), overlay_labels.end(), watched) != overlay_labels.end()) {
+    if (CanvasMouseEvent(static_cast<QWidget*>(watched), event)) return true;
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void MapArea::SetCanvasPosition(int left, int top) {
+  MoveCanvas(left, top);
+  const CanvasOffset clamped = ClampCanvas(View());
+  MoveCanvas(clamped.left, clamped.top);
+  PlaceOverlayLabels();
 }
 
 // ---- minimap ------------------------------------------------------------------------------
