@@ -2,8 +2,8 @@
 
 #include <filesystem>
 #include <functional>
-#include <utility>
 #include <system_error>
+#include <utility>
 
 #include "app/globals.h"
 #include "app/language.h"

@@ -11,9 +11,9 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QMoveEvent>
-#include <QTimer>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
 
 #include "app/globals.h"
@@ -270,7 +270,8 @@ void MainWindow::moveEvent(QMoveEvent* event) {
 
 void MainWindow::mouseMoveEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
-  area_->OnMinimapCanvasMouseMove(p.x(), p.y(), static_cast<int>(event->buttons()) | static_cast<int>(event->modifiers()));
+  area_->OnMinimapCanvasMouseMove(p.x(), p.y(),
+                                  static_cast<int>(event->buttons()) | static_cast<int>(event->modifiers()));
   QMainWindow::mouseMoveEvent(event);
 }
 

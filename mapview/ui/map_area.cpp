@@ -1,9 +1,9 @@
 #include "mapview/ui/map_area.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <algorithm>
 
 #include "app/globals.h"
 #include "app/options.h"
@@ -119,7 +119,8 @@ void MapArea::ApplyLabelLook(int index) {
   // Points at a fixed 96 dpi, as on the canvas.
   font.setPixelSize(std::max(1, static_cast<int>(std::lround(labels_.font_size[i] * 96.0 / 72.0))));
   label->setFont(font);
-  label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }").arg(CssColour(labels_.colour[i])));
+  label->setStyleSheet(
+      QStringLiteral("QLabel { color: %1; background: transparent; }").arg(CssColour(labels_.colour[i])));
 }
 
 LabelLook MapArea::OverlayLabelLook(int index) const {
@@ -195,8 +196,7 @@ bool MapArea::ApplyZoom() {
   if (path) bytes = ReadWholeFile(*path, kMaxPictureFileBytes);
   if (bytes) size = ReadPictureSize(*bytes);
   if (!size.Valid()) {
-    ShowMessage(ZoomMissingText(scale, MapPicturePattern(scale)), ZoomMissingCaption(), MsgButtons::Ok,
-                MsgIcon::Error);
+    ShowMessage(ZoomMissingText(scale, MapPicturePattern(scale)), ZoomMissingCaption(), MsgButtons::Ok, MsgIcon::Error);
     g.display_scale = g.applied_display_scale;
     return false;
   }
@@ -326,8 +326,8 @@ bool MapArea::CanvasMouseEvent(QWidget* source, QEvent* event) {
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return false;
   auto* mouse = static_cast<QMouseEvent*>(event);
   // A label sits on the area like the canvas: its points go through the area to the canvas.
-  const QPoint widget_point =
-      source == 画板1 ? mouse->position().toPoint() : 画板1->mapFromParent(source->mapToParent(mouse->position().toPoint()));
+  const QPoint widget_point = source == 画板1 ? mouse->position().toPoint()
+                                              : 画板1->mapFromParent(source->mapToParent(mouse->position().toPoint()));
   const QPoint p = 画板1->ToCanvas(widget_point);
   if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
     OnMainMapLeftDown(p.x(), p.y(), Keys(mouse));
@@ -339,7 +339,8 @@ bool MapArea::CanvasMouseEvent(QWidget* source, QEvent* event) {
       if (on_map_right_click) on_map_right_click(global);
     } else {
       for (int i = 0; i < 3; ++i) {
-        if (source == overlay_labels[static_cast<std::size_t>(i)] && on_label_right_click) on_label_right_click(i, global);
+        if (source == overlay_labels[static_cast<std::size_t>(i)] && on_label_right_click)
+          on_label_right_click(i, global);
       }
     }
   } else if (type == QEvent::MouseMove) {

@@ -70,10 +70,10 @@ class MapArea : public QWidget, public MapViewHost {
 
   // What the main window does with clicks the area does not handle itself. Unset: nothing,
   // and the zoom buttons step the scale themselves.
-  std::function<void(const QPoint& global)> on_map_right_click;              // right button released on 画板1
+  std::function<void(const QPoint& global)> on_map_right_click;               // right button released on 画板1
   std::function<void(int label, const QPoint& global)> on_label_right_click;  // on 透明标签1..3 (0..2)
-  std::function<void(int step)> on_zoom_step;                                // 按钮加 (+1) / 按钮减 (-1)
-  std::function<void()> on_zoom_text_clicked;                                // 单选框1
+  std::function<void(int step)> on_zoom_step;                                 // 按钮加 (+1) / 按钮减 (-1)
+  std::function<void()> on_zoom_text_clicked;                                 // 单选框1
 
   // ---- Form.tfm ----
   void LoadFormTheme();
