@@ -68,6 +68,11 @@ MapArea::MapArea(QWidget* parent) : QWidget(parent) {
   单选框1 = new QRadioButton(this);
   单选框1->setObjectName("单选框1");
   单选框1->setChecked(false);
+  // 104 pixels hold the caption only in a small face; an opaque box keeps it readable on the map.
+  单选框1->setAutoFillBackground(true);
+  QFont caption_font = 单选框1->font();
+  caption_font.setPixelSize(11);
+  单选框1->setFont(caption_font);
   按钮减 = new QToolButton(this);
   按钮减->setObjectName("按钮减");
   按钮减->setText("-");
