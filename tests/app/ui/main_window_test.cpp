@@ -295,5 +295,17 @@ TEST_F(MainWindowTest, ZoomButtonsOnlyBeepWhileDrawing) {
   CloseAndDelete(window);
 }
 
+TEST_F(MainWindowTest, RestartThatCannotStartSaysSoAfterSaving) {
+  services_.start_result = false;
+  QPointer<MainWindow> window = Create();
+  window->Menu().Action("main.menu.file.exit.restart")->trigger();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(window.isNull());
+  EXPECT_TRUE(LastExitWasClean());
+  EXPECT_EQ(services_.CountOf("start"), 1u);
+  EXPECT_TRUE(HasMessage("程序无法重启。程序即将关闭，请手动启动。"));
+  Globals().restart_requested = false;
+}
+
 }  // namespace
 }  // namespace vantorel
