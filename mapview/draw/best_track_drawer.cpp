@@ -39,7 +39,7 @@ bool IsSet(float v) { return IsGreater(std::abs(static_cast<double>(v)), 0.0); }
 
 // Releases the call's last-position pen however the call ends.
 struct MarkPenGuard {
-  AntiAliasedLayer* layer = nullptr;
+  TrackAntiAliasedLayer* layer = nullptr;
   ~MarkPenGuard() {
     if (layer) layer->ReleaseMarkPen();
   }
@@ -57,7 +57,7 @@ void DrawBestTrack(const std::string& path, int pass) {
   DrawBestTrack(*host, layer, path, pass);
 }
 
-void DrawBestTrack(MapViewHost& host, AntiAliasedLayer& layer, const std::string& path, int pass) {
+void DrawBestTrack(MapViewHost& host, TrackAntiAliasedLayer& layer, const std::string& path, int pass) {
   AppGlobals& g = Globals();
   Canvas& canvas = host.MapCanvas();
   const int look = AppOptions().view_mode;

@@ -12,14 +12,14 @@
 namespace vantorel {
 
 class MapViewHost;
-class AntiAliasedLayer;
+class TrackAntiAliasedLayer;
 
 // Pass 0 draws lines, marks and labels and counts ACE; pass 1 (WikiProject look) draws the
 // point markers and intensity numbers on top and keeps the ACE total of pass 0. Draws on the
 // installed map view; does nothing without one.
 void DrawBestTrack(const std::string& path, int pass);
 // The same on a given map view and anti-aliased layer (tests, benchmarks).
-void DrawBestTrack(MapViewHost& host, AntiAliasedLayer& layer, const std::string& path, int pass);
+void DrawBestTrack(MapViewHost& host, TrackAntiAliasedLayer& layer, const std::string& path, int pass);
 
 // The pause after each fix, in milliseconds: 20 in the program, 0 for tests and benchmarks.
 int FixPauseMilliseconds();

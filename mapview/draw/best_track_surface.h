@@ -1,7 +1,7 @@
 #pragma once
 // What the best-track look drawers draw on: the map canvas 画板1 (whole pixels) and, when a
 // look's anti-aliasing switch is on, the anti-aliased map MapImage (float pixels) through the
-// small AntiAliasedLayer interface. Also the seam rules every mark shares: a mark at map x
+// small TrackAntiAliasedLayer interface. Also the seam rules every mark shares: a mark at map x
 // is drawn a second time shifted by the map width (the "wrap copy"), and a segment between
 // fixes more than half a map apart is drawn twice, once off each edge.
 #include <cstdint>
@@ -17,9 +17,9 @@ namespace vantorel {
 // The anti-aliased drawing the looks need. GdipMapLayer draws with the program's map
 // drawing objects (MapImage, MapGraphics, MapPen, MapBrush, MapFont); tests record.
 // Colours are ARGB 0xAARRGGBB; pen units are the library's (0 world, 2 pixel).
-class AntiAliasedLayer {
+class TrackAntiAliasedLayer {
  public:
-  virtual ~AntiAliasedLayer() = default;
+  virtual ~TrackAntiAliasedLayer() = default;
   // PrepareGdipSurface on this canvas.
   virtual void Prepare(Canvas& canvas, bool auto_draw, bool auto_save) = 0;
   // MapPen := a new pen; `rounded` gives it rounded line joins and start and end caps.
@@ -48,7 +48,7 @@ class AntiAliasedLayer {
 };
 
 // The layer over the program's map drawing objects.
-class GdipMapLayer : public AntiAliasedLayer {
+class GdipMapLayer : public TrackAntiAliasedLayer {
  public:
   void Prepare(Canvas& canvas, bool auto_draw, bool auto_save) override;
   void SetPen(std::uint32_t argb, float width, int unit, bool rounded) override;
@@ -77,10 +77,10 @@ class GdipMapLayer : public AntiAliasedLayer {
 // The canvas and the anti-aliased layer of one drawing call, with the seam rules.
 class TrackSurface {
  public:
-  TrackSurface(Canvas& canvas, AntiAliasedLayer& layer) : canvas_(canvas), layer_(layer), width_(canvas.Width()) {}
+  TrackSurface(Canvas& canvas, TrackAntiAliasedLayer& layer) : canvas_(canvas), layer_(layer), width_(canvas.Width()) {}
 
   Canvas& canvas() { return canvas_; }
-  AntiAliasedLayer& layer() { return layer_; }
+  TrackAntiAliasedLayer& layer() { return layer_; }
   int width() const { return width_; }
 
   // The shift of the wrap copy of a mark at map x: -W when x - (W \ 2) > 1e-7, else +W.
@@ -118,7 +118,7 @@ class TrackSurface {
   void AaLine(float x1, float y1, float x2, float y2, bool with_mark_pen);
 
   Canvas& canvas_;
-  AntiAliasedLayer& layer_;
+  TrackAntiAliasedLayer& layer_;
   int width_;
 };
 

@@ -38,7 +38,7 @@ void VksrMarks::FormationCircle(float x, float y) {
   canvas.SetPenColour(colours_.formation_border);
   canvas.SetPenWidth(1);
   if (aa_) {
-    AntiAliasedLayer& layer = surface_.layer();
+    TrackAntiAliasedLayer& layer = surface_.layer();
     layer.SetPen(ToGdipArgb(colours_.formation_border), 1.5f, 0, true);
     layer.SetPenBrushFill(ToGdipArgb(colours_.formation_border));
     surface_.AaEllipseOutlineWrapped(x, x - 4, y - 5, 8, 8);

@@ -11,7 +11,7 @@
 
 namespace vantorel {
 
-class RecordingAaLayer : public AntiAliasedLayer {
+class RecordingAaLayer : public TrackAntiAliasedLayer {
  public:
   std::vector<std::string> ops;
   bool save_result = true;
