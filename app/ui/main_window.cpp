@@ -25,6 +25,7 @@
 #include "app/settings.h"
 #include "app/startup.h"
 #include "app/ui/about_window.h"
+#include "app/ui/drawing_wiring.h"
 #include "app/ui/fault_notice_window.h"
 #include "app/ui/main_menu.h"
 #include "app/ui/missing_files_window.h"
@@ -46,13 +47,6 @@
 #include "platform/services.h"
 #include "platform/ui/qt_services.h"
 #include "windows/draw/image_captures.h"
-
-// The drawing hooks (best track, captures, repaint and title timer, the anti-aliased layer and
-// the staging canvas) are installed by their own wiring unit once it is part of the build.
-#if __has_include("app/ui/drawing_wiring.h")
-#include "app/ui/drawing_wiring.h"
-#define VANTOREL_HAS_DRAWING_WIRING 1
-#endif
 
 namespace vantorel {
 
@@ -184,11 +178,10 @@ bool MainWindow::OnMainWindowCreated() {
   steps.register_drop_target = [this] { setAcceptDrops(true); };
   steps.gdip_startup = [this] {
     GdipSessionStartup();
-#ifdef VANTOREL_HAS_DRAWING_WIRING
+    // The drawing run's hooks, the anti-aliased layer and the staging canvas.
     InstallDrawingWiring(
         *area_, *this, [this](bool enabled) { menu_->SetTopMenusEnabled(enabled); },
         [this] { area_->Minimap()->画板2->Clear(); });
-#endif
   };
   steps.show_options = [this] { menu_->SyncFromOptions(); };
   steps.load_form_theme = [this] { area_->LoadFormTheme(); };
