@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 #include "app/globals.h"
 #include "app/language.h"
@@ -140,6 +141,10 @@ void MainWindow::ConnectMapCommands() {
 
 void MainWindow::ConnectMinimap() {
   MinimapWindow* minimap = area_->Minimap();
+  // Owned by the main window: the window manager keeps it above this one, not behind it.
+  minimap->winId();
+  winId();
+  if (minimap->windowHandle() != nullptr) minimap->windowHandle()->setTransientParent(windowHandle());
   minimap->on_exit = [] { OnMainMenuExit(); };
   minimap->on_restart = [] { OnMainMenuRestart(); };
   minimap->on_force_exit = [] { OnMainMenuForceExit(); };
@@ -291,6 +296,8 @@ MainWindow* LoadMainWindow() {
     return nullptr;
   }
   window->show();
+  // Shown during creation, before the main window: it must not end up underneath it.
+  if (window->Area().Minimap()->isVisible()) window->Area().Minimap()->raise();
   // Shown first, so the program always has a window open while the start window goes.
   CloseStartWindow();
   // Files from the command line wait in the queue: drawn once the window is on screen.

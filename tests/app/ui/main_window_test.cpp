@@ -44,7 +44,8 @@ class MainWindowTest : public TempProgramFolderTest {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(QColor(10, 120, 200));
     MakeDirectoryPath(Path("nasa"));
-    ASSERT_TRUE(image.save(QString::fromStdString(Path("nasa/nasa_" + std::to_string(scale) + ".png"))));
+    ASSERT_TRUE(image.save(
+        QString::fromStdString(Path("nasa/nasa_" + std::to_string(scale) + (scale == 0 ? ".jpg" : ".png")))));
   }
   MainWindow* Create() {
     auto* window = new MainWindow();
@@ -305,6 +306,22 @@ TEST_F(MainWindowTest, RestartThatCannotStartSaysSoAfterSaving) {
   EXPECT_EQ(services_.CountOf("start"), 1u);
   EXPECT_TRUE(HasMessage("程序无法重启。程序即将关闭，请手动启动。"));
   Globals().restart_requested = false;
+}
+
+TEST_F(MainWindowTest, MinimapShowsTheWorldPictureAfterCreation) {
+  PutPicture(3, 1800, 900);
+  PutPicture(0, 360, 180);
+  QPointer<MainWindow> window = Create();
+  window->show();
+  QApplication::processEvents();
+  MinimapWindow* minimap = window->Area().Minimap();
+  ASSERT_TRUE(minimap->isVisible());
+  const QImage shown = minimap->grab().toImage();
+  const QColor pixel(shown.pixel(300, 170));  // a JPEG: within a few steps of the colour
+  EXPECT_NEAR(pixel.red(), 10, 4);
+  EXPECT_NEAR(pixel.green(), 120, 4);
+  EXPECT_NEAR(pixel.blue(), 200, 4);
+  CloseAndDelete(window);
 }
 
 }  // namespace
