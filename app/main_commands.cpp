@@ -205,6 +205,18 @@ void SetTopMenusEnabled(bool enabled) {
   if (CommandHooks().set_top_menus_enabled) CommandHooks().set_top_menus_enabled(enabled);
 }
 
+bool RunGuardedDrawing(const std::function<void()>& draw) {
+  AppGlobals& g = Globals();
+  if (g.queue_run_active) return false;
+  g.queue_run_active = true;
+  SetTopMenusEnabled(false);
+  if (draw) draw();
+  SetTopMenusEnabled(true);
+  g.queue_run_active = false;
+  FinishPendingExit();
+  return true;
+}
+
 void OnMainDrawingMenuStop() { Globals().stop_drawing_request = Globals().queue_run_active; }
 
 }  // namespace vantorel

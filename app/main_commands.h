@@ -110,6 +110,12 @@ void ClearPendingExit();
 // "&F.强制退出": ends at once with code 0, saving nothing, also during a run.
 void OnMainMenuForceExit();
 
+// A drawing command outside the file queue (the ACE grid on the map) run as a run of its own:
+// refused while another run is active; meanwhile QueueRunActive is set and the menus are locked,
+// so an exit waits for it and drops are refused; afterwards a pending exit goes ahead.
+// False when it was refused.
+bool RunGuardedDrawing(const std::function<void()>& draw);
+
 // "&S.终止绘画": StopDrawingRequest := QueueRunActive.
 void OnMainDrawingMenuStop();
 

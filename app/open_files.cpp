@@ -1,7 +1,9 @@
 #include "app/open_files.h"
 
 #include <filesystem>
+#include <functional>
 #include <system_error>
+#include <utility>
 
 #include "app/globals.h"
 #include "app/language.h"
@@ -18,20 +20,22 @@ namespace {
 // Hides the minimap and disables the open item for as long as a modal open window is up.
 class OpenWindowScope {
  public:
-  OpenWindowScope() {
+  explicit OpenWindowScope(std::function<void(bool)> set_item_enabled = OpenHooks().set_open_enabled)
+      : set_item_enabled_(std::move(set_item_enabled)) {
     const OpenFileHooks& h = OpenHooks();
     if (h.hide_minimap) minimap_was_visible_ = h.hide_minimap();
-    if (h.set_open_enabled) h.set_open_enabled(false);
+    if (set_item_enabled_) set_item_enabled_(false);
   }
   ~OpenWindowScope() {
+    if (set_item_enabled_) set_item_enabled_(true);
     const OpenFileHooks& h = OpenHooks();
-    if (h.set_open_enabled) h.set_open_enabled(true);
     if (h.restore_minimap) h.restore_minimap(minimap_was_visible_);
   }
   OpenWindowScope(const OpenWindowScope&) = delete;
   OpenWindowScope& operator=(const OpenWindowScope&) = delete;
 
  private:
+  std::function<void(bool)> set_item_enabled_;
   bool minimap_was_visible_ = false;
 };
 
@@ -88,6 +92,14 @@ std::string FolderOfPath(std::string_view path) {
   if (cut == std::string_view::npos) return {};
   // "/x.dat" lies in the root folder.
   return cut == 0 ? std::string("/") : std::string(path.substr(0, cut));
+}
+
+void RunMenuModal(const std::function<void(bool enabled)>& set_item_enabled, const std::function<void()>& open_modal) {
+  {
+    OpenWindowScope scope(set_item_enabled);
+    if (open_modal) open_modal();
+  }
+  FocusMainWindow();
 }
 
 void RunQueuedFiles() {

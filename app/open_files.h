@@ -20,6 +20,11 @@ struct OpenFileHooks {
 };
 OpenFileHooks& OpenHooks();
 
+// A window opened modally from a menu: the minimap is hidden and gets its visibility back
+// afterwards, `set_item_enabled` (may be empty) disables the item meanwhile, and the main window
+// gets the focus when the window has closed.
+void RunMenuModal(const std::function<void(bool enabled)>& set_item_enabled, const std::function<void()>& open_modal);
+
 // The open dialog's filter in its stored form: description|patterns|description|patterns|.
 std::string OpenFileFilterText();
 // That form as the file dialog takes it ("description (*.a *.A *.b *.B);;..."): patterns split at

@@ -6,10 +6,16 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEventLoop>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 #include "app/globals.h"
 #include "app/language.h"
@@ -20,6 +26,7 @@
 #include "app/settings.h"
 #include "app/startup.h"
 #include "app/ui/about_window.h"
+#include "app/ui/drawing_wiring.h"
 #include "app/ui/fault_notice_window.h"
 #include "app/ui/main_menu.h"
 #include "app/ui/missing_files_window.h"
@@ -28,7 +35,19 @@
 #include "app/ui/start_window.h"
 #include "app/ui/window_texts.h"
 #include "build_info.h"
+#include "gdiplus/gdip_globals.h"
+#include "gdiplus/gdip_session.h"
+#include "mapview/draw/ace_painter.h"
+#include "mapview/draw/drawing_driver.h"
+#include "mapview/draw/line_set.h"
+#include "mapview/draw/map_surface.h"
+#include "mapview/ui/map_area.h"
+#include "mapview/ui/menu_style.h"
+#include "mapview/ui/minimap_window.h"
+#include "mapview/ui/qt_canvas.h"
+#include "platform/services.h"
 #include "platform/ui/qt_services.h"
+#include "windows/draw/image_captures.h"
 
 namespace vantorel {
 
@@ -42,15 +61,16 @@ MainWindow::MainWindow() : QMainWindow(nullptr), texts_(std::make_unique<WindowT
   setWindowTitle(QStringLiteral("Kestrava"));
   resize(800, 600);
   menu_ = new MainMenu(this);
+  // Registered before the map area makes the minimap, whose bar follows the main bar's colours.
+  RegisterMenuBar(MenuBarOwner::kMain, menuBar());
+  area_ = new MapArea(this);
+  area_->setObjectName(QStringLiteral("MapArea"));
+  setCentralWidget(area_);
+  setMouseTracking(true);
+  area_->setMouseTracking(true);
 
-  MainCommandHooks& hooks = CommandHooks();
-  hooks.close_main_window = [this] { close(); };
-  hooks.options_changed = [this] { menu_->SyncFromOptions(); };
-  hooks.set_top_menus_enabled = [this](bool enabled) { menu_->SetTopMenusEnabled(enabled); };
-  OpenFileHooks& open = OpenHooks();
-  open.set_open_enabled = [this](bool enabled) { menu_->Action("main.menu.file.open")->setEnabled(enabled); };
-  open.focus_main_window = [this] { activateWindow(); };
-
+  InstallHooks();
+  ConnectMapCommands();
   menu_->Connect("main.menu.window.fullscreen", [this] { ToggleFullScreen(); });
   menu_->Connect("main.menu.help.appinfo", [] { ShowAboutWindow(); });
   menu_->Connect("main.menu.tool.other.lost_check", [] { LoadMissingFilesWindow(); });
@@ -64,10 +84,92 @@ MainWindow::~MainWindow() {
   // Hooks into a window that is gone would be dangling.
   CommandHooks() = MainCommandHooks{};
   OpenHooks() = OpenFileHooks{};
+  DriverHooks() = DrawingDriverHooks{};
   if (QtServices* services = ProgramQtServices()) services->SetOwner(nullptr);
 }
 
+void MainWindow::InstallHooks() {
+  MainCommandHooks& hooks = CommandHooks();
+  hooks.apply_zoom = [this] { area_->ApplyZoom(); };
+  hooks.apply_show_map = [this] { area_->ApplyShowMap(); };
+  hooks.draw_line_set = [this] { DrawLineSet(*area_->画板1); };
+  hooks.close_main_window = [this] { close(); };
+  hooks.options_changed = [this] { menu_->SyncFromOptions(); };
+  hooks.labels_changed = [this] {
+    const AppGlobals& g = Globals();
+    area_->SetOverlayLabelsVisible(g.position_label_shown, g.storm_name_label_shown, g.ace_label_shown);
+  };
+  hooks.set_top_menus_enabled = [this](bool enabled) { menu_->SetTopMenusEnabled(enabled); };
+
+  OpenFileHooks& open = OpenHooks();
+  open.draw_queued_files = DrawQueuedFiles;
+  open.hide_minimap = [this] {
+    MinimapWindow* minimap = area_->Minimap();
+    const bool visible = minimap->isVisible();
+    minimap->hide();
+    return visible;
+  };
+  open.restore_minimap = [this](bool visible) { area_->Minimap()->setVisible(visible); };
+  open.set_open_enabled = [this](bool enabled) { menu_->Action("main.menu.file.open")->setEnabled(enabled); };
+  open.focus_main_window = [this] {
+    activateWindow();
+    area_->画板1->setFocus();
+  };
+  open.repaint_base_map = [this] { area_->RepaintBaseMap(); };
+}
+
+void MainWindow::ConnectMapCommands() {
+  menu_->Connect("main.menu.window.bak", [] { BackupMapView(true); });
+  menu_->Connect("main.menu.window.refresh", [] { RefreshMapView(true); });
+  menu_->Connect("main.menu.window.minimap", [this] { area_->ShowMinimap(); });
+  menu_->Connect("main.menu.tool.ace.draw", [this] {
+    // Painted with a pause per block: an exit meanwhile waits, as it does for a track.
+    RunGuardedDrawing([this] { OnMainMenuAceDraw(*area_->画板1); });
+  });
+  menu_->Connect("main.menu.tool.catch.all", [] { CaptureWholeMap(); });
+  menu_->Connect("main.menu.tool.catch.track", [] { CaptureTrackArea(); });
+  menu_->Connect("main.menu.tool.catch.point", [] { CaptureLatestPosition(); });
+  area_->on_map_right_click = [this](const QPoint& global) { OnMapRightClick(global); };
+  area_->on_label_right_click = [this](int label, const QPoint& global) { OnLabelRightClick(label, global); };
+  area_->on_zoom_step = [](int step) { step > 0 ? OnZoomInClicked() : OnZoomOutClicked(); };
+  area_->on_zoom_text_clicked = [this] {
+    if (!ZoomTextMayOpenSettings()) return;
+    // The program settings window opens on its display-scale page once it exists.
+    if (QAction* more = menu_->Action("main.menu.setting.other"); more != nullptr && more->isEnabled()) more->trigger();
+  };
+}
+
+void MainWindow::ConnectMinimap() {
+  MinimapWindow* minimap = area_->Minimap();
+  // Owned by the main window: the window manager keeps it above this one, not behind it.
+  minimap->winId();
+  winId();
+  if (minimap->windowHandle() != nullptr) minimap->windowHandle()->setTransientParent(windowHandle());
+  minimap->on_exit = [] { OnMainMenuExit(); };
+  minimap->on_restart = [] { OnMainMenuRestart(); };
+  minimap->on_force_exit = [] { OnMainMenuForceExit(); };
+}
+
 void MainWindow::ApplyMainWindowLanguage() { texts_->Apply(); }
+
+void MainWindow::RunModalFromMenu(const std::string& item_key, const std::function<void()>& open_modal) {
+  QAction* item = item_key.empty() ? nullptr : menu_->Action(item_key);
+  std::function<void(bool)> set_enabled;
+  if (item != nullptr) set_enabled = [item](bool enabled) { item->setEnabled(enabled); };
+  RunMenuModal(set_enabled, open_modal);
+}
+
+QMenu* MainWindow::OnMapRightClick(const QPoint& global) {
+  QMenu* menu = Globals().queue_run_active ? menu_->DrawingMenu() : menu_->FileMenu();
+  menu->popup(global);
+  return menu;
+}
+
+QMenu* MainWindow::OnLabelRightClick(int label, const QPoint& global) {
+  QMenu* menu = menu_->LabelMenu(label);
+  if (menu != nullptr) menu->popup(global);
+  return menu;
+}
 
 bool MainWindow::OnMainWindowCreated() {
   CreationSteps steps;
@@ -79,7 +181,30 @@ bool MainWindow::OnMainWindowCreated() {
   steps.restart_program = RestartProgram;
   steps.end_program = [](int code) { EndProgramAtOnce(code); };
   steps.register_drop_target = [this] { setAcceptDrops(true); };
+  steps.gdip_startup = [this] {
+    GdipSessionStartup();
+    // The drawing run's hooks, the anti-aliased layer and the staging canvas.
+    InstallDrawingWiring(
+        *area_, *this, [this](bool enabled) { menu_->SetTopMenusEnabled(enabled); },
+        [this] { area_->Minimap()->画板2->Clear(); });
+  };
   steps.show_options = [this] { menu_->SyncFromOptions(); };
+  steps.load_form_theme = [this] { area_->LoadFormTheme(); };
+  steps.load_minimap = [this] { ConnectMinimap(); };
+  steps.apply_zoom = [this] { area_->ApplyZoom(); };
+  steps.show_minimap = [this] { area_->ShowMinimap(); };
+  steps.draw_line_set = [this] { DrawLineSet(*area_->画板1); };
+  steps.restore_canvas = [this](const CanvasPosition& canvas) {
+    area_->SetCanvasPosition(canvas.left, canvas.top);
+    area_->画板1->SetPenWidth(2);
+    const AppGlobals& g = Globals();
+    area_->SetOverlayLabelsVisible(g.position_label_shown, g.storm_name_label_shown, g.ace_label_shown);
+    area_->UpdateStormLabels(false);
+  };
+  steps.capture_menu_style = [this] {
+    CaptureMenuStyle();
+    menu_->SyncFromOptions();  // the scale item follows the applied scale
+  };
   steps.show_fault_notice = [this] { ShowFaultNoticeIfNeeded(this); };
   steps.process_events = [] { QApplication::processEvents(QEventLoop::AllEvents, 1); };
   steps.close_start_window = CloseStartWindow;
@@ -118,11 +243,34 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::SaveSettingsAndExit() {
   if (saved_) return;
   saved_ = true;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
   setWindowTitle(QString::fromStdString(SavingSettingsTitle()));
-  // The map area (its canvas position) and the form theme arrive with the map view.
-  SaveSettingsForExit(CanvasPosition{}, {});
+  SaveSettingsForExit(CanvasPosition{area_->画板1->Left(), area_->画板1->Top()}, [this] { area_->SaveFormTheme(); });
+  setWindowTitle(QString::fromStdString(ClosingGdipTitle()));
+  if (GdiplusToken != 0 && !GdipSessionStopped()) {
+    ReleaseMapDrawingObjects();
+    GdipSessionShutdown();
+  }
   setWindowTitle(QString::fromStdString(ExitingTitle()));
-  if (Globals().restart_requested) RestartProgram();
+  QApplication::restoreOverrideCursor();
+  if (Globals().restart_requested && !RestartProgram()) {
+    ShowMessage(Translate("main.cannot_restart", "程序无法重启。程序即将关闭，请手动启动。"),
+                Translate("main.cannot_restart.title", "程序无法重启"), MsgButtons::Ok, MsgIcon::Warning);
+  }
+  // The program ends with the main window, whatever other windows (about, fault notice) are open.
+  QCoreApplication::exit(0);
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  area_->LayoutMainWindow();
+}
+
+void MainWindow::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  area_->OnMinimapCanvasMouseMove(p.x(), p.y(),
+                                  static_cast<int>(event->buttons()) | static_cast<int>(event->modifiers()));
+  QMainWindow::mouseMoveEvent(event);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
@@ -148,8 +296,12 @@ MainWindow* LoadMainWindow() {
     return nullptr;
   }
   window->show();
+  // Shown during creation, before the main window: it must not end up underneath it.
+  if (window->Area().Minimap()->isVisible()) window->Area().Minimap()->raise();
   // Shown first, so the program always has a window open while the start window goes.
   CloseStartWindow();
+  // Files from the command line wait in the queue: drawn once the window is on screen.
+  if (!Globals().open_file_queue.empty() && Globals().batch_mode == 0) QTimer::singleShot(0, window, RunQueuedFiles);
   return window;
 }
 

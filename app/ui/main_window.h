@@ -3,11 +3,16 @@
 // ordered creation routine, the menu's commands live in the core, and closing saves the settings
 // (or, during a drawing run, waits for the run to unwind first).
 #include <QMainWindow>
+#include <functional>
 #include <memory>
+#include <string>
+
+class QMenu;
 
 namespace vantorel {
 
 class MainMenu;
+class MapArea;
 class WindowTexts;
 
 class MainWindow : public QMainWindow {
@@ -20,6 +25,16 @@ class MainWindow : public QMainWindow {
   bool OnMainWindowCreated();
   void ApplyMainWindowLanguage();
   MainMenu& Menu() { return *menu_; }
+  MapArea& Area() { return *area_; }
+
+  // The menu's modal-window helper: the minimap hidden and restored, the item (by text key; empty
+  // for none) disabled while `open_modal` shows its window modally over this one.
+  void RunModalFromMenu(const std::string& item_key, const std::function<void()>& open_modal);
+
+  // Right-button releases: on the map the drawing-time menu during a run, else the File menu; on a
+  // label (0..2) its own pop-up. Return the menu popped up.
+  QMenu* OnMapRightClick(const QPoint& global);
+  QMenu* OnLabelRightClick(int label, const QPoint& global);
 
   // Full screen on or off ("&F.全屏（F11）").
   void ToggleFullScreen();
@@ -28,12 +43,18 @@ class MainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
   // The settings part of the destroy handler, once.
   void SaveSettingsAndExit();
+  void InstallHooks();
+  void ConnectMapCommands();
+  void ConnectMinimap();
 
   MainMenu* menu_ = nullptr;
+  MapArea* area_ = nullptr;
   std::unique_ptr<WindowTexts> texts_;
   Qt::WindowStates saved_window_state_;  // SavedWindowState
   bool saved_ = false;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <algorithm>
 
 #include "app/globals.h"
 #include "app/options.h"
@@ -51,7 +52,10 @@ MapArea::MapArea(QWidget* parent) : QWidget(parent) {
     label->setObjectName(names[static_cast<std::size_t>(i)]);
     label->setTextFormat(Qt::PlainText);  // storm names and translations are outside text
     label->setAttribute(Qt::WA_TranslucentBackground);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);  // dragging the map goes through them
+    // Left-button drags and moves over a label act on the map beneath; the right button opens
+    // the label's own pop-up.
+    label->setMouseTracking(true);
+    label->installEventFilter(this);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     overlay_labels[static_cast<std::size_t>(i)] = label;
     labels_.colour[static_cast<std::size_t>(i)] = colours[static_cast<std::size_t>(i)];
@@ -64,11 +68,20 @@ MapArea::MapArea(QWidget* parent) : QWidget(parent) {
   单选框1 = new QRadioButton(this);
   单选框1->setObjectName("单选框1");
   单选框1->setChecked(false);
+  // 104 pixels hold the caption only in a small face; an opaque box keeps it readable on the map.
+  单选框1->setAutoFillBackground(true);
+  QFont caption_font = 单选框1->font();
+  caption_font.setPixelSize(11);
+  单选框1->setFont(caption_font);
   按钮减 = new QToolButton(this);
   按钮减->setObjectName("按钮减");
   按钮减->setText("-");
-  connect(按钮加, &QToolButton::clicked, this, [this] { StepScale(1); });
-  connect(按钮减, &QToolButton::clicked, this, [this] { StepScale(-1); });
+  connect(按钮加, &QToolButton::clicked, this, [this] { on_zoom_step ? on_zoom_step(1) : StepScale(1); });
+  connect(按钮减, &QToolButton::clicked, this, [this] { on_zoom_step ? on_zoom_step(-1) : StepScale(-1); });
+  connect(单选框1, &QRadioButton::clicked, this, [this] {
+    if (on_zoom_text_clicked) on_zoom_text_clicked();
+    单选框1->setChecked(false);  // only marked while it opens the settings
+  });
   LayoutOverlayLabels();
   minimap_ = std::make_unique<MinimapWindow>(this);
   SetMapViewHost(this);
@@ -111,7 +124,8 @@ void MapArea::ApplyLabelLook(int index) {
   // Points at a fixed 96 dpi, as on the canvas.
   font.setPixelSize(std::max(1, static_cast<int>(std::lround(labels_.font_size[i] * 96.0 / 72.0))));
   label->setFont(font);
-  label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }").arg(CssColour(labels_.colour[i])));
+  label->setStyleSheet(
+      QStringLiteral("QLabel { color: %1; background: transparent; }").arg(CssColour(labels_.colour[i])));
 }
 
 LabelLook MapArea::OverlayLabelLook(int index) const {
@@ -187,8 +201,7 @@ bool MapArea::ApplyZoom() {
   if (path) bytes = ReadWholeFile(*path, kMaxPictureFileBytes);
   if (bytes) size = ReadPictureSize(*bytes);
   if (!size.Valid()) {
-    ShowMessage(ZoomMissingText(scale, MapPicturePattern(scale)), ZoomMissingCaption(), MsgButtons::Ok,
-                MsgIcon::Error);
+    ShowMessage(ZoomMissingText(scale, MapPicturePattern(scale)), ZoomMissingCaption(), MsgButtons::Ok, MsgIcon::Error);
     g.display_scale = g.applied_display_scale;
     return false;
   }
@@ -313,22 +326,48 @@ void MapArea::resizeEvent(QResizeEvent* event) {
   LayoutMainWindow();
 }
 
-bool MapArea::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == 画板1) {
-    const auto type = event->type();
-    if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
-      auto* mouse = static_cast<QMouseEvent*>(event);
-      const QPoint p = 画板1->ToCanvas(mouse->position().toPoint());
-      if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
-        OnMainMapLeftDown(p.x(), p.y(), Keys(mouse));
-      } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
-        OnMainMapLeftUp(p.x(), p.y(), Keys(mouse));
-      } else if (type == QEvent::MouseMove) {
-        UpdateMapView(p.x(), p.y(), Keys(mouse));
+bool MapArea::CanvasMouseEvent(QWidget* source, QEvent* event) {
+  const auto type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return false;
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  // A label sits on the area like the canvas: its points go through the area to the canvas.
+  const QPoint widget_point = source == 画板1 ? mouse->position().toPoint()
+                                              : 画板1->mapFromParent(source->mapToParent(mouse->position().toPoint()));
+  const QPoint p = 画板1->ToCanvas(widget_point);
+  if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+    OnMainMapLeftDown(p.x(), p.y(), Keys(mouse));
+  } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
+    OnMainMapLeftUp(p.x(), p.y(), Keys(mouse));
+  } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::RightButton) {
+    const QPoint global = mouse->globalPosition().toPoint();
+    if (source == 画板1) {
+      if (on_map_right_click) on_map_right_click(global);
+    } else {
+      for (int i = 0; i < 3; ++i) {
+        if (source == overlay_labels[static_cast<std::size_t>(i)] && on_label_right_click)
+          on_label_right_click(i, global);
       }
     }
+  } else if (type == QEvent::MouseMove) {
+    UpdateMapView(p.x(), p.y(), Keys(mouse));
+  } else {
+    return false;
+  }
+  return source != 画板1;  // a label keeps nothing for itself
+}
+
+bool MapArea::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == 画板1 || std::find(overlay_labels.begin(), overlay_labels.end(), watched) != overlay_labels.end()) {
+    if (CanvasMouseEvent(static_cast<QWidget*>(watched), event)) return true;
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void MapArea::SetCanvasPosition(int left, int top) {
+  MoveCanvas(left, top);
+  const CanvasOffset clamped = ClampCanvas(View());
+  MoveCanvas(clamped.left, clamped.top);
+  PlaceOverlayLabels();
 }
 
 // ---- minimap ------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "mapview/form_theme.h"
@@ -64,6 +65,15 @@ class MapArea : public QWidget, public MapViewHost {
   bool MinimapDragActive() const { return minimap_drag_active_; }
   // "&M.显示地形缩略图（F2）": shows the minimap at the window's corner.
   void ShowMinimap();
+  // Moves 画板1 (the restored view), kept within the map.
+  void SetCanvasPosition(int left, int top);
+
+  // What the main window does with clicks the area does not handle itself. Unset: nothing,
+  // and the zoom buttons step the scale themselves.
+  std::function<void(const QPoint& global)> on_map_right_click;               // right button released on 画板1
+  std::function<void(int label, const QPoint& global)> on_label_right_click;  // on 透明标签1..3 (0..2)
+  std::function<void(int step)> on_zoom_step;                                 // 按钮加 (+1) / 按钮减 (-1)
+  std::function<void()> on_zoom_text_clicked;                                 // 单选框1
 
   // ---- Form.tfm ----
   void LoadFormTheme();
@@ -90,6 +100,7 @@ class MapArea : public QWidget, public MapViewHost {
   void ApplyLabelLook(int index);
   void StepScale(int delta);
   bool PaintPictureIntoCanvas(std::string_view bytes);
+  bool CanvasMouseEvent(QWidget* source, QEvent* event);
 
   OverlayLabelState labels_;
   bool map_drag_active_ = false;

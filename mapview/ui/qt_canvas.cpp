@@ -130,7 +130,7 @@ void QtCanvas::Resize(int width, int height) {
   if (width == image_.width() && height == image_.height()) return;
   QImage resized(width, height, QImage::Format_RGB32);
   resized.fill(ToQColor(back_colour_));
-  if (!image_.isNull()) {
+  if (!image_.isNull() && !resized.isNull()) {
     QPainter painter(&resized);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(0, 0, image_);

@@ -223,5 +223,29 @@ TEST_F(MainCommandsTest, StopArmsOnlyDuringARun) {
   EXPECT_TRUE(Globals().stop_drawing_request);
 }
 
+TEST_F(MainCommandsTest, GuardedDrawingLocksTheMenusAndAnExitWaitsForIt) {
+  std::vector<bool> locks;
+  CommandHooks().set_top_menus_enabled = [&](bool enabled) { locks.push_back(enabled); };
+  bool ran = false;
+  EXPECT_TRUE(RunGuardedDrawing([&] {
+    ran = true;
+    EXPECT_TRUE(Globals().queue_run_active);
+    EXPECT_FALSE(OnMainMenuRestart());  // asked for while painting
+    EXPECT_EQ(closes_, 0);
+  }));
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(locks, (std::vector<bool>{false, true}));
+  EXPECT_FALSE(Globals().queue_run_active);
+  EXPECT_EQ(closes_, 1);
+  EXPECT_TRUE(Globals().restart_requested);
+
+  // Refused while a file run is active.
+  Globals().queue_run_active = true;
+  ran = false;
+  EXPECT_FALSE(RunGuardedDrawing([&] { ran = true; }));
+  EXPECT_FALSE(ran);
+  EXPECT_TRUE(Globals().queue_run_active);
+}
+
 }  // namespace
 }  // namespace vantorel

@@ -3,13 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
+#include <QImage>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QRadioButton>
+#include <QToolButton>
 
 #include "../temp_program_folder.h"
 #include "app/main_commands.h"
+#include "app/open_files.h"
 #include "app/settings.h"
+#include "app/ui/fault_notice_window.h"
 #include "app/ui/main_menu.h"
+#include "mapview/draw/drawing_driver.h"
+#include "mapview/ui/map_area.h"
+#include "mapview/ui/minimap_window.h"
+#include "mapview/ui/qt_canvas.h"
 #include "platform/run_guard.h"
 #include "platform/scripted_services.h"
 
@@ -26,6 +38,35 @@ class MainWindowTest : public TempProgramFolderTest {
   void TearDown() override {
     ClearPendingExit();
     TempProgramFolderTest::TearDown();
+  }
+  // A plain map picture of the given scale in the program folder.
+  void PutPicture(int scale, int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(10, 120, 200));
+    MakeDirectoryPath(Path("nasa"));
+    ASSERT_TRUE(image.save(
+        QString::fromStdString(Path("nasa/nasa_" + std::to_string(scale) + (scale == 0 ? ".jpg" : ".png")))));
+  }
+  MainWindow* Create() {
+    auto* window = new MainWindow();
+    EXPECT_TRUE(window->OnMainWindowCreated());
+    return window;
+  }
+  // Closes the window as the user would and lets Qt delete it.
+  static void CloseAndDelete(QPointer<MainWindow>& window) {
+    if (window.isNull()) return;
+    window->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  static void Send(QWidget* widget, QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, QPointF(local), QPointF(widget->mapToGlobal(local)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+  }
+  bool HasMessage(const std::string& text) const {
+    for (const auto& call : services_.CallsOf("message")) {
+      if (call.text == text) return true;
+    }
+    return false;
   }
   ScriptedServices services_;
   ScopedServices scope_{&services_};
@@ -57,6 +98,230 @@ TEST_F(MainWindowTest, CloseDuringARunWaitsForTheRunThenSavesOptions) {
   LoadMainSettings();
   EXPECT_EQ(AppOptions().view_mode, 1);
   EXPECT_EQ(AppOptions().radii, 2);
+}
+
+TEST_F(MainWindowTest, CreationShowsTheMapAndRestoresTheViewAndLastStorm) {
+  PutPicture(3, 1800, 900);
+  Put("Settings.ini",
+      "[ZENTHA]\r\nView=3\r\nNormalExit=1\r\n[TempMemory]\r\nStartLeft=300\r\nStartTop=120\r\n"
+      "StormID=\"WP112014\"\r\nStormName=\"HALONG\"\r\nStormACE=12.5\r\n");
+  QPointer<MainWindow> window = Create();
+  window->show();
+  MapArea& area = window->Area();
+  EXPECT_EQ(window->centralWidget(), &area);
+  EXPECT_EQ(area.画板1->Width(), 1800);
+  EXPECT_EQ(area.画板1->Left(), -300);
+  EXPECT_EQ(area.画板1->Top(), -120);
+  EXPECT_EQ(area.画板1->PenWidth(), 2);
+  EXPECT_NE(area.StormLabelText().find("HALONG"), std::string::npos);
+  EXPECT_TRUE(area.Minimap()->isVisible());
+  EXPECT_TRUE(window->Menu().Action("main.menu.setting.zoom.3")->isChecked());
+  EXPECT_EQ(ReadSetting("ZENTHA", "NormalExit", ""), "0");
+
+  // The view goes back to the file with the rest of the settings.
+  CloseAndDelete(window);
+  ASSERT_TRUE(window.isNull());
+  EXPECT_EQ(ReadSetting("TempMemory", "StartLeft", ""), "300");
+  EXPECT_EQ(ReadSetting("TempMemory", "StartTop", ""), "120");
+  EXPECT_EQ(ReadSetting("ZENTHA", "NormalExit", ""), "1");
+  EXPECT_TRUE(FileExists(Path("Form.tfm")));
+}
+
+TEST_F(MainWindowTest, UncleanLastRunShowsTheFaultNoticeBeforeTheMarkerIsWrittenAgain) {
+  Put("Settings.ini", "[ZENTHA]\r\nNormalExit=0\r\n");
+  QPointer<MainWindow> window = Create();
+  const auto notices = window->findChildren<FaultNoticeWindow*>();
+  EXPECT_EQ(notices.size(), 1);
+  EXPECT_EQ(ReadSetting("ZENTHA", "NormalExit", ""), "0");
+  CloseAndDelete(window);
+}
+
+TEST_F(MainWindowTest, OptionsChangedInTheMenusAreThereAfterARestart) {
+  PutPicture(3, 1800, 900);
+  PutPicture(4, 2400, 1200);
+  QPointer<MainWindow> first = Create();
+  MainMenu& menu = first->Menu();
+  for (const char* key :
+       {"main.menu.setting.view.2", "main.menu.setting.intensity.0", "main.menu.setting.forecast.2",
+        "main.menu.setting.radii.1", "main.menu.setting.tracking.none", "main.menu.setting.zoom.display",
+        "main.menu.setting.grid.auto", "main.menu.tool.catch.from_gp"}) {
+    menu.Action(key)->trigger();
+  }
+  first->Area().按钮加->click();
+  EXPECT_EQ(first->Area().单选框1->text().toStdString(), "显示比例：40 %");
+  CloseAndDelete(first);
+  ASSERT_TRUE(first.isNull());
+
+  // A new program: options and globals from scratch, then the new window reads the file.
+  ResetOptions();
+  ResetGlobals();
+  QPointer<MainWindow> second = Create();
+  MainMenu& again = second->Menu();
+  for (const char* group : {"view", "intensity", "forecast", "radii", "tracking", "zoom"}) {
+    int checked = 0;
+    for (QAction* action : again.Group(group)->actions()) checked += action->isChecked() ? 1 : 0;
+    EXPECT_EQ(checked, 1) << group;
+  }
+  for (const char* key : {"main.menu.setting.view.2", "main.menu.setting.intensity.0", "main.menu.setting.forecast.2",
+                          "main.menu.setting.radii.1", "main.menu.setting.tracking.none", "main.menu.setting.zoom.4",
+                          "main.menu.setting.grid.auto", "main.menu.tool.catch.from_gp"}) {
+    EXPECT_TRUE(again.Action(key)->isChecked()) << key;
+  }
+  EXPECT_FALSE(again.Action("main.menu.setting.zoom.display")->isChecked());
+  EXPECT_EQ(second->Area().单选框1->text().toStdString(), "显示比例：40 %");
+  CloseAndDelete(second);
+}
+
+TEST_F(MainWindowTest, DropAndExitDuringARunWaitUntilTheRunHasUnwound) {
+  PutPicture(3, 1800, 900);
+  QPointer<MainWindow> window = Create();
+  window->show();
+  const std::string bdeck = std::string(VANTOREL_TESTDATA_DIR) + "/atcf/bwp112014.dat";
+  int drawn = 0;
+  int drawn_files = 0;
+  DriverHooks().draw_best_track = [&](const std::string&, int) {
+    ++drawn_files;
+    for (int fix = 0; fix < 50; ++fix) {
+      Svc().DrawingPause(1);
+      if (ExitPending()) return;  // as every drawer does
+      ++drawn;
+    }
+  };
+  bool alive_after_exit = false;
+  services_.on_pause = [&](int) {
+    if (services_.PauseCount() != 3) return;
+    OnMainFilesDropped(std::vector<std::string>{"/elsewhere/bwp992099.dat"});
+    // The drawing-time menu's exit, then the window's own close box.
+    window->OnMapRightClick(QPoint(10, 10))->hide();
+    window->Menu().Action("main.menu.rightclick.drawing.exit.exit")->trigger();
+    window->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    alive_after_exit = !window.isNull() && window->Area().画板1 != nullptr;
+  };
+
+  OnMainFilesDropped(std::vector<std::string>{bdeck});
+
+  EXPECT_TRUE(alive_after_exit) << "the window went while the run still drew on it";
+  EXPECT_TRUE(HasMessage("请等待其他路径绘画完之后再次尝试！"));
+  EXPECT_EQ(drawn_files, 1);
+  EXPECT_LT(drawn, 50) << "the drawer did not return at its pause";
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(window.isNull()) << "the exit did not go ahead after the run";
+  EXPECT_FALSE(ExitPending());
+  EXPECT_FALSE(Globals().queue_run_active);
+  EXPECT_TRUE(LastExitWasClean());
+  EXPECT_TRUE(Globals().open_file_queue.empty());
+}
+
+TEST_F(MainWindowTest, RightClicksOpenTheirMenusAndDraggingWorksOverALabel) {
+  PutPicture(3, 1800, 900);
+  QPointer<MainWindow> window = Create();
+  window->show();
+  MapArea& area = window->Area();
+
+  Send(area.画板1, QEvent::MouseButtonRelease, QPoint(50, 50), Qt::RightButton, Qt::NoButton);
+  EXPECT_TRUE(window->Menu().FileMenu()->isVisible());
+  window->Menu().FileMenu()->hide();
+
+  Globals().queue_run_active = true;
+  Send(area.画板1, QEvent::MouseButtonRelease, QPoint(50, 50), Qt::RightButton, Qt::NoButton);
+  EXPECT_TRUE(window->Menu().DrawingMenu()->isVisible());
+  EXPECT_FALSE(window->Menu().FileMenu()->isVisible());
+  window->Menu().DrawingMenu()->hide();
+  Globals().queue_run_active = false;
+
+  for (int label = 0; label < 3; ++label) {
+    Send(area.overlay_labels[static_cast<std::size_t>(label)], QEvent::MouseButtonRelease, QPoint(2, 2),
+         Qt::RightButton, Qt::NoButton);
+    EXPECT_TRUE(window->Menu().LabelMenu(label)->isVisible()) << label;
+    window->Menu().LabelMenu(label)->hide();
+  }
+  // "&H.隐藏标签" on the ACE label hides it and the storm label.
+  window->Menu().Action("main.menu.rightclick.label3.hide")->trigger();
+  EXPECT_FALSE(area.透明标签2->isVisible());
+  EXPECT_FALSE(area.透明标签3->isVisible());
+  EXPECT_TRUE(area.透明标签1->isVisible());
+
+  // A drag that starts on the position label moves the map beneath it.
+  QLabel* label = area.透明标签1;
+  const int left = area.画板1->Left();
+  Send(label, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+  EXPECT_TRUE(area.MapDragActive());
+  Send(label, QEvent::MouseMove, QPoint(-95, 5), Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(area.画板1->Left(), left - 100);
+  Send(area.透明标签1, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton, Qt::NoButton);
+  EXPECT_FALSE(area.MapDragActive());
+  CloseAndDelete(window);
+}
+
+TEST_F(MainWindowTest, MinimapExitClosesTheMainWindowWithItsSettingsSaved) {
+  QPointer<MainWindow> window = Create();
+  window->Area().Minimap()->exit_action->trigger();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(window.isNull());
+  EXPECT_TRUE(LastExitWasClean());
+}
+
+TEST_F(MainWindowTest, ModalHelperHidesTheMinimapAndDisablesTheItemMeanwhile) {
+  QPointer<MainWindow> window = Create();
+  MinimapWindow* minimap = window->Area().Minimap();
+  QAction* item = window->Menu().Action("main.menu.window.bak");
+  for (const bool shown : {true, false}) {
+    minimap->setVisible(shown);
+    bool hidden_meanwhile = false, disabled_meanwhile = false;
+    window->RunModalFromMenu("main.menu.window.bak", [&] {
+      hidden_meanwhile = !minimap->isVisible();
+      disabled_meanwhile = !item->isEnabled();
+    });
+    EXPECT_TRUE(hidden_meanwhile);
+    EXPECT_TRUE(disabled_meanwhile);
+    EXPECT_EQ(minimap->isVisible(), shown);
+    EXPECT_TRUE(item->isEnabled());
+  }
+  CloseAndDelete(window);
+}
+
+TEST_F(MainWindowTest, ZoomButtonsOnlyBeepWhileDrawing) {
+  PutPicture(3, 1800, 900);
+  PutPicture(4, 2400, 1200);
+  QPointer<MainWindow> window = Create();
+  Globals().drawing_in_progress = true;
+  window->Area().按钮加->click();
+  EXPECT_EQ(services_.CountOf("beep"), 1u);
+  EXPECT_EQ(AppOptions().display_scale, 3);
+  Globals().drawing_in_progress = false;
+  window->Area().按钮加->click();
+  EXPECT_EQ(AppOptions().display_scale, 4);
+  EXPECT_TRUE(window->Menu().Action("main.menu.setting.zoom.4")->isChecked());
+  CloseAndDelete(window);
+}
+
+TEST_F(MainWindowTest, RestartThatCannotStartSaysSoAfterSaving) {
+  services_.start_result = false;
+  QPointer<MainWindow> window = Create();
+  window->Menu().Action("main.menu.file.exit.restart")->trigger();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(window.isNull());
+  EXPECT_TRUE(LastExitWasClean());
+  EXPECT_EQ(services_.CountOf("start"), 1u);
+  EXPECT_TRUE(HasMessage("程序无法重启。程序即将关闭，请手动启动。"));
+  Globals().restart_requested = false;
+}
+
+TEST_F(MainWindowTest, MinimapShowsTheWorldPictureAfterCreation) {
+  PutPicture(3, 1800, 900);
+  PutPicture(0, 360, 180);
+  QPointer<MainWindow> window = Create();
+  window->show();
+  QApplication::processEvents();
+  MinimapWindow* minimap = window->Area().Minimap();
+  ASSERT_TRUE(minimap->isVisible());
+  const QImage shown = minimap->grab().toImage();
+  const QColor pixel(shown.pixel(300, 170));  // a JPEG: within a few steps of the colour
+  EXPECT_NEAR(pixel.red(), 10, 4);
+  EXPECT_NEAR(pixel.green(), 120, 4);
+  EXPECT_NEAR(pixel.blue(), 200, 4);
+  CloseAndDelete(window);
 }
 
 }  // namespace
