@@ -25,6 +25,8 @@ class MissingFilesWindowTest : public TempProgramFolderTest {
  protected:
   void SetUp() override {
     TempProgramFolderTest::SetUp();
+    // Not a first run: the welcome would otherwise import the templates and restart.
+    Put("Settings.ini", "[ZENTHA]\r\nNormalExit=1\r\n");
     ResetImportantFileMissingForTests();
     SetCommandLinePaths({});
   }

@@ -1,7 +1,32 @@
 // Entry of every Qt test program: one QApplication for the whole run, offscreen.
 #include <QApplication>
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
+
+namespace {
+
+bool g_tests_finished = false;
+
+// A window under test that ends the process (a restart, an exit command) would otherwise
+// make the test program look green with exit code 0 before its assertions ran.
+void FailOnPrematureExit() {
+  if (g_tests_finished) return;
+  std::fprintf(stderr, "test program ended before all tests ran (a window called exit)\n");
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
+bool IsDeathTestChild(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strstr(argv[i], "internal_run_death_test") != nullptr) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
@@ -9,5 +34,9 @@ int main(int argc, char** argv) {
   // Qt sets LC_NUMERIC from the environment; our number texts are always C-locale.
   std::setlocale(LC_NUMERIC, "C");
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  // Death-test children end on purpose, with the code their test expects.
+  if (!IsDeathTestChild(argc, argv)) std::atexit(FailOnPrematureExit);
+  const int result = RUN_ALL_TESTS();
+  g_tests_finished = true;
+  return result;
 }
