@@ -29,8 +29,17 @@ tests() {
   local dir="$1" name="$2"
   shift 2
   step "$name" env "$@" ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs" --timeout 600
-  grep -E 'tests passed|tests failed' "$logs/${name//[^A-Za-z0-9]/_}.log" | sed "s/^/$name: /"
+  local summary
+  summary="$(grep -E 'tests passed|tests failed' "$logs/${name//[^A-Za-z0-9]/_}.log" | tail -n 1)"
+  echo "$name: $summary"
+  local failed total
+  failed="$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$summary")"
+  total="$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\2/' <<<"$summary")"
+  all_passed=$((all_passed + total - failed))
+  all_failed=$((all_failed + failed))
 }
+all_passed=0
+all_failed=0
 
 step "configure" cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
 step "build" cmake --build build -j "$jobs"
@@ -50,3 +59,4 @@ if compgen -G "tests/fuzz/fuzz_*.cpp" >/dev/null; then
   tests/fuzz/run_fuzzers.sh build-fuzz "${VANTOREL_FUZZ_SECONDS:-20}"
 fi
 echo "== all tests passed"
+echo "$all_passed passed, $all_failed failed"

@@ -21,12 +21,12 @@ namespace {
 QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 std::string S(const QString& s) { return s.toUtf8().toStdString(); }
 
-struct ButtonSpec {
+struct ButtonChoice {
   QMessageBox::StandardButton button;
   MsgResult result;
 };
 
-std::vector<ButtonSpec> ButtonsOf(MsgButtons buttons) {
+std::vector<ButtonChoice> ButtonsOf(MsgButtons buttons) {
   switch (buttons) {
     case MsgButtons::Ok: return {{QMessageBox::Ok, MsgResult::Ok}};
     case MsgButtons::OkCancel: return {{QMessageBox::Ok, MsgResult::Ok}, {QMessageBox::Cancel, MsgResult::Cancel}};
@@ -55,22 +55,22 @@ MsgResult QtServices::MessageBox(const MessageRequest& request) {
     case MsgIcon::Error: box.setIcon(QMessageBox::Critical); break;
     case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
   }
-  const auto specs = ButtonsOf(request.buttons);
+  const auto choices = ButtonsOf(request.buttons);
   QMessageBox::StandardButtons all;
-  for (const auto& spec : specs) all |= spec.button;
+  for (const auto& choice : choices) all |= choice.button;
   box.setStandardButtons(all);
-  if (request.default_button >= 0 && request.default_button < static_cast<int>(specs.size())) {
-    box.setDefaultButton(specs[static_cast<std::size_t>(request.default_button)].button);
+  if (request.default_button >= 0 && request.default_button < static_cast<int>(choices.size())) {
+    box.setDefaultButton(choices[static_cast<std::size_t>(request.default_button)].button);
   }
   const int answer = box.exec();
-  for (const auto& spec : specs) {
-    if (answer == spec.button) return spec.result;
+  for (const auto& choice : choices) {
+    if (answer == choice.button) return choice.result;
   }
   // Closing the box counts as its cancelling button, or the only one.
-  for (const auto& spec : specs) {
-    if (spec.result == MsgResult::Cancel || spec.result == MsgResult::No) return spec.result;
+  for (const auto& choice : choices) {
+    if (choice.result == MsgResult::Cancel || choice.result == MsgResult::No) return choice.result;
   }
-  return specs.front().result;
+  return choices.front().result;
 }
 
 std::optional<std::string> QtServices::InputBox(const std::string& prompt, const std::string& title,
