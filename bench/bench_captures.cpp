@@ -1,13 +1,14 @@
-// Capture speed: the whole map at display scale 3 (5400 x 2700) to a 24-bit PNG from the
-// canvas, and a track-area capture of the size Halong (bwp112014) gives at that scale.
+// Capture speed on the real map: the whole map at display scale 3 (5400 x 2700) to a 24-bit
+// PNG from the canvas, and a track-area capture of the size Halong (bwp112014) gives at that scale.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 #include "app/globals.h"
+#include "mapview/map_picture.h"
 #include "mapview/map_view_host.h"
 #include "mapview/recording_canvas.h"
 #include "platform/file_io.h"
@@ -17,21 +18,18 @@
 namespace vantorel {
 namespace {
 
-// A map-like picture: sea with a gentle gradient, land blocks and grid lines, so the
-// encoder works on something close to a real map rather than a flat colour.
+// The real scale-3 map (nasa_3.jpg of the assembled program folder) on the map canvas.
 class BenchHost : public MapViewHost {
  public:
   BenchHost() : map(5400, 2700) {
     map.set_record_pixels(false);
+    const auto picture =
+        DecodePicture(ReadWholeFile(std::string(VANTOREL_BUILT_PROGRAM_DIR) + "/nasa/nasa_3.jpg").value_or(""));
     const CanvasPixels p = map.Pixels();
+    if (!picture || picture->width != p.width || picture->height != p.height) std::abort();
     for (int y = 0; y < p.height; ++y) {
-      for (int x = 0; x < p.width; ++x) {
-        const bool land = std::sin(x / 170.0) * std::cos(y / 90.0) > 0.35;
-        const bool grid = x % 150 == 0 || y % 150 == 0;
-        std::uint32_t c = land ? 0xFF3C8C3Cu + static_cast<std::uint32_t>((x ^ y) & 7) : 0xFF102060u + (y >> 4);
-        if (grid) c = 0xFFC0C0C0u;
-        p.data[static_cast<std::ptrdiff_t>(y) * p.stride + x] = c;
-      }
+      std::copy_n(picture->pixels.data() + static_cast<std::ptrdiff_t>(y) * p.width, p.width,
+                  p.data + static_cast<std::ptrdiff_t>(y) * p.stride);
     }
   }
   Canvas& MapCanvas() override { return map; }

@@ -1,16 +1,25 @@
-// All thirteen real b-decks queued and drawn on one map (scale 3: 5400 x 2700) with the
-// pause at 0, radii on, plain look, converter writes included. Bar: under 1 s per run.
-// Until the best-track drawer is wired in, the run's best-track step is an empty hook, so
-// the figure covers conversion, radii drawing and the run's own work.
+// All thirteen real b-decks queued and drawn on one map at scale 3 (5400 x 2700, the real
+// nasa_3.jpg under a real canvas) with the pause at 0, radii on, converter writes included,
+// the best-track drawer connected as the program connects it. Bar: under 1 s per run in the
+// plain look. The anti-aliased VKSR look is measured too, for information: every radii file
+// saves and paints back the whole bitmap.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/globals.h"
 #include "app/options.h"
+#include "gdiplus/gdip_globals.h"
+#include "gdiplus/gdip_session.h"
+#include "mapview/draw/anti_aliased_layer.h"
+#include "mapview/draw/best_track_drawer.h"
 #include "mapview/draw/drawing_driver.h"
+#include "mapview/draw/gdip_anti_aliased_layer.h"
 #include "mapview/map_view_host.h"
-#include "mapview/recording_canvas.h"
+#include "mapview/ui/qt_canvas.h"
 #include "platform/file_io.h"
 #include "platform/program_folder.h"
 #include "platform/scripted_services.h"
@@ -20,7 +29,10 @@ namespace {
 
 class BenchHost : public MapViewHost {
  public:
-  RecordingCanvas canvas{5400, 2700};
+  BenchHost() : canvas(nullptr, 5400, 2700) {
+    canvas.SetBackgroundPicture(
+        ReadWholeFile(std::string(VANTOREL_BUILT_PROGRAM_DIR) + "/nasa/nasa_3.jpg").value_or(std::string()));
+  }
   Canvas& MapCanvas() override { return canvas; }
   int ClientWidth() const override { return 1280; }
   int ClientHeight() const override { return 800; }
@@ -31,13 +43,15 @@ class BenchHost : public MapViewHost {
   std::string AceLabelText() const override { return {}; }
   void LayoutMainWindow() override {}
   void UpdateMapView(int, int, int) override {}
+  QtCanvas canvas;
 };
 
-void BM_DrawThirteenBdecks(benchmark::State& state) {
+void DrawThirteen(benchmark::State& state, int look) {
   const std::string folder = PrivateTempFolder() + "/bench_driver";
+  std::filesystem::remove_all(folder);
   MakeDirectoryPath(folder);
-  std::filesystem::copy_file(std::string(VANTOREL_BUILT_PROGRAM_DIR) + "/color.dll", folder + "/color.dll",
-                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(std::string(VANTOREL_BUILT_PROGRAM_DIR) + "/color.dll", folder + "/color.dll");
+  WriteFileAtomic(folder + "/Settings.ini", "[VKSRMode]\r\nNoSawtooth=1\r\n[GenMode]\r\nAutoDraw=1\r\n");
   SetProgramFolder(folder);
   std::vector<std::string> decks;
   for (const auto& entry : std::filesystem::directory_iterator(std::string(VANTOREL_TESTDATA_DIR) + "/atcf")) {
@@ -46,25 +60,45 @@ void BM_DrawThirteenBdecks(benchmark::State& state) {
   std::sort(decks.begin(), decks.end());
   ScriptedServices services;
   ScopedServices scoped(&services);
+  GdipSessionStartup();
   BenchHost host;
   SetMapViewHost(&host);
+  ResetGlobals();
   ResetOptions();
-  AppOptions().view_mode = 0;
+  AppOptions().view_mode = look;
   AppOptions().radii = 0;
+  SetFixPauseMilliseconds(0);
+  SetAntiAliasedLayer(&ProgramAntiAliasedLayer());
+  DriverHooks().draw_best_track = [](const std::string& path, int pass) { DrawBestTrack(path, pass); };
   for (auto _ : state) {
-    host.canvas.ClearCommands();
+    host.canvas.Clear();
     Globals().open_file_queue = decks;
     DrawQueuedFiles();
   }
   state.counters["files"] = static_cast<double>(decks.size());
-  state.counters["canvas_commands"] = static_cast<double>(host.canvas.Commands().size());
+  state.counters["messages"] = static_cast<double>(services.CountOf("message"));
+  if (const char* keep = std::getenv("VANTOREL_KEEP_DRIVER_MAP")) host.canvas.Image().save(keep);
+  DriverHooks() = DrawingDriverHooks{};
+  SetAntiAliasedLayer(nullptr);
   SetMapViewHost(nullptr);
+  ReleaseMapDrawingObjects();
   SetProgramFolder("");
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_DrawThirteenBdecks)->Unit(benchmark::kMillisecond);
+
+void BM_DrawThirteenBdecksPlain(benchmark::State& state) { DrawThirteen(state, 0); }
+void BM_DrawThirteenBdecksVksrAntiAliased(benchmark::State& state) { DrawThirteen(state, 1); }
+BENCHMARK(BM_DrawThirteenBdecksPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawThirteenBdecksVksrAntiAliased)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 }  // namespace vantorel
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
