@@ -107,8 +107,11 @@ void MapArea::SyncLabelWidgets() {
   // Label boxes are canvas coordinates; the widgets sit on this area, shifted by the pan.
   for (std::size_t i = 0; i < 3; ++i) {
     const LabelBox& box = labels_.boxes[i];
+    // The box height is 1.25 x the font size in points, but the font is drawn in pixels at
+    // 96 dpi: never let the widget cut off the bottom of the glyphs.
+    const int text_height = overlay_labels[i]->fontMetrics().height();
     overlay_labels[i]->setGeometry(box.left + 画板1->Left(), box.top + 画板1->Top(), std::max(0, box.width),
-                                   std::max(0, box.height));
+                                   std::max({0, box.height, text_height}));
     overlay_labels[i]->setVisible(labels_.visible[i]);
     overlay_labels[i]->raise();
   }
