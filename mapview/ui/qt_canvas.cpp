@@ -149,6 +149,27 @@ void QtCanvas::SetVisible(bool visible) {
 }
 
 bool QtCanvas::SetBackgroundPicture(std::string_view bytes) {
+  // Let go of the old picture first, so the drawing does not share (and copy) it below.
+  background_ = QImage();
+  const PictureSize size = bytes.empty() ? PictureSize{} : ReadPictureSize(bytes);
+  if (size.Valid() && size.width == image_.width() && size.height == image_.height() &&
+      image_.format() == QImage::Format_RGB32) {
+    // A map picture of the canvas size (the usual case): decode it straight into the canvas
+    // and keep the background as a shared view of those pixels. The first drawing command
+    // copies them (copy on write); showing a bare map costs no second full-size picture.
+    auto* bits = reinterpret_cast<std::uint32_t*>(image_.bits());
+    const int stride = static_cast<int>(image_.bytesPerLine() / 4);
+    const bool ok = DecodePictureInto(bytes, [&](int w, int h, int* stride_words) -> std::uint32_t* {
+      if (w != image_.width() || h != image_.height()) return nullptr;
+      *stride_words = stride;
+      return bits;
+    });
+    if (ok) {
+      background_ = image_;
+      update();
+      return true;
+    }
+  }
   background_ = DecodeToQImage(bytes);
   // The picture lies under the drawing: setting or removing it starts from a clear canvas.
   Clear();
@@ -204,9 +225,9 @@ QFont QtCanvas::CurrentFont() const {
 
 void QtCanvas::Clear() {
   if (!background_.isNull() && background_.size() == image_.size() && background_.format() == image_.format()) {
-    // The usual case, a map picture of the canvas size: a plain row copy.
-    const qsizetype row = std::min(background_.bytesPerLine(), image_.bytesPerLine());
-    for (int y = 0; y < image_.height(); ++y) std::memcpy(image_.scanLine(y), background_.constScanLine(y), row);
+    // The usual case, a map picture of the canvas size: share it. The first drawing
+    // command copies it (Qt's copy on write), so showing a bare map costs no copy at all.
+    image_ = background_;
     update();
     return;
   }
