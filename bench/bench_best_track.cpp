@@ -16,7 +16,7 @@
 #include "mapview/draw/best_track_drawer.h"
 #include "mapview/draw/best_track_surface.h"
 #include "mapview/draw/map_surface.h"
-#include "mapview/map_view_host.h"
+#include "mapview/recording_map_view_host.h"
 #include "mapview/ui/qt_canvas.h"
 #include "platform/file_io.h"
 #include "platform/program_folder.h"
@@ -25,23 +25,6 @@
 
 namespace vantorel {
 namespace {
-
-// A map view without a window around a real canvas of the map's size.
-class BenchHost : public MapViewHost {
- public:
-  BenchHost() : canvas_(nullptr, 5400, 2700) {}
-  Canvas& MapCanvas() override { return canvas_; }
-  int ClientWidth() const override { return 1280; }
-  int ClientHeight() const override { return 800; }
-  void SetOverlayLabelsVisible(bool, bool, bool) override {}
-  void PlaceOverlayLabels() override {}
-  void UpdateStormLabels(bool) override {}
-  std::string StormLabelText() const override { return ""; }
-  std::string AceLabelText() const override { return ""; }
-  void LayoutMainWindow() override {}
-  void UpdateMapView(int, int, int) override {}
-  QtCanvas canvas_;
-};
 
 void DrawLook(benchmark::State& state, int look, bool auto_save) {
   const std::string folder = PrivateTempFolder() + "/bench_best_track";
@@ -65,10 +48,13 @@ void DrawLook(benchmark::State& state, int look, bool auto_save) {
   AppOptions().intensity_mark = 1;
   SetFixPauseMilliseconds(0);
   GdipSessionStartup();
-  BenchHost host;
+  // A map view without a window around a real canvas of the map's size.
+  QtCanvas canvas(nullptr, 5400, 2700);
+  RecordingMapViewHost host(canvas, 1280, 800);
+  host.set_record_calls(false);
   GdipMapLayer layer;
   // The one-time surface preparation; the drawer's own calls then keep the bitmap.
-  PrepareGdipSurface(host.canvas_, false, false);
+  PrepareGdipSurface(canvas, false, false);
   for (auto _ : state) {
     DrawBestTrack(host, layer, track, 0);
     if (look == 2) DrawBestTrack(host, layer, track, 1);

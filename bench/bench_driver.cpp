@@ -18,7 +18,7 @@
 #include "mapview/draw/best_track_drawer.h"
 #include "mapview/draw/drawing_driver.h"
 #include "mapview/draw/gdip_anti_aliased_layer.h"
-#include "mapview/map_view_host.h"
+#include "mapview/recording_map_view_host.h"
 #include "mapview/ui/qt_canvas.h"
 #include "platform/file_io.h"
 #include "platform/program_folder.h"
@@ -26,25 +26,6 @@
 
 namespace vantorel {
 namespace {
-
-class BenchHost : public MapViewHost {
- public:
-  BenchHost() : canvas(nullptr, 5400, 2700) {
-    canvas.SetBackgroundPicture(
-        ReadWholeFile(std::string(VANTOREL_BUILT_PROGRAM_DIR) + "/nasa/nasa_3.jpg").value_or(std::string()));
-  }
-  Canvas& MapCanvas() override { return canvas; }
-  int ClientWidth() const override { return 1280; }
-  int ClientHeight() const override { return 800; }
-  void SetOverlayLabelsVisible(bool, bool, bool) override {}
-  void PlaceOverlayLabels() override {}
-  void UpdateStormLabels(bool) override {}
-  std::string StormLabelText() const override { return {}; }
-  std::string AceLabelText() const override { return {}; }
-  void LayoutMainWindow() override {}
-  void UpdateMapView(int, int, int) override {}
-  QtCanvas canvas;
-};
 
 void DrawThirteen(benchmark::State& state, int look) {
   const std::string folder = PrivateTempFolder() + "/bench_driver";
@@ -61,7 +42,11 @@ void DrawThirteen(benchmark::State& state, int look) {
   ScriptedServices services;
   ScopedServices scoped(&services);
   GdipSessionStartup();
-  BenchHost host;
+  QtCanvas canvas(nullptr, 5400, 2700);
+  canvas.SetBackgroundPicture(
+      ReadWholeFile(std::string(VANTOREL_BUILT_PROGRAM_DIR) + "/nasa/nasa_3.jpg").value_or(std::string()));
+  RecordingMapViewHost host(canvas, 1280, 800);
+  host.set_record_calls(false);
   SetMapViewHost(&host);
   ResetGlobals();
   ResetOptions();
@@ -71,13 +56,13 @@ void DrawThirteen(benchmark::State& state, int look) {
   SetAntiAliasedLayer(&ProgramAntiAliasedLayer());
   DriverHooks().draw_best_track = [](const std::string& path, int pass) { DrawBestTrack(path, pass); };
   for (auto _ : state) {
-    host.canvas.Clear();
+    canvas.Clear();
     Globals().open_file_queue = decks;
     DrawQueuedFiles();
   }
   state.counters["files"] = static_cast<double>(decks.size());
   state.counters["messages"] = static_cast<double>(services.CountOf("message"));
-  if (const char* keep = std::getenv("VANTOREL_KEEP_DRIVER_MAP")) host.canvas.Image().save(keep);
+  if (const char* keep = std::getenv("VANTOREL_KEEP_DRIVER_MAP")) canvas.Image().save(keep);
   DriverHooks() = DrawingDriverHooks{};
   SetAntiAliasedLayer(nullptr);
   SetMapViewHost(nullptr);

@@ -13,8 +13,8 @@
 #include "mapview/map_picture.h"
 #include "mapview/map_view_host.h"
 #include "mapview/recording_canvas.h"
+#include "mapview/recording_map_view_host.h"
 #include "platform/scripted_services.h"
-#include "tests/support/recording_map_view_host.h"
 
 namespace vantorel {
 namespace {
