@@ -3,14 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "../app/temp_program_folder.h"
-#include "gdiplus/gdip_globals.h"
-#include "gdiplus/gdip_session.h"
-#include "mapview/draw/map_surface.h"
 #include "mapview/map_picture.h"
 #include "mapview/recording_canvas.h"
-#include "mapview/recording_map_view_host.h"
-#include "platform/scripted_services.h"
+#include "tests/mapview/gdip_surface_test_support.h"
 
 namespace vantorel {
 namespace {
@@ -23,35 +18,15 @@ void Paint(Canvas& canvas, std::uint32_t seed) {
   canvas.PixelsChanged();
 }
 
-std::vector<std::uint32_t> Copy(Canvas& canvas) {
-  const CanvasPixels p = canvas.Pixels();
-  std::vector<std::uint32_t> out;
-  for (int y = 0; y < p.height; ++y) out.insert(out.end(), p.data + y * p.stride, p.data + y * p.stride + p.width);
-  return out;
-}
-
-class MapSurfaceTest : public TempProgramFolderTest {
+class MapSurfaceTest : public GdipSurfaceTest {
  protected:
-  void SetUp() override {
-    TempProgramFolderTest::SetUp();
-    GdipSessionStartup();
-    SetMapViewHost(&host_);
-    SetServices(&services_);
-  }
-  void TearDown() override {
-    SetServices(nullptr);
-    SetMapViewHost(nullptr);
-    ReleaseMapDrawingObjects();
-    TempProgramFolderTest::TearDown();
-  }
-  RecordingMapViewHost host_{64, 32, 100, 50};
+  MapSurfaceTest() : GdipSurfaceTest(64, 32, 100, 50) {}
   RecordingCanvas& canvas_ = host_.Recording();
-  ScriptedServices services_;
 };
 
 TEST_F(MapSurfaceTest, BackupThenRefreshGivesTheSamePixels) {
   Paint(canvas_, 1234);
-  const auto before = Copy(canvas_);
+  const auto before = CanvasPixelCopy(canvas_);
   EXPECT_EQ(BackupMapView(true), 0);
   ASSERT_EQ(services_.CallsOf("message").size(), 1u);
   EXPECT_EQ(services_.CallsOf("message")[0].text, "界面备份完成。");
@@ -62,10 +37,10 @@ TEST_F(MapSurfaceTest, BackupThenRefreshGivesTheSamePixels) {
   EXPECT_EQ(decoded->pixels, before);
 
   Paint(canvas_, 999);
-  ASSERT_NE(Copy(canvas_), before);
+  ASSERT_NE(CanvasPixelCopy(canvas_), before);
   Globals().storm_name_label_shown = false;
   RefreshMapView(false);
-  EXPECT_EQ(Copy(canvas_), before);
+  EXPECT_EQ(CanvasPixelCopy(canvas_), before);
   EXPECT_EQ(host_.CallsOf("storm_labels").size(), 1u);
   ASSERT_FALSE(host_.CallsOf("labels").empty());
   EXPECT_EQ(host_.CallsOf("labels").back(), "labels 1 0 1");
