@@ -3,12 +3,8 @@
 // the timing. A second set saves "Map.png" at the end of each track (AutoSave).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <cstdlib>
-
-#include <filesystem>
-
 #include "app/globals.h"
+#include "bench/bench_support.h"
 #include "app/options.h"
 #include "gdiplus/gdip_globals.h"
 #include "gdiplus/gdip_session.h"
@@ -27,16 +23,10 @@ namespace vantorel {
 namespace {
 
 void DrawLook(benchmark::State& state, int look, bool auto_save) {
-  const std::string folder = PrivateTempFolder() + "/bench_best_track";
-  std::filesystem::remove_all(folder);
-  MakeDirectoryPath(folder);
-  std::filesystem::copy_file(std::string(VANTOREL_BUILT_PROGRAM_DIR) + "/color.dll", folder + "/color.dll");
-  SetProgramFolder(folder);
   const std::string save = auto_save ? "1" : "0";
-  WriteFileAtomic(folder + "/Settings.ini",
-                  "[VKSRMode]\r\nNoSawtooth=1\r\n[WikipediaMode]\r\nNoSawtooth=1\r\n"
-                  "[GenMode]\r\nAutoSave=" +
-                      save + "\r\n");
+  const std::string folder = MakeBenchProgramFolder(
+      "bench_best_track",
+      "[VKSRMode]\r\nNoSawtooth=1\r\n[WikipediaMode]\r\nNoSawtooth=1\r\n[GenMode]\r\nAutoSave=" + save + "\r\n");
   const std::string track = folder + "/halong.tcl";
   WriteFileAtomic(track, BdeckToTclText(*ReadWholeFile(std::string(VANTOREL_TESTDATA_DIR) + "/atcf/bwp112014.dat")));
   ScriptedServices services;
@@ -78,11 +68,4 @@ BENCHMARK(BM_WikiTwoPassesAutoSave)->Unit(benchmark::kMillisecond)->Iterations(3
 }  // namespace
 }  // namespace vantorel
 
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return vantorel::RunQtBenchmarks(argc, argv); }

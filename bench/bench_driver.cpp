@@ -5,12 +5,12 @@
 // saves and paints back the whole bitmap.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
 #include "app/globals.h"
+#include "bench/bench_support.h"
 #include "app/options.h"
 #include "gdiplus/gdip_globals.h"
 #include "gdiplus/gdip_session.h"
@@ -28,12 +28,8 @@ namespace vantorel {
 namespace {
 
 void DrawThirteen(benchmark::State& state, int look) {
-  const std::string folder = PrivateTempFolder() + "/bench_driver";
-  std::filesystem::remove_all(folder);
-  MakeDirectoryPath(folder);
-  std::filesystem::copy_file(std::string(VANTOREL_BUILT_PROGRAM_DIR) + "/color.dll", folder + "/color.dll");
-  WriteFileAtomic(folder + "/Settings.ini", "[VKSRMode]\r\nNoSawtooth=1\r\n[GenMode]\r\nAutoDraw=1\r\n");
-  SetProgramFolder(folder);
+  const std::string folder =
+      MakeBenchProgramFolder("bench_driver", "[VKSRMode]\r\nNoSawtooth=1\r\n[GenMode]\r\nAutoDraw=1\r\n");
   std::vector<std::string> decks;
   for (const auto& entry : std::filesystem::directory_iterator(std::string(VANTOREL_TESTDATA_DIR) + "/atcf")) {
     if (entry.path().extension() == ".dat") decks.push_back(entry.path().string());
@@ -79,11 +75,4 @@ BENCHMARK(BM_DrawThirteenBdecksVksrAntiAliased)->Unit(benchmark::kMillisecond)->
 }  // namespace
 }  // namespace vantorel
 
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return vantorel::RunQtBenchmarks(argc, argv); }
