@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "app/globals.h"
-#include "bench/bench_support.h"
 #include "app/options.h"
+#include "bench/bench_support.h"
 #include "gdiplus/gdip_globals.h"
 #include "gdiplus/gdip_session.h"
 #include "mapview/ace_grid.h"

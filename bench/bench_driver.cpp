@@ -10,8 +10,8 @@
 #include <filesystem>
 
 #include "app/globals.h"
-#include "bench/bench_support.h"
 #include "app/options.h"
+#include "bench/bench_support.h"
 #include "gdiplus/gdip_globals.h"
 #include "gdiplus/gdip_session.h"
 #include "mapview/draw/anti_aliased_layer.h"
