@@ -3,20 +3,16 @@
 // the timing. A second set saves "Map.png" at the end of each track (AutoSave).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <cstdlib>
-
-#include <filesystem>
-
 #include "app/globals.h"
 #include "app/options.h"
+#include "bench/bench_support.h"
 #include "gdiplus/gdip_globals.h"
 #include "gdiplus/gdip_session.h"
 #include "mapview/ace_grid.h"
 #include "mapview/draw/best_track_drawer.h"
 #include "mapview/draw/best_track_surface.h"
 #include "mapview/draw/map_surface.h"
-#include "mapview/map_view_host.h"
+#include "mapview/recording_map_view_host.h"
 #include "mapview/ui/qt_canvas.h"
 #include "platform/file_io.h"
 #include "platform/program_folder.h"
@@ -26,34 +22,11 @@
 namespace vantorel {
 namespace {
 
-// A map view without a window around a real canvas of the map's size.
-class BenchHost : public MapViewHost {
- public:
-  BenchHost() : canvas_(nullptr, 5400, 2700) {}
-  Canvas& MapCanvas() override { return canvas_; }
-  int ClientWidth() const override { return 1280; }
-  int ClientHeight() const override { return 800; }
-  void SetOverlayLabelsVisible(bool, bool, bool) override {}
-  void PlaceOverlayLabels() override {}
-  void UpdateStormLabels(bool) override {}
-  std::string StormLabelText() const override { return ""; }
-  std::string AceLabelText() const override { return ""; }
-  void LayoutMainWindow() override {}
-  void UpdateMapView(int, int, int) override {}
-  QtCanvas canvas_;
-};
-
 void DrawLook(benchmark::State& state, int look, bool auto_save) {
-  const std::string folder = PrivateTempFolder() + "/bench_best_track";
-  std::filesystem::remove_all(folder);
-  MakeDirectoryPath(folder);
-  std::filesystem::copy_file(std::string(VANTOREL_BUILT_PROGRAM_DIR) + "/color.dll", folder + "/color.dll");
-  SetProgramFolder(folder);
   const std::string save = auto_save ? "1" : "0";
-  WriteFileAtomic(folder + "/Settings.ini",
-                  "[VKSRMode]\r\nNoSawtooth=1\r\n[WikipediaMode]\r\nNoSawtooth=1\r\n"
-                  "[GenMode]\r\nAutoSave=" +
-                      save + "\r\n");
+  const std::string folder = MakeBenchProgramFolder(
+      "bench_best_track",
+      "[VKSRMode]\r\nNoSawtooth=1\r\n[WikipediaMode]\r\nNoSawtooth=1\r\n[GenMode]\r\nAutoSave=" + save + "\r\n");
   const std::string track = folder + "/halong.tcl";
   WriteFileAtomic(track, BdeckToTclText(*ReadWholeFile(std::string(VANTOREL_TESTDATA_DIR) + "/atcf/bwp112014.dat")));
   ScriptedServices services;
@@ -65,10 +38,13 @@ void DrawLook(benchmark::State& state, int look, bool auto_save) {
   AppOptions().intensity_mark = 1;
   SetFixPauseMilliseconds(0);
   GdipSessionStartup();
-  BenchHost host;
+  // A map view without a window around a real canvas of the map's size.
+  QtCanvas canvas(nullptr, 5400, 2700);
+  RecordingMapViewHost host(canvas, 1280, 800);
+  host.set_record_calls(false);
   GdipMapLayer layer;
   // The one-time surface preparation; the drawer's own calls then keep the bitmap.
-  PrepareGdipSurface(host.canvas_, false, false);
+  PrepareGdipSurface(canvas, false, false);
   for (auto _ : state) {
     DrawBestTrack(host, layer, track, 0);
     if (look == 2) DrawBestTrack(host, layer, track, 1);
@@ -92,11 +68,4 @@ BENCHMARK(BM_WikiTwoPassesAutoSave)->Unit(benchmark::kMillisecond)->Iterations(3
 }  // namespace
 }  // namespace vantorel
 
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return vantorel::RunQtBenchmarks(argc, argv); }

@@ -9,8 +9,8 @@
 
 #include "app/globals.h"
 #include "mapview/map_picture.h"
-#include "mapview/map_view_host.h"
 #include "mapview/recording_canvas.h"
+#include "mapview/recording_map_view_host.h"
 #include "platform/file_io.h"
 #include "platform/scripted_services.h"
 #include "windows/draw/image_captures.h"
@@ -19,35 +19,26 @@ namespace vantorel {
 namespace {
 
 // The real scale-3 map (nasa_3.jpg of the assembled program folder) on the map canvas.
-class BenchHost : public MapViewHost {
- public:
-  BenchHost() : map(5400, 2700) {
-    map.set_record_pixels(false);
-    const auto picture =
-        DecodePicture(ReadWholeFile(std::string(VANTOREL_BUILT_PROGRAM_DIR) + "/nasa/nasa_3.jpg").value_or(""));
-    const CanvasPixels p = map.Pixels();
-    if (!picture || picture->width != p.width || picture->height != p.height) std::abort();
-    for (int y = 0; y < p.height; ++y) {
-      std::copy_n(picture->pixels.data() + static_cast<std::ptrdiff_t>(y) * p.width, p.width,
-                  p.data + static_cast<std::ptrdiff_t>(y) * p.stride);
-    }
+std::unique_ptr<RecordingMapViewHost> MakeHost() {
+  auto host = std::make_unique<RecordingMapViewHost>(5400, 2700, 1280, 800);
+  host->set_record_calls(false);
+  RecordingCanvas& map = host->Recording();
+  map.set_record_pixels(false);
+  const auto picture =
+      DecodePicture(ReadWholeFile(std::string(VANTOREL_BUILT_PROGRAM_DIR) + "/nasa/nasa_3.jpg").value_or(""));
+  const CanvasPixels p = map.Pixels();
+  if (!picture || picture->width != p.width || picture->height != p.height) std::abort();
+  for (int y = 0; y < p.height; ++y) {
+    std::copy_n(picture->pixels.data() + static_cast<std::ptrdiff_t>(y) * p.width, p.width,
+                p.data + static_cast<std::ptrdiff_t>(y) * p.stride);
   }
-  Canvas& MapCanvas() override { return map; }
-  int ClientWidth() const override { return 1280; }
-  int ClientHeight() const override { return 800; }
-  void SetOverlayLabelsVisible(bool, bool, bool) override {}
-  void PlaceOverlayLabels() override {}
-  void UpdateStormLabels(bool) override {}
-  std::string StormLabelText() const override { return "Typhoon HALONG"; }
-  std::string AceLabelText() const override { return "ACE 40"; }
-  void LayoutMainWindow() override {}
-  void UpdateMapView(int, int, int) override {}
-  RecordingCanvas map;
-};
+  host->SetLabelTexts("Typhoon HALONG", "ACE 40");
+  return host;
+}
 
 void BM_CaptureWholeMapScale3(benchmark::State& state) {
-  BenchHost host;
-  SetMapViewHost(&host);
+  const auto host = MakeHost();
+  SetMapViewHost(host.get());
   ScriptedServices services;
   ScopedServices scoped(&services);
   const std::string out = PrivateTempFolder() + "/bench_whole.png";
@@ -62,8 +53,8 @@ void BM_CaptureWholeMapScale3(benchmark::State& state) {
 BENCHMARK(BM_CaptureWholeMapScale3)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_CaptureTrackAreaHalong(benchmark::State& state) {
-  BenchHost host;
-  SetMapViewHost(&host);
+  const auto host = MakeHost();
+  SetMapViewHost(host.get());
   ScriptedServices services;
   ScopedServices scoped(&services);
   // Halong 2014 at scale 3: about 128E-150E, 10N-45N.

@@ -5,20 +5,20 @@
 // saves and paints back the whole bitmap.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
 #include "app/globals.h"
 #include "app/options.h"
+#include "bench/bench_support.h"
 #include "gdiplus/gdip_globals.h"
 #include "gdiplus/gdip_session.h"
 #include "mapview/draw/anti_aliased_layer.h"
 #include "mapview/draw/best_track_drawer.h"
 #include "mapview/draw/drawing_driver.h"
 #include "mapview/draw/gdip_anti_aliased_layer.h"
-#include "mapview/map_view_host.h"
+#include "mapview/recording_map_view_host.h"
 #include "mapview/ui/qt_canvas.h"
 #include "platform/file_io.h"
 #include "platform/program_folder.h"
@@ -27,32 +27,9 @@
 namespace vantorel {
 namespace {
 
-class BenchHost : public MapViewHost {
- public:
-  BenchHost() : canvas(nullptr, 5400, 2700) {
-    canvas.SetBackgroundPicture(
-        ReadWholeFile(std::string(VANTOREL_BUILT_PROGRAM_DIR) + "/nasa/nasa_3.jpg").value_or(std::string()));
-  }
-  Canvas& MapCanvas() override { return canvas; }
-  int ClientWidth() const override { return 1280; }
-  int ClientHeight() const override { return 800; }
-  void SetOverlayLabelsVisible(bool, bool, bool) override {}
-  void PlaceOverlayLabels() override {}
-  void UpdateStormLabels(bool) override {}
-  std::string StormLabelText() const override { return {}; }
-  std::string AceLabelText() const override { return {}; }
-  void LayoutMainWindow() override {}
-  void UpdateMapView(int, int, int) override {}
-  QtCanvas canvas;
-};
-
 void DrawThirteen(benchmark::State& state, int look) {
-  const std::string folder = PrivateTempFolder() + "/bench_driver";
-  std::filesystem::remove_all(folder);
-  MakeDirectoryPath(folder);
-  std::filesystem::copy_file(std::string(VANTOREL_BUILT_PROGRAM_DIR) + "/color.dll", folder + "/color.dll");
-  WriteFileAtomic(folder + "/Settings.ini", "[VKSRMode]\r\nNoSawtooth=1\r\n[GenMode]\r\nAutoDraw=1\r\n");
-  SetProgramFolder(folder);
+  const std::string folder =
+      MakeBenchProgramFolder("bench_driver", "[VKSRMode]\r\nNoSawtooth=1\r\n[GenMode]\r\nAutoDraw=1\r\n");
   std::vector<std::string> decks;
   for (const auto& entry : std::filesystem::directory_iterator(std::string(VANTOREL_TESTDATA_DIR) + "/atcf")) {
     if (entry.path().extension() == ".dat") decks.push_back(entry.path().string());
@@ -61,7 +38,11 @@ void DrawThirteen(benchmark::State& state, int look) {
   ScriptedServices services;
   ScopedServices scoped(&services);
   GdipSessionStartup();
-  BenchHost host;
+  QtCanvas canvas(nullptr, 5400, 2700);
+  canvas.SetBackgroundPicture(
+      ReadWholeFile(std::string(VANTOREL_BUILT_PROGRAM_DIR) + "/nasa/nasa_3.jpg").value_or(std::string()));
+  RecordingMapViewHost host(canvas, 1280, 800);
+  host.set_record_calls(false);
   SetMapViewHost(&host);
   ResetGlobals();
   ResetOptions();
@@ -71,13 +52,13 @@ void DrawThirteen(benchmark::State& state, int look) {
   SetAntiAliasedLayer(&ProgramAntiAliasedLayer());
   DriverHooks().draw_best_track = [](const std::string& path, int pass) { DrawBestTrack(path, pass); };
   for (auto _ : state) {
-    host.canvas.Clear();
+    canvas.Clear();
     Globals().open_file_queue = decks;
     DrawQueuedFiles();
   }
   state.counters["files"] = static_cast<double>(decks.size());
   state.counters["messages"] = static_cast<double>(services.CountOf("message"));
-  if (const char* keep = std::getenv("VANTOREL_KEEP_DRIVER_MAP")) host.canvas.Image().save(keep);
+  if (const char* keep = std::getenv("VANTOREL_KEEP_DRIVER_MAP")) canvas.Image().save(keep);
   DriverHooks() = DrawingDriverHooks{};
   SetAntiAliasedLayer(nullptr);
   SetMapViewHost(nullptr);
@@ -94,11 +75,4 @@ BENCHMARK(BM_DrawThirteenBdecksVksrAntiAliased)->Unit(benchmark::kMillisecond)->
 }  // namespace
 }  // namespace vantorel
 
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return vantorel::RunQtBenchmarks(argc, argv); }

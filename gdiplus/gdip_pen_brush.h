@@ -8,6 +8,13 @@
 
 namespace vantorel {
 
+// The library's enumeration values the drawers use.
+inline constexpr int kGdipUnitWorld = 0;
+inline constexpr int kGdipUnitPixel = 2;
+inline constexpr int kGdipLineJoinRound = 2;
+inline constexpr int kGdipLineCapRound = 2;
+inline constexpr int kGdipDashStyleDot = 2;
+
 class GdipPen : public GdipObject {
  public:
   GdipPen() : GdipObject(GdipKind::kPen) {}

@@ -9,7 +9,9 @@ namespace vantorel {
 // Status codes of the drawing library that the layer itself sets or callers test.
 inline constexpr int kGdipOk = 0;
 inline constexpr int kGdipInvalidParameter = 2;
+inline constexpr int kGdipOutOfMemory = 3;
 inline constexpr int kGdipNotImplemented = 6;
+inline constexpr int kGdipWin32Error = 7;  // also what the library reports when a file cannot be written
 
 // Status of the most recent library call made by a wrapper operation (success included).
 extern int GdipStatus;

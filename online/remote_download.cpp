@@ -1,5 +1,8 @@
 #include "online/remote_download.h"
 
+#include <optional>
+#include <utility>
+
 #include "app/globals.h"
 #include "app/options.h"
 #include "online/internet_client.h"
@@ -44,6 +47,30 @@ const TrackConverters& ConvertersOf(const DownloadRequest& request) {
   return request.converters != nullptr ? *request.converters : DefaultTrackConverters();
 }
 
+// Starts the result for one remote file; false (status kInvalidName) when its name is refused.
+bool StartDownload(const DownloadRequest& request, std::string remote_name, bool name_ok, DownloadResult& result) {
+  result.storm_id = request.storm_id;
+  result.remote_name = std::move(remote_name);
+  if (!name_ok) result.status = DownloadStatus::kInvalidName;
+  return name_ok;
+}
+
+// Fetches the result's remote file; nothing (status kCancelled) when the user cancelled.
+std::optional<TransferResult> FetchRemote(const DownloadRequest& request, DownloadResult& result) {
+  TransferResult fetched = FetchFromSource(request.source, result.remote_name, request.cancel, result.url);
+  if (fetched.status == TransferStatus::kCancelled) {
+    result.status = DownloadStatus::kCancelled;
+    return std::nullopt;
+  }
+  return fetched;
+}
+
+// A converted download is done when it brought text, empty otherwise.
+void FinishConverted(const std::string& text, DownloadResult& result) {
+  result.bytes = text.size();
+  result.status = text.empty() ? DownloadStatus::kEmpty : DownloadStatus::kDone;
+}
+
 }  // namespace
 
 int RadiiModeFromOptions() {
@@ -74,18 +101,13 @@ std::string FtpDownloadFile(const std::string& source, const std::string& file_n
 
 DownloadResult DownloadBdeckTrack(const DownloadRequest& request) {
   DownloadResult result;
-  result.storm_id = request.storm_id;
-  result.remote_name = "b" + request.storm_id + "." + request.extension;
-  if (!IsValidStormId(request.storm_id) || !IsValidFileExtension(request.extension)) {
-    result.status = DownloadStatus::kInvalidName;
+  if (!StartDownload(request, "b" + request.storm_id + "." + request.extension,
+                     IsValidStormId(request.storm_id) && IsValidFileExtension(request.extension), result)) {
     return result;
   }
-  const TransferResult fetched = FetchFromSource(request.source, result.remote_name, request.cancel, result.url);
-  if (fetched.status == TransferStatus::kCancelled) {
-    result.status = DownloadStatus::kCancelled;
-    return result;
-  }
-  const std::string& text = fetched.body;
+  const std::optional<TransferResult> fetched = FetchRemote(request, result);
+  if (!fetched) return result;
+  const std::string& text = fetched->body;
   const TrackConverters& converters = ConvertersOf(request);
   const std::string stem = "b" + request.storm_id;
   if (converters.bdeck_to_tcl) converters.bdeck_to_tcl(text, stem + ".tcl", "");
@@ -93,8 +115,7 @@ DownloadResult DownloadBdeckTrack(const DownloadRequest& request) {
     converters.bdeck_to_radii(text, stem + ".rad", request.radii_mode, "");
   }
   result.track_file = ProgramPath("Data/bdeck/" + stem + ".tcl");
-  result.bytes = text.size();
-  result.status = text.empty() ? DownloadStatus::kEmpty : DownloadStatus::kDone;
+  FinishConverted(text, result);
   return result;
 }
 
@@ -106,33 +127,23 @@ void FinishBdeckLoad(const DownloadResult& result) {
 
 DownloadResult DownloadForecastTrack(const DownloadRequest& request) {
   DownloadResult result;
-  result.storm_id = request.storm_id;
-  result.remote_name = request.storm_id + ".fst";
-  if (!IsValidStormId(request.storm_id)) {
-    result.status = DownloadStatus::kInvalidName;
-    return result;
-  }
-  const TransferResult fetched = FetchFromSource(request.source, result.remote_name, request.cancel, result.url);
-  if (fetched.status == TransferStatus::kCancelled) {
-    result.status = DownloadStatus::kCancelled;
-    return result;
-  }
-  const std::string& text = fetched.body;
+  if (!StartDownload(request, request.storm_id + ".fst", IsValidStormId(request.storm_id), result)) return result;
+  const std::optional<TransferResult> fetched = FetchRemote(request, result);
+  if (!fetched) return result;
+  const std::string& text = fetched->body;
   const TrackConverters& converters = ConvertersOf(request);
   if (converters.fst_to_log) converters.fst_to_log(text, request.storm_id + ".log", "");
   if (converters.bdeck_to_radii) converters.bdeck_to_radii(text, "f" + request.storm_id + ".rad", 0, "");
-  result.bytes = text.size();
-  result.status = text.empty() ? DownloadStatus::kEmpty : DownloadStatus::kDone;
+  FinishConverted(text, result);
   return result;
 }
 
 DownloadResult DownloadRemoteFile(const DownloadRequest& request, RawKind kind) {
   DownloadResult result;
-  result.storm_id = request.storm_id;
   const bool forecast = kind == RawKind::kForecast;
-  result.remote_name = forecast ? request.storm_id + ".fst" : "b" + request.storm_id + "." + request.extension;
-  if (!IsValidStormId(request.storm_id) || (!forecast && !IsValidFileExtension(request.extension))) {
-    result.status = DownloadStatus::kInvalidName;
+  if (!StartDownload(request, forecast ? request.storm_id + ".fst" : "b" + request.storm_id + "." + request.extension,
+                     IsValidStormId(request.storm_id) && (forecast || IsValidFileExtension(request.extension)),
+                     result)) {
     return result;
   }
   if (StartsWithIgnoreCase(request.source, "https://")) {
@@ -144,23 +155,20 @@ DownloadResult DownloadRemoteFile(const DownloadRequest& request, RawKind kind) 
     result.status = DownloadStatus::kRefusedSource;
     return result;
   }
-  const TransferResult fetched = FetchFromSource(request.source, result.remote_name, request.cancel, result.url);
-  if (fetched.status == TransferStatus::kCancelled) {
-    result.status = DownloadStatus::kCancelled;
-    return result;
-  }
+  const std::optional<TransferResult> fetched = FetchRemote(request, result);
+  if (!fetched) return result;
   result.saved_path = ProgramPath("Data/Download/" + result.remote_name);
   // A failed fetch writes nothing, so an earlier good download of the same file survives.
-  if (fetched.body.empty()) {
+  if (fetched->body.empty()) {
     result.status = DownloadStatus::kEmpty;
     return result;
   }
   MakeDirectoryPath(ProgramPath("Data/Download"));
-  if (!WriteFileAtomic(result.saved_path, fetched.body)) {
+  if (!WriteFileAtomic(result.saved_path, fetched->body)) {
     result.status = DownloadStatus::kWriteFailed;
     return result;
   }
-  result.bytes = fetched.body.size();
+  result.bytes = fetched->body.size();
   result.status = DownloadStatus::kDone;
   return result;
 }

@@ -25,4 +25,25 @@ void AppendCoordinate(std::string& out, std::string_view field, char negative_le
   if (text.find('.') == std::string::npos) out += ".0";
 }
 
+void AppendPositionAndIntensity(std::string& out, const std::vector<std::string_view>& fields) {
+  const std::size_t count = fields.size();
+  const auto column = [&](std::size_t n) { return TrimView(fields[n - 1]); };
+  if (count >= 7) {
+    AppendCoordinate(out, column(7), 'S');
+    out += ' ';
+  }
+  if (count >= 8) {
+    AppendCoordinate(out, column(8), 'W');
+    out += ' ';
+  }
+  if (count >= 9) {
+    AppendSingle(out, ReadNumber(column(9)));  // wind, kt
+    out += ' ';
+  }
+  if (count >= 10) {
+    AppendSingle(out, ReadNumber(column(10)));  // pressure, hPa
+    out += ' ';
+  }
+}
+
 }  // namespace vantorel

@@ -2,6 +2,7 @@
 // Line and field handling shared by the ATCF converters (best track, wind radii, forecast).
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantorel {
 
@@ -42,5 +43,9 @@ void AppendSingle(std::string& out, double value);
 // degree, negated when the field holds `negative_letter` ('S' or 'W') anywhere, "%.6g",
 // with ".0" added when the number holds no ".": 123N -> 12.3, 50N -> 5.0, 1800W -> -180.0.
 void AppendCoordinate(std::string& out, std::string_view field, char negative_letter);
+
+// Appends the tokens of columns 7 to 10 (latitude, longitude, wind in kt, pressure in hPa),
+// each followed by one blank, as far as the line's fields reach.
+void AppendPositionAndIntensity(std::string& out, const std::vector<std::string_view>& fields);
 
 }  // namespace vantorel

@@ -21,22 +21,7 @@ void AppendDataLine(std::string& out, const std::vector<std::string_view>& field
   const std::string_view minutes = column(4);
   out += minutes.empty() ? std::string_view("00") : minutes;
   out += ' ';
-  if (count >= 7) {
-    AppendCoordinate(out, column(7), 'S');
-    out += ' ';
-  }
-  if (count >= 8) {
-    AppendCoordinate(out, column(8), 'W');
-    out += ' ';
-  }
-  if (count >= 9) {
-    AppendSingle(out, ReadNumber(column(9)));  // wind, kt
-    out += ' ';
-  }
-  if (count >= 10) {
-    AppendSingle(out, ReadNumber(column(10)));  // pressure, hPa
-    out += ' ';
-  }
+  AppendPositionAndIntensity(out, fields);
   if (count >= 11) {
     out += column(11);
     out += ' ';

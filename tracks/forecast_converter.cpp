@@ -28,18 +28,7 @@ std::string FstToLogText(std::string_view text) {
     out += " P+";
     out += period;
     out += ' ';
-    AppendCoordinate(out, column(7), 'S');
-    out += ' ';
-    AppendCoordinate(out, column(8), 'W');
-    out += ' ';
-    if (count >= 9) {
-      AppendSingle(out, ReadNumber(column(9)));  // wind, kt
-      out += ' ';
-    }
-    if (count >= 10) {
-      AppendSingle(out, ReadNumber(column(10)));  // pressure, hPa
-      out += ' ';
-    }
+    AppendPositionAndIntensity(out, fields);  // the count is at least 8 here
     if (count >= 11) {
       const std::string_view type = column(11);
       out += type.empty() ? std::string_view("XX") : type;

@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "app/language.h"
 #include "app/options.h"
+#include "gdiplus/gdip_pen_brush.h"
 #include "mapview/ace_grid.h"
 #include "mapview/color_plugin.h"
 #include "mapview/draw/best_track_surface.h"
@@ -28,8 +29,6 @@ namespace {
 int g_pause_ms = 20;
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
-constexpr int kUnitWorld = 0;
-constexpr int kUnitPixel = 2;
 // Track files are a few kilobytes; anything beyond this is not a track.
 constexpr std::size_t kMaxTrackFileBytes = std::size_t{64} << 20;
 
@@ -144,13 +143,14 @@ void DrawBestTrack(MapViewHost& host, TrackAntiAliasedLayer& layer, const std::s
         canvas.SetPenColour(segment_colour);
         if (vksr_aa) {
           // The anti-aliased line lies at the fix's true map y.
-          layer.SetPen(ToGdipArgb(canvas.PenColour()), static_cast<float>(canvas.PenWidth()), kUnitWorld, true);
+          layer.SetPen(ToGdipArgb(canvas.PenColour()), static_cast<float>(canvas.PenWidth()), kGdipUnitWorld, true);
           surface.DrawWrappedSegment(true, x, y - 1, px, py - 1);
         }
         surface.DrawWrappedSegment(false, x + 0.5f, y + 0.5f, px + 0.5f, py + 0.5f);
       } else if (wiki && synoptic) {
         const std::optional<int> line_width = WikiLineWidth(ini, width);
-        if (wiki_aa && line_width) layer.SetPen(ToGdipArgb(kWhite), static_cast<float>(*line_width), kUnitPixel, true);
+        if (wiki_aa && line_width)
+          layer.SetPen(ToGdipArgb(kWhite), static_cast<float>(*line_width), kGdipUnitPixel, true);
         canvas.SetPenColour(kWhite);
         if (line_width) canvas.SetPenWidth(*line_width);
         surface.DrawWrappedSegment(wiki_aa, x, y, px, py);

@@ -13,12 +13,6 @@
 namespace vantorel {
 
 namespace {
-// Library enumeration values.
-constexpr int kLineJoinRound = 2;
-constexpr int kLineCapRound = 2;
-constexpr int kUnitWorld = 0;
-constexpr int kUnitPixel = 2;
-constexpr int kStatusWin32Error = 7;  // what the library reports when a file cannot be written
 
 // Segments and marks are kept within this margin around the map, in pixels beyond one whole
 // map width on either side (the wrap copies reach one map width off the edges).
@@ -43,9 +37,9 @@ void GdipMapLayer::Prepare(Canvas& canvas, bool auto_draw, bool auto_save) {
 void GdipMapLayer::SetPen(std::uint32_t argb, float width, int unit, bool rounded) {
   MapPen.Create(argb, width, unit);
   if (rounded) {
-    MapPen.SetLineJoin(kLineJoinRound);
-    MapPen.SetStartCap(kLineCapRound);
-    MapPen.SetEndCap(kLineCapRound);
+    MapPen.SetLineJoin(kGdipLineJoinRound);
+    MapPen.SetStartCap(kGdipLineCapRound);
+    MapPen.SetEndCap(kGdipLineCapRound);
   }
 }
 
@@ -61,7 +55,7 @@ void GdipMapLayer::SetBrush(std::uint32_t argb) { MapBrush.Create(argb); }
 void GdipMapLayer::MakeMarkPen(std::uint32_t argb, float width) {
   ReleaseMarkPen();
   mark_pen_ = new MarkPen;
-  mark_pen_->pen.Create(argb, width, kUnitWorld);
+  mark_pen_->pen.Create(argb, width, kGdipUnitWorld);
 }
 
 void GdipMapLayer::ReleaseMarkPen() {
@@ -99,7 +93,7 @@ void GdipMapLayer::Text(std::string_view text, std::uint32_t argb, const std::st
   // The font is made again only when the canvas font changed: making one looks it up among
   // the installed fonts, the slowest step of a label.
   if (MapFont.IsEmpty() || font_name != font_name_ || pixel_size != font_size_) {
-    MapFont.CreateByName(font_name, pixel_size, 0, kUnitPixel);
+    MapFont.CreateByName(font_name, pixel_size, 0, kGdipUnitPixel);
     font_name_ = font_name;
     font_size_ = pixel_size;
   }
@@ -111,7 +105,7 @@ void GdipMapLayer::Text(std::string_view text, std::uint32_t argb, const std::st
 bool GdipMapLayer::SaveMap(std::string* reason) {
   GdipStatus = kGdipOk;
   if (SaveMapImagePng()) return true;
-  if (reason) *reason = GdipStatus != kGdipOk ? GdipStatusText() : GdipStatusTextOf(kStatusWin32Error);
+  if (reason) *reason = GdipStatus != kGdipOk ? GdipStatusText() : GdipStatusTextOf(kGdipWin32Error);
   return false;
 }
 

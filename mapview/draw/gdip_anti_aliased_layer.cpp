@@ -17,15 +17,6 @@ namespace vantorel {
 
 namespace {
 
-// Library enumeration values.
-constexpr int kUnitWorld = 0;
-constexpr int kUnitPixel = 2;
-constexpr int kLineJoinRound = 2;
-constexpr int kLineCapRound = 2;
-constexpr int kDashStyleDot = 2;
-constexpr int kStatusOutOfMemory = 3;
-constexpr int kStatusWin32Error = 7;  // what the library reports when its encoder cannot write a file
-
 std::string FailWith(int status, std::string* status_text) {
   GdipStatus = status;
   const std::string text = GdipStatusText();
@@ -76,12 +67,12 @@ void GdipAntiAliasedLayer::Prepare(bool auto_draw, bool auto_save) {
 
 void GdipAntiAliasedLayer::UsePen(std::uint32_t argb, float width, bool dotted) {
   if (pen_valid_ && !MapPen.IsEmpty() && argb == pen_argb_ && width == pen_width_ && dotted == pen_dotted_) return;
-  MapPen.Create(argb, width, kUnitWorld);
-  MapPen.SetLineJoin(kLineJoinRound);
-  MapPen.SetStartCap(kLineCapRound);
-  MapPen.SetEndCap(kLineCapRound);
+  MapPen.Create(argb, width, kGdipUnitWorld);
+  MapPen.SetLineJoin(kGdipLineJoinRound);
+  MapPen.SetStartCap(kGdipLineCapRound);
+  MapPen.SetEndCap(kGdipLineCapRound);
   if (dotted) {
-    MapPen.SetDashStyle(kDashStyleDot);
+    MapPen.SetDashStyle(kGdipDashStyleDot);
     MapPen.SetDashArray({3.0f, 3.0f});
   }
   pen_valid_ = !MapPen.IsEmpty();
@@ -112,7 +103,7 @@ void GdipAntiAliasedLayer::DrawString(std::uint32_t argb, std::string_view face,
   // Making a font looks the face up among the installed fonts, the slowest step of a label:
   // it is made again only when the face or size changes.
   if (MapFont.IsEmpty() || face != font_face_ || size_px != font_size_) {
-    MapFont.CreateByName(std::string(face), size_px, 0, kUnitPixel);
+    MapFont.CreateByName(std::string(face), size_px, 0, kGdipUnitPixel);
     font_face_ = std::string(face);
     font_size_ = size_px;
   }
@@ -138,7 +129,7 @@ bool GdipAntiAliasedLayer::SaveAndPaintBack(Canvas& canvas, bool auto_draw, std:
   try {
     pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   } catch (const std::bad_alloc&) {
-    FailWith(kStatusOutOfMemory, status_text);
+    FailWith(kGdipOutOfMemory, status_text);
     return false;
   }
   GdipStatus = kGdipOk;
@@ -151,7 +142,7 @@ bool GdipAntiAliasedLayer::SaveAndPaintBack(Canvas& canvas, bool auto_draw, std:
   const std::string png = EncodePng({pixels.data(), width, width, height}, PngLayout::kRgb24, kPngFastCompression);
   const std::string& temp = GdipTempFilePath();
   if (png.empty() || temp.empty() || !WriteFileAtomic(temp, png)) {
-    FailWith(png.empty() ? kStatusOutOfMemory : kStatusWin32Error, status_text);
+    FailWith(png.empty() ? kGdipOutOfMemory : kGdipWin32Error, status_text);
     return false;
   }
   const std::string map_png = MapPngPath();
@@ -159,7 +150,7 @@ bool GdipAntiAliasedLayer::SaveAndPaintBack(Canvas& canvas, bool auto_draw, std:
   if (auto_draw) PaintBack(canvas, pixels, width, height, temp);
   if (!copied) {
     // The picture was drawn, but the cache keeps its older state: the user hears of it.
-    FailWith(kStatusWin32Error, status_text);
+    FailWith(kGdipWin32Error, status_text);
     return false;
   }
   return true;

@@ -17,7 +17,6 @@ namespace vantorel {
 namespace {
 
 constexpr int kSmoothingAntiAlias = 4;
-constexpr int kGdipWin32Error = 7;
 
 // MapImage := a copy of the canvas's pixels (background and drawing together). The graphics
 // object of the old bitmap goes first, then the bitmap itself, before the new one is made.

@@ -11,12 +11,12 @@
 #include "app/options.h"
 #include "mapview/ace_grid.h"
 #include "mapview/draw/best_track_drawer.h"
+#include "mapview/recording_map_view_host.h"
 #include "platform/file_io.h"
 #include "platform/program_folder.h"
 #include "platform/run_guard.h"
 #include "platform/scripted_services.h"
 #include "tests/mapview/recording_aa_layer.h"
-#include "tests/support/recording_map_view_host.h"
 
 namespace vantorel {
 

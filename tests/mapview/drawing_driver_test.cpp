@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "drawing_test_support.h"
-#include "mapview/map_view_host.h"
 #include "mapview/recording_canvas.h"
+#include "mapview/recording_map_view_host.h"
 #include "platform/scripted_services.h"
 
 namespace vantorel {
@@ -15,21 +15,6 @@ namespace {
 using testing_support::DrawingProgramFolder;
 using testing_support::RecordingLayer;
 using testing_support::ScopedLayer;
-
-class TestHost : public MapViewHost {
- public:
-  RecordingCanvas canvas{3600, 1800};
-  Canvas& MapCanvas() override { return canvas; }
-  int ClientWidth() const override { return 800; }
-  int ClientHeight() const override { return 600; }
-  void SetOverlayLabelsVisible(bool, bool, bool) override {}
-  void PlaceOverlayLabels() override {}
-  void UpdateStormLabels(bool) override {}
-  std::string StormLabelText() const override { return {}; }
-  std::string AceLabelText() const override { return {}; }
-  void LayoutMainWindow() override {}
-  void UpdateMapView(int, int, int) override {}
-};
 
 class DrawingDriverTest : public ::testing::Test {
  protected:
@@ -76,7 +61,7 @@ class DrawingDriverTest : public ::testing::Test {
   }
 
   DrawingProgramFolder folder_{"driver"};
-  TestHost host_;
+  RecordingMapViewHost host_{3600, 1800, 800, 600};
   ScriptedServices services_;
   std::vector<std::string> events_;
   std::function<void()> on_best_track;
@@ -99,7 +84,7 @@ TEST_F(DrawingDriverTest, BdeckInCapitalsIsConvertedAndDrawnWithRadii) {
   EXPECT_TRUE(FileExists(folder_.path() + "/Data/radii/TRACK.rad"));
   EXPECT_EQ(Count("best"), std::vector<std::string>{"best T2.tcl 0"});
   EXPECT_EQ(Globals().current_track_file, folder_.path() + "/Data/bdeck/TRACK.tcl");
-  EXPECT_GT(host_.canvas.CommandsOf({"arc"}).size(), 100u);  // the radii outlines
+  EXPECT_GT(host_.Recording().CommandsOf({"arc"}).size(), 100u);  // the radii outlines
   const std::vector<std::string> frame = {"timer_on", "clear_minimap", "menus_off",     "best T2.tcl 0",
                                           "menus_on", "timer_off",     "title Kestrava"};
   EXPECT_EQ(events_, frame);
@@ -111,7 +96,7 @@ TEST_F(DrawingDriverTest, RadiiOptionNoneConvertsNoRadii) {
   Run({folder_.File("b.txt", RealDeck("bwp012014.dat"))});
   EXPECT_TRUE(FileExists(folder_.path() + "/Data/bdeck/b.tcl"));
   EXPECT_FALSE(FileExists(folder_.path() + "/Data/radii/b.rad"));
-  EXPECT_TRUE(host_.canvas.CommandsOf({"arc"}).empty());
+  EXPECT_TRUE(host_.Recording().CommandsOf({"arc"}).empty());
 }
 
 TEST_F(DrawingDriverTest, UnknownFileMessageUnlessInTheAutomaticCycle) {
@@ -152,9 +137,9 @@ TEST_F(DrawingDriverTest, ForecastConvertedWithRadiiAndDrawn) {
   Run({fst});
   EXPECT_TRUE(FileExists(folder_.path() + "/Data/forecast/wp092014_forecast.log"));
   EXPECT_TRUE(FileExists(folder_.path() + "/Data/radii/wp092014_forecast.rad"));
-  EXPECT_FALSE(host_.canvas.CommandsOf({"arc"}).empty());
-  EXPECT_FALSE(host_.canvas.CommandsOf({"line"}).empty());
-  EXPECT_FALSE(host_.canvas.CommandsOf({"text"}).empty());
+  EXPECT_FALSE(host_.Recording().CommandsOf({"arc"}).empty());
+  EXPECT_FALSE(host_.Recording().CommandsOf({"line"}).empty());
+  EXPECT_FALSE(host_.Recording().CommandsOf({"text"}).empty());
 }
 
 TEST_F(DrawingDriverTest, StopDuringTheSecondOfFiveFiles) {
@@ -206,7 +191,7 @@ TEST_F(DrawingDriverTest, AntiAliasedRunPreparesAndPaintsBack) {
   Run({});  // an empty queue still prepares, paints back and captures
   const std::vector<std::string> calls = {"prepare 1 0", "save 1"};
   EXPECT_EQ(layer.calls, calls);
-  EXPECT_EQ(host_.canvas.CommandsOf({"draw_picture"}).size(), 1u);
+  EXPECT_EQ(host_.Recording().CommandsOf({"draw_picture"}).size(), 1u);
   EXPECT_EQ(Count("refresh_map_view").size(), 1u);
 
   // The plain look never prepares the bitmap.
@@ -245,19 +230,19 @@ TEST_F(DrawingDriverTest, ForecastFixturesFromRealDecks) {
                                       // crosses longitude 0 (two lines), falls back to the base fix for the last one
                                       {"al302014_seam_restart.fst", 4}};
   for (const ForecastFixture& f : fixtures) {
-    host_.canvas.ClearCommands();
+    host_.Recording().ClearCommands();
     Run({std::string(VANTOREL_FIXTURE_DIR) + "/forecasts/" + f.file});
     // The forecast's dotted lines follow the radii outlines (solid, 1 pixel).
-    const auto& commands = host_.canvas.Commands();
+    const auto& commands = host_.Recording().Commands();
     const auto dotted = std::find(commands.begin(), commands.end(), "pen_style 3");
     ASSERT_NE(dotted, commands.end()) << f.file;
     EXPECT_EQ(std::count_if(dotted, commands.end(), [](const std::string& c) { return c.rfind("line ", 0) == 0; }),
               static_cast<long>(f.segments))
         << f.file;
-    EXPECT_FALSE(host_.canvas.CommandsOf({"arc"}).empty()) << f.file;
+    EXPECT_FALSE(host_.Recording().CommandsOf({"arc"}).empty()) << f.file;
   }
   // No "kt" label for the 0-kt fix of the restart.
-  for (const auto& t : host_.canvas.CommandsOf({"text"})) EXPECT_EQ(t.find(" 0kt"), std::string::npos) << t;
+  for (const auto& t : host_.Recording().CommandsOf({"text"})) EXPECT_EQ(t.find(" 0kt"), std::string::npos) << t;
 }
 
 }  // namespace

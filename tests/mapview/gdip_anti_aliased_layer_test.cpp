@@ -5,16 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "../app/temp_program_folder.h"
-#include "gdiplus/gdip_globals.h"
-#include "gdiplus/gdip_session.h"
-#include "mapview/draw/map_surface.h"
 #include "mapview/draw/radii_drawer.h"
 #include "mapview/map_picture.h"
-#include "mapview/map_view_host.h"
-#include "mapview/recording_canvas.h"
-#include "platform/scripted_services.h"
-#include "tests/support/recording_map_view_host.h"
+#include "tests/mapview/gdip_surface_test_support.h"
 
 namespace vantorel {
 namespace {
@@ -30,38 +23,21 @@ void FillWhite(Canvas& canvas) {
   canvas.PixelsChanged();
 }
 
-std::vector<std::uint32_t> CopyOf(Canvas& canvas) {
-  const CanvasPixels p = canvas.Pixels();
-  std::vector<std::uint32_t> out;
-  for (int y = 0; y < p.height; ++y) out.insert(out.end(), p.data + y * p.stride, p.data + y * p.stride + p.width);
-  return out;
-}
-
 bool White(std::uint32_t colour) { return (colour & 0xFFFFFF) == 0xFFFFFF; }
 // Strongly red: the line's own colour, not a blend with the white background.
 bool Red(std::uint32_t colour) { return RedOf(colour) > 200 && GreenOf(colour) < 60 && BlueOf(colour) < 60; }
 // A blend of red over white: red stays full, green and blue partly there.
 bool PartlyRed(std::uint32_t colour) { return RedOf(colour) > 200 && GreenOf(colour) > 20 && GreenOf(colour) < 235; }
 
-class GdipAntiAliasedLayerTest : public TempProgramFolderTest {
+class GdipAntiAliasedLayerTest : public GdipSurfaceTest {
  protected:
+  GdipAntiAliasedLayerTest() : GdipSurfaceTest(200, 100, 1000, 600) {}
   void SetUp() override {
-    TempProgramFolderTest::SetUp();
-    GdipSessionStartup();
+    GdipSurfaceTest::SetUp();
     FillWhite(host_.MapCanvas());
-    SetMapViewHost(&host_);
-    SetServices(&services_);
-  }
-  void TearDown() override {
-    SetServices(nullptr);
-    SetMapViewHost(nullptr);
-    ReleaseMapDrawingObjects();
-    TempProgramFolderTest::TearDown();
   }
   Canvas& canvas() { return host_.MapCanvas(); }
 
-  RecordingMapViewHost host_{200, 100};
-  ScriptedServices services_;
   GdipAntiAliasedLayer layer_;
 };
 
@@ -87,7 +63,7 @@ TEST_F(GdipAntiAliasedLayerTest, LineReachesTheCanvasAtPaintBackAndMapPngHoldsIt
   ASSERT_TRUE(decoded);
   EXPECT_EQ(decoded->width, 200);
   EXPECT_EQ(decoded->height, 100);
-  EXPECT_EQ(decoded->pixels, CopyOf(canvas()));
+  EXPECT_EQ(decoded->pixels, CanvasPixelCopy(canvas()));
   // The temporary file is private and holds the same picture.
   EXPECT_EQ(GdipTempFilePath().rfind(PrivateTempFolder(), 0), 0u);
   EXPECT_EQ(ReadWholeFile(GdipTempFilePath()), map_png);

@@ -3,34 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "../app/temp_program_folder.h"
-#include "gdiplus/gdip_globals.h"
-#include "gdiplus/gdip_session.h"
-#include "mapview/draw/map_surface.h"
 #include "mapview/map_picture.h"
-#include "mapview/map_view_host.h"
 #include "mapview/recording_canvas.h"
-#include "platform/scripted_services.h"
+#include "tests/mapview/gdip_surface_test_support.h"
 
 namespace vantorel {
 namespace {
-
-class TestHost : public MapViewHost {
- public:
-  RecordingCanvas canvas;
-  int storm_updates = 0;
-  std::array<bool, 3> visible{};
-  Canvas& MapCanvas() override { return canvas; }
-  int ClientWidth() const override { return 100; }
-  int ClientHeight() const override { return 50; }
-  void SetOverlayLabelsVisible(bool p, bool s, bool a) override { visible = {p, s, a}; }
-  void PlaceOverlayLabels() override {}
-  void UpdateStormLabels(bool) override { ++storm_updates; }
-  std::string StormLabelText() const override { return ""; }
-  std::string AceLabelText() const override { return ""; }
-  void LayoutMainWindow() override {}
-  void UpdateMapView(int, int, int) override {}
-};
 
 void Paint(Canvas& canvas, std::uint32_t seed) {
   const CanvasPixels p = canvas.Pixels();
@@ -40,35 +18,15 @@ void Paint(Canvas& canvas, std::uint32_t seed) {
   canvas.PixelsChanged();
 }
 
-std::vector<std::uint32_t> Copy(Canvas& canvas) {
-  const CanvasPixels p = canvas.Pixels();
-  std::vector<std::uint32_t> out;
-  for (int y = 0; y < p.height; ++y) out.insert(out.end(), p.data + y * p.stride, p.data + y * p.stride + p.width);
-  return out;
-}
-
-class MapSurfaceTest : public TempProgramFolderTest {
+class MapSurfaceTest : public GdipSurfaceTest {
  protected:
-  void SetUp() override {
-    TempProgramFolderTest::SetUp();
-    GdipSessionStartup();
-    host_.canvas.Resize(64, 32);
-    SetMapViewHost(&host_);
-    SetServices(&services_);
-  }
-  void TearDown() override {
-    SetServices(nullptr);
-    SetMapViewHost(nullptr);
-    ReleaseMapDrawingObjects();
-    TempProgramFolderTest::TearDown();
-  }
-  TestHost host_;
-  ScriptedServices services_;
+  MapSurfaceTest() : GdipSurfaceTest(64, 32, 100, 50) {}
+  RecordingCanvas& canvas_ = host_.Recording();
 };
 
 TEST_F(MapSurfaceTest, BackupThenRefreshGivesTheSamePixels) {
-  Paint(host_.canvas, 1234);
-  const auto before = Copy(host_.canvas);
+  Paint(canvas_, 1234);
+  const auto before = CanvasPixelCopy(canvas_);
   EXPECT_EQ(BackupMapView(true), 0);
   ASSERT_EQ(services_.CallsOf("message").size(), 1u);
   EXPECT_EQ(services_.CallsOf("message")[0].text, "界面备份完成。");
@@ -78,17 +36,18 @@ TEST_F(MapSurfaceTest, BackupThenRefreshGivesTheSamePixels) {
   ASSERT_TRUE(decoded);
   EXPECT_EQ(decoded->pixels, before);
 
-  Paint(host_.canvas, 999);
-  ASSERT_NE(Copy(host_.canvas), before);
+  Paint(canvas_, 999);
+  ASSERT_NE(CanvasPixelCopy(canvas_), before);
   Globals().storm_name_label_shown = false;
   RefreshMapView(false);
-  EXPECT_EQ(Copy(host_.canvas), before);
-  EXPECT_EQ(host_.storm_updates, 1);
-  EXPECT_EQ(host_.visible, (std::array<bool, 3>{true, false, true}));
+  EXPECT_EQ(CanvasPixelCopy(canvas_), before);
+  EXPECT_EQ(host_.CallsOf("storm_labels").size(), 1u);
+  ASSERT_FALSE(host_.CallsOf("labels").empty());
+  EXPECT_EQ(host_.CallsOf("labels").back(), "labels 1 0 1");
 }
 
 TEST_F(MapSurfaceTest, ReadOnlyMapPngFailsAtStepTwo) {
-  Paint(host_.canvas, 1);
+  Paint(canvas_, 1);
   ASSERT_EQ(BackupMapView(false), 0);
   chmod(MapPngPath().c_str(), 0444);
   if (access(MapPngPath().c_str(), W_OK) == 0) GTEST_SKIP() << "running as root";
@@ -100,7 +59,7 @@ TEST_F(MapSurfaceTest, ReadOnlyMapPngFailsAtStepTwo) {
 }
 
 TEST_F(MapSurfaceTest, PrepareKeepsBitmapWhileSizeStays) {
-  Paint(host_.canvas, 5);
+  Paint(canvas_, 5);
   PrepareGdipSurface(false, false);
   ASSERT_FALSE(MapImage.IsEmpty());
   ASSERT_FALSE(MapGraphics.IsEmpty());
@@ -110,7 +69,7 @@ TEST_F(MapSurfaceTest, PrepareKeepsBitmapWhileSizeStays) {
   EXPECT_FALSE(MapGraphics.IsEmpty());
   PrepareGdipSurface(true, true);  // both switches: starts again from the canvas
   EXPECT_FALSE(MapImage.IsEmpty());
-  host_.canvas.Resize(80, 40);  // a new scale
+  canvas_.Resize(80, 40);  // a new scale
   PrepareGdipSurface(false, false);
   EXPECT_EQ(MapImage.GetWidth(), 80);
   EXPECT_EQ(MapImage.GetHeight(), 40);
@@ -118,7 +77,7 @@ TEST_F(MapSurfaceTest, PrepareKeepsBitmapWhileSizeStays) {
 }
 
 TEST_F(MapSurfaceTest, BackupReleasesTheOldGraphics) {
-  Paint(host_.canvas, 7);
+  Paint(canvas_, 7);
   PrepareGdipSurface(false, false);
   ASSERT_FALSE(MapGraphics.IsEmpty());
   EXPECT_EQ(BackupMapView(false), 0);
@@ -126,12 +85,12 @@ TEST_F(MapSurfaceTest, BackupReleasesTheOldGraphics) {
 }
 
 TEST_F(MapSurfaceTest, RefreshWithoutBitmapPaintsOlderFile) {
-  Paint(host_.canvas, 3);
+  Paint(canvas_, 3);
   ASSERT_EQ(BackupMapView(false), 0);
   ReleaseMapDrawingObjects();
-  host_.canvas.ClearCommands();
+  canvas_.ClearCommands();
   RefreshMapView(true);
-  EXPECT_FALSE(host_.canvas.CommandsOf({"load_picture_file"}).empty());
+  EXPECT_FALSE(canvas_.CommandsOf({"load_picture_file"}).empty());
   ASSERT_EQ(services_.CallsOf("message").size(), 1u);
   EXPECT_EQ(services_.CallsOf("message")[0].text, "界面刷新完成。");
 }

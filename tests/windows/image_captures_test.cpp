@@ -12,8 +12,8 @@
 #include "app/settings.h"
 #include "gdiplus/gdip_globals.h"
 #include "gdiplus/gdip_session.h"
-#include "mapview/map_view_host.h"
 #include "mapview/recording_canvas.h"
+#include "mapview/recording_map_view_host.h"
 #include "platform/file_io.h"
 #include "platform/scripted_services.h"
 #include "tests/app/temp_program_folder.h"
@@ -29,28 +29,18 @@ constexpr std::uint32_t kStagingRgb = 0x000080;  // RGB(0, 0, 128)
 // Map pixel colour that says where it came from: x in red and green, y's low byte in blue.
 std::uint32_t MapRgb(int x, int y) { return static_cast<std::uint32_t>(x) << 8 | static_cast<std::uint32_t>(y & 0xFF); }
 
-class FakeHost : public MapViewHost {
- public:
-  FakeHost(int width, int height) : map(width, height) {
-    map.set_record_pixels(false);
-    const CanvasPixels p = map.Pixels();
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x)
-        p.data[static_cast<std::ptrdiff_t>(y) * p.stride + x] = 0xFF000000u | MapRgb(x, y);
-    }
+// A map whose every pixel says where it came from, with the labels a capture writes.
+std::unique_ptr<RecordingMapViewHost> MakeHost(int width, int height) {
+  auto host = std::make_unique<RecordingMapViewHost>(width, height, 800, 600);
+  RecordingCanvas& map = host->Recording();
+  map.set_record_pixels(false);
+  const CanvasPixels p = map.Pixels();
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) p.data[static_cast<std::ptrdiff_t>(y) * p.stride + x] = 0xFF000000u | MapRgb(x, y);
   }
-  Canvas& MapCanvas() override { return map; }
-  int ClientWidth() const override { return 800; }
-  int ClientHeight() const override { return 600; }
-  void SetOverlayLabelsVisible(bool, bool, bool) override {}
-  void PlaceOverlayLabels() override {}
-  void UpdateStormLabels(bool) override {}
-  std::string StormLabelText() const override { return "Typhoon HALONG (1411)"; }
-  std::string AceLabelText() const override { return "ACE: 40.1"; }
-  void LayoutMainWindow() override {}
-  void UpdateMapView(int, int, int) override {}
-  RecordingCanvas map;
-};
+  host->SetLabelTexts("Typhoon HALONG (1411)", "ACE: 40.1");
+  return host;
+}
 
 // The staging canvas's commands outlive it, so tests can read what was written on it.
 std::vector<std::string>& StagingLog() {
@@ -70,7 +60,7 @@ class ImageCapturesTest : public TempProgramFolderTest {
  protected:
   void SetUp() override {
     TempProgramFolderTest::SetUp();
-    host_ = std::make_unique<FakeHost>(5400, 2700);
+    host_ = MakeHost(5400, 2700);
     SetMapViewHost(host_.get());
     StagingLog().clear();
     SetStagingCanvasFactory([] {
@@ -95,7 +85,7 @@ class ImageCapturesTest : public TempProgramFolderTest {
     ASSERT_EQ(png->width, width);
     ASSERT_EQ(png->height, height);
     EXPECT_EQ(png->channels, 3);
-    const int map_width = host_->map.Width(), map_height = host_->map.Height();
+    const int map_width = host_->Recording().Width(), map_height = host_->Recording().Height();
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
         const int my = top + y, mx = ((left + x) % map_width + map_width) % map_width;
@@ -107,7 +97,7 @@ class ImageCapturesTest : public TempProgramFolderTest {
 
   ScriptedServices services_;
   ScopedServices scoped_{&services_};
-  std::unique_ptr<FakeHost> host_;
+  std::unique_ptr<RecordingMapViewHost> host_;
 };
 
 TEST_F(ImageCapturesTest, TrackAreaWestOfZeroContinuesWithTheEastEnd) {
@@ -194,7 +184,7 @@ TEST_F(ImageCapturesTest, CancelNothingDrawnAndFailures) {
 }
 
 TEST_F(ImageCapturesTest, WholeMapFromTheCanvasAndDefaultExtension) {
-  host_ = std::make_unique<FakeHost>(300, 150);
+  host_ = MakeHost(300, 150);
   SetMapViewHost(host_.get());
   services_.save_answers.push_back(Path("whole"));
   CaptureWholeMap();
@@ -270,7 +260,7 @@ TEST_F(ImageCapturesTest, FromTheAntiAliasedBitmap) {
   }
   ASSERT_TRUE(MapImage.CreateFromPixels(words.data(), w * 4, w, h));
   AppOptions().capture_from_gdip = true;
-  host_ = std::make_unique<FakeHost>(w, h);
+  host_ = MakeHost(w, h);
   SetMapViewHost(host_.get());
 
   services_.save_answers.push_back(Path("whole.png"));

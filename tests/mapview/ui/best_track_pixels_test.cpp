@@ -15,13 +15,13 @@
 #include "mapview/draw/best_track_drawer.h"
 #include "mapview/draw/best_track_surface.h"
 #include "mapview/png_writer.h"
+#include "mapview/recording_map_view_host.h"
 #include "mapview/track_fix.h"
 #include "mapview/ui/qt_canvas.h"
 #include "platform/file_io.h"
 #include "platform/program_folder.h"
 #include "platform/run_guard.h"
 #include "platform/scripted_services.h"
-#include "tests/support/recording_map_view_host.h"
 #include "tracks/bdeck_converter.h"
 
 namespace vantorel {

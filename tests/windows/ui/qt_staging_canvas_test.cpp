@@ -11,10 +11,10 @@
 #include "app/settings.h"
 #include "mapview/map_view_host.h"
 #include "mapview/recording_canvas.h"
+#include "mapview/recording_map_view_host.h"
 #include "platform/scripted_services.h"
 #include "tests/app/temp_program_folder.h"
 #include "tests/support/png_probe.h"
-#include "tests/support/recording_map_view_host.h"
 
 namespace vantorel {
 namespace {
