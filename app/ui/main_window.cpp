@@ -77,6 +77,11 @@ MainWindow::MainWindow() : QMainWindow(nullptr), texts_(std::make_unique<WindowT
 
   texts_->AddWindowTitle(this, "main.title");
   menu_->AddTexts(*texts_);
+  texts_->Add(area_->透明标签2, "main.unit.tcname");
+  texts_->Add(area_->透明标签1, "main.unit.position");
+  texts_->Add(area_->透明标签3, "main.unit.ace");
+  texts_->Add(area_->按钮加, "main.unit.zoom_in");
+  texts_->Add(area_->按钮减, "main.unit.zoom_out");
   ApplyOnFirstActivation(this, [this] { ApplyMainWindowLanguage(); });
 }
 
@@ -199,7 +204,8 @@ bool MainWindow::OnMainWindowCreated() {
     area_->画板1->SetPenWidth(2);
     const AppGlobals& g = Globals();
     area_->SetOverlayLabelsVisible(g.position_label_shown, g.storm_name_label_shown, g.ace_label_shown);
-    area_->UpdateStormLabels(false);
+    // The remembered storm shows at once; with none the label keeps its caption.
+    area_->UpdateStormLabels(true);
   };
   steps.capture_menu_style = [this] {
     CaptureMenuStyle();

@@ -61,6 +61,9 @@ MapArea::MapArea(QWidget* parent) : QWidget(parent) {
     labels_.colour[static_cast<std::size_t>(i)] = colours[static_cast<std::size_t>(i)];
     ApplyLabelLook(i);
   }
+  // Design captions: kept until a readout, a drawn storm or the language file replaces them.
+  透明标签1->setText(QStringLiteral("纬度：XX.XXN  经度：XXX.XXE"));
+  透明标签2->setText(QStringLiteral("无气旋。"));
   透明标签3->setText(QString::fromStdString(AceLabelCaption(0)));
   按钮加 = new QToolButton(this);
   按钮加->setObjectName("按钮加");

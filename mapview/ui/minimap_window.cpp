@@ -39,6 +39,9 @@ MinimapWindow::MinimapWindow(MapArea* area) : QWidget(nullptr, Qt::Tool), area_(
   connect(force_exit_action, &QAction::triggered, this, [this] { if (on_force_exit) on_force_exit(); });
 
   RegisterMenuBar(MenuBarOwner::kMinimap, 超级菜单1);
+  // Without "Form.tfm" nothing has filled the menu colours yet; eleven zeros would paint the
+  // menu black on black, so take the main bar's colours first.
+  if (Globals().menu_style == MenuStyleColours{}) CaptureMenuStyle();
   ApplyMenuStyle(超级菜单1, true);
 
   画板2 = new QtCanvas(this, kMinimapWidth, kMinimapHeight);

@@ -127,6 +127,29 @@ TEST_F(MainWindowTest, CreationShowsTheMapAndRestoresTheViewAndLastStorm) {
   EXPECT_TRUE(FileExists(Path("Form.tfm")));
 }
 
+TEST_F(MainWindowTest, LabelsAndZoomButtonsCarryTheirDesignTextsAndLanguageKeys) {
+  // No map picture: nothing writes a readout over the position label's design text.
+  QPointer<MainWindow> window = Create();
+  MapArea& area = window->Area();
+  EXPECT_EQ(area.透明标签1->text(), QStringLiteral("纬度：XX.XXN  经度：XXX.XXE"));
+  EXPECT_EQ(area.透明标签2->text(), QStringLiteral("无气旋。"));  // no remembered storm: kept
+  EXPECT_EQ(area.透明标签3->text(), QStringLiteral("ACE 0"));
+  EXPECT_EQ(area.按钮加->text(), QStringLiteral("+"));
+  EXPECT_EQ(area.按钮减->text(), QStringLiteral("-"));
+
+  Put("Language/English.lang",
+      "[language]\r\nmain.unit.tcname=No storm.\r\nmain.unit.position=Lat  Lon\r\nmain.unit.ace=ACE nil\r\n"
+      "main.unit.zoom_in=In\r\nmain.unit.zoom_out=Out\r\n");
+  ASSERT_TRUE(SetLanguage("English", "UTF-8"));
+  window->ApplyMainWindowLanguage();
+  EXPECT_EQ(area.透明标签1->text(), QStringLiteral("Lat  Lon"));
+  EXPECT_EQ(area.透明标签2->text(), QStringLiteral("No storm."));
+  EXPECT_EQ(area.透明标签3->text(), QStringLiteral("ACE nil"));
+  EXPECT_EQ(area.按钮加->text(), QStringLiteral("In"));
+  EXPECT_EQ(area.按钮减->text(), QStringLiteral("Out"));
+  CloseAndDelete(window);
+}
+
 TEST_F(MainWindowTest, UncleanLastRunShowsTheFaultNoticeBeforeTheMarkerIsWrittenAgain) {
   Put("Settings.ini", "[ZENTHA]\r\nNormalExit=0\r\n");
   QPointer<MainWindow> window = Create();

@@ -163,6 +163,18 @@ TEST_F(MapAreaTest, MinimapCloseOnlyHides) {
   EXPECT_TRUE(exited);
 }
 
+TEST_F(MapAreaTest, MinimapMenuIsReadableWithoutFormTheme) {
+  // No "Form.tfm" has filled the menu colours: the minimap's menu takes the main bar's design
+  // colours, not eleven zeros (black text on black).
+  QMenuBar bar;
+  RegisterMenuBar(MenuBarOwner::kMain, &bar);
+  Globals().menu_style = {};
+  MapArea area;
+  EXPECT_EQ(MenuBarColours(area.Minimap()->超级菜单1), DefaultMenuStyle());
+  EXPECT_EQ(Globals().menu_style, DefaultMenuStyle());
+  RegisterMenuBar(MenuBarOwner::kMain, nullptr);
+}
+
 TEST_F(MapAreaTest, FormThemeAppliesLabelsAndMenuColours) {
   QMenuBar bar;
   RegisterMenuBar(MenuBarOwner::kMain, &bar);
