@@ -139,8 +139,9 @@ void SaveMainSettings(const CanvasPosition& canvas) {
   WriteSetting(kMain, "ShowMap", Switch(o.show_map));
   WriteSetting("Lineset", "Drawing", Switch(o.auto_mark));
   WriteSetting(kMain, "ACERegion", std::to_string(g.ace_block_size));
-  WriteSetting(kTemp, "StartLeft", FormatDouble(-static_cast<double>(canvas.left)));
-  WriteSetting(kTemp, "StartTop", FormatDouble(-static_cast<double>(canvas.top)));
+  // Negated as integers (64-bit, so any int negates): an unpanned canvas is "0", never "-0".
+  WriteSetting(kTemp, "StartLeft", FormatDouble(static_cast<double>(-std::int64_t{canvas.left})));
+  WriteSetting(kTemp, "StartTop", FormatDouble(static_cast<double>(-std::int64_t{canvas.top})));
   WriteSetting(kTemp, "LastX", FormatSingle(g.last_fix_position.x));
   WriteSetting(kTemp, "LastY", FormatSingle(g.last_fix_position.y));
   WriteSetting(kTemp, "TrackLeft", std::to_string(g.track_extent.left));

@@ -315,6 +315,30 @@ TEST_F(SettingsTest, ViewStateRoundTripsAndIsZeroWhenAbsent) {
   EXPECT_FLOAT_EQ(static_cast<float>(g.current_storm_ace), 31.4159f);
 }
 
+TEST_F(SettingsTest, CanvasPositionIsWrittenNegatedWithoutANegativeZero) {
+  struct Case {
+    CanvasPosition canvas;
+    const char* left;
+    const char* top;
+  };
+  // The canvas sits at 0, 0 until the user pans: the file says "0", not "-0".
+  const Case cases[] = {
+      {{0, 0}, "0", "0"},
+      {{-300, 0}, "300", "0"},
+      {{0, -150}, "0", "150"},
+      {{25, -7}, "-25", "7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.canvas.left) + "," + std::to_string(c.canvas.top));
+    SaveMainSettings(c.canvas);
+    EXPECT_EQ(IniRead(SettingsPath(), "TempMemory", "StartLeft", "?"), c.left);
+    EXPECT_EQ(IniRead(SettingsPath(), "TempMemory", "StartTop", "?"), c.top);
+    const CanvasPosition back = LoadViewState();
+    EXPECT_EQ(back.left, c.canvas.left);
+    EXPECT_EQ(back.top, c.canvas.top);
+  }
+}
+
 TEST_F(SettingsTest, ForcedExitLeavesRunMarkerAndLastCleanState) {
   Globals().current_storm_id = "AL092024";
   SaveSettingsForExit({}, {});
