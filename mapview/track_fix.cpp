@@ -1,6 +1,7 @@
 #include "mapview/track_fix.h"
 
 #include <array>
+#include <cmath>
 
 #include "platform/text.h"
 
@@ -36,7 +37,11 @@ std::optional<TrackFix> TrackReader::ReadLine(std::string_view line) {
   fix.hhmm = fix.time.size() > 4 ? fix.time.substr(fix.time.size() - 4) : fix.time;
   fix.latitude = latitude;
   fix.longitude = static_cast<float>(ReadNumber(tokens[4]));
-  fix.wind = TruncToInt(ReadNumber(tokens[5]));
+  const double wind = ReadNumber(tokens[5]);
+  fix.wind = TruncToInt(wind);
+  fix.wind_value = static_cast<float>(wind);
+  // A damaged file's wind beyond the float range keeps the saturated whole knots, never inf.
+  if (!std::isfinite(fix.wind_value)) fix.wind_value = static_cast<float>(fix.wind);
   fix.token_count = static_cast<int>(n);
   if (n >= 8) {
     fix.type = std::string(tokens[7]);

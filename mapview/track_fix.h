@@ -18,7 +18,8 @@ struct TrackFix {
   std::string hhmm;         // the last 4 characters of token 3 (all of it when shorter)
   float latitude = 0;       // token 4, degrees north
   float longitude = 0;      // token 5, degrees east (negative west)
-  int wind = 0;             // token 6, kt
+  int wind = 0;             // token 6 in whole kt (truncated)
+  float wind_value = 0;     // token 6 as written, kt: the ACE share takes this
   std::string type;         // token 8, or empty when the line has fewer than 8 tokens
   std::string colour_type;  // for the colour plug-in: token 8 trimmed, or "XX" without one
   int token_count = 0;      // tokens of the line (6 or more for a fix)

@@ -193,9 +193,9 @@ void DrawBestTrack(MapViewHost& host, TrackAntiAliasedLayer& layer, const std::s
 
     // 14: ACE
     if (pass == 0 && CountsForAce(fix)) {
-      ace += AceShare(static_cast<float>(fix.wind));
+      ace += AceShare(fix.wind_value);
       g.current_storm_ace = ace;
-      AddAceToGrid(fix.longitude, fix.latitude, static_cast<float>(fix.wind));
+      AddAceToGrid(fix.longitude, fix.latitude, fix.wind_value);
     }
 
     // 15: intensity numbers

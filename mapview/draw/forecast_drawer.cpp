@@ -81,9 +81,11 @@ void WidenTrackExtent(CanvasRect& box, int bx, int by, int width) {
     box.top = box.bottom = by;
     return;
   }
+  // 64-bit sums: a damaged file's far-off point saturates near the int range.
+  const long long w = width;
   if (bx < box.left) {
     if (static_cast<double>(box.left) - bx - half >= -kTolerance) {
-      if (box.right < bx + width) box.right = bx + width;
+      if (box.right < bx + w) box.right = TruncToInt(static_cast<double>(bx + w));
     } else {
       box.left = bx;
     }
@@ -91,7 +93,7 @@ void WidenTrackExtent(CanvasRect& box, int bx, int by, int width) {
   if (by < box.top) box.top = by;
   if (box.right < bx) {
     if (static_cast<double>(bx) - box.right - half >= -kTolerance) {
-      if (box.left > bx - width) box.left = bx - width;
+      if (box.left > bx - w) box.left = TruncToInt(static_cast<double>(bx - w));
     } else {
       box.right = bx;
     }

@@ -91,6 +91,13 @@ TEST_F(BestTrackTest, AceCountsTropicalSynopticFixesOfGaleForceAndPassOneKeepsIt
   EXPECT_FLOAT_EQ(static_cast<float>(Globals().current_storm_ace), 0.0f);
 }
 
+TEST_F(BestTrackTest, AceShareTakesTheWindAsWrittenNotItsWholeKnots) {
+  // The test (at least 34 kt) reads whole knots; the share and the grid take the number itself.
+  Draw(Track("WP01 W 202301011200 15.0 150.0 64.5 990 TY \r\n" + Fix("202301011800", "15.0", "150.0", 33, "TS")));
+  EXPECT_FLOAT_EQ(static_cast<float>(Globals().current_storm_ace), 64.5f * 64.5f / 10000.0f);
+  EXPECT_FLOAT_EQ(GlobalAceGrid().At(30, 15), 64.5f * 64.5f / 10000.0f);
+}
+
 TEST_F(BestTrackTest, PausesAfterEveryFixAndStopsWhenAnExitIsPending) {
   SetFixPauseMilliseconds(7);
   const std::string path = Track(Fix("202301010000", "15.0", "150.0", 30) + "WP01 W 202301010300\r\n" +

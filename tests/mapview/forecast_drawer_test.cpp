@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "drawing_test_support.h"
 #include "mapview/recording_canvas.h"
 #include "platform/scripted_services.h"
@@ -205,6 +207,22 @@ TEST(ForecastTrackTest, TrackExtentWidensAcrossTheSeam) {
   EXPECT_EQ(box.right, 3610);
   EXPECT_EQ(box.top, 790);
   EXPECT_EQ(box.bottom, 800);
+}
+
+TEST(ForecastTrackTest, TrackExtentNearTheIntegerRangeSaturates) {
+  // A damaged file's far-off points: the seam arithmetic must not overflow.
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  CanvasRect box;
+  WidenTrackExtent(box, kMax, 10, 3600);
+  WidenTrackExtent(box, kMax - 3000, 10, 3600);
+  EXPECT_EQ(box.left, kMax);
+  EXPECT_EQ(box.right, kMax);
+  box = CanvasRect{};
+  WidenTrackExtent(box, kMin, 10, 3600);
+  WidenTrackExtent(box, kMin + 3000, 10, 3600);
+  EXPECT_EQ(box.left, kMin);
+  EXPECT_EQ(box.right, kMin);
 }
 
 }  // namespace

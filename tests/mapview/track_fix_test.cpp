@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -65,8 +66,12 @@ TEST(TrackReaderTest, ShortAndDamagedLinesReadAsEmptyText) {
   EXPECT_EQ(fix->hhmm, "12");
   EXPECT_FLOAT_EQ(fix->longitude, 5.0f);
   EXPECT_EQ(fix->wind, 7);
+  EXPECT_FLOAT_EQ(fix->wind_value, 7.9f);
   EXPECT_EQ(fix->type, "");
   EXPECT_EQ(fix->colour_type, "");
+  fix = reader.ReadLine("AB  12 10 5 1e39");  // a wind beyond the float range stays finite
+  ASSERT_TRUE(fix.has_value());
+  EXPECT_TRUE(std::isfinite(fix->wind_value));
   EXPECT_FALSE(reader.ReadLine("").has_value());
   EXPECT_FALSE(reader.ReadLine("@").has_value());
   EXPECT_FALSE(reader.ReadLine("  ").has_value());
