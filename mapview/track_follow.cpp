@@ -25,8 +25,10 @@ void StartTrackExtent(CanvasRect& extent, float x, float y) {
 }
 
 void GrowTrackExtent(CanvasRect& e, float px, float py, int map_width) {
-  const int bx = TruncToInt(static_cast<double>(px) + 0.5);
-  const int by = TruncToInt(static_cast<double>(py) + 0.5);
+  GrowTrackExtentAt(e, TruncToInt(static_cast<double>(px) + 0.5), TruncToInt(static_cast<double>(py) + 0.5), map_width);
+}
+
+void GrowTrackExtentAt(CanvasRect& e, int bx, int by, int map_width) {
   if (e.left == 0 && e.right == 0 && e.top == 0 && e.bottom == 0) {
     e.left = e.right = bx;
     e.top = e.bottom = by;

@@ -28,6 +28,8 @@ void StartTrackExtent(CanvasRect& extent, float x, float y);
 // box has crossed the seam eastward and widens Right beyond W; one more than half a map east
 // has crossed westward and takes Left below 0. All four 0 means no box yet.
 void GrowTrackExtent(CanvasRect& extent, float px, float py, int map_width);
+// The same update for a point already rounded to whole pixels (the forecast drawer's).
+void GrowTrackExtentAt(CanvasRect& extent, int bx, int by, int map_width);
 
 // Whether a fix adds to the storm's ACE and the ACE grid: tropical, synoptic (00, 06, 12,
 // 18 UTC), at least 34 kt, and not a subtropical or monsoon depression ("SS", "SD", "MD").

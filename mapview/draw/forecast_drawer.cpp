@@ -1,5 +1,7 @@
 #include "mapview/draw/forecast_drawer.h"
 
+#include "mapview/track_follow.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "mapview/draw/anti_aliased_layer.h"
 #include "mapview/map_view_host.h"
 #include "mapview/track_fix.h"
+#include "mapview/track_follow.h"
 #include "platform/file_io.h"
 #include "platform/run_guard.h"
 #include "platform/services.h"
@@ -74,32 +77,7 @@ int BoldWidth(const std::vector<std::string_view>& tokens, bool bold_flag, int w
 
 }  // namespace
 
-void WidenTrackExtent(CanvasRect& box, int bx, int by, int width) {
-  const int half = width / 2;
-  if (box.left == 0 && box.top == 0 && box.right == 0 && box.bottom == 0) {
-    box.left = box.right = bx;
-    box.top = box.bottom = by;
-    return;
-  }
-  // 64-bit sums: a damaged file's far-off point saturates near the int range.
-  const long long w = width;
-  if (bx < box.left) {
-    if (static_cast<double>(box.left) - bx - half >= -kTolerance) {
-      if (box.right < bx + w) box.right = TruncToInt(static_cast<double>(bx + w));
-    } else {
-      box.left = bx;
-    }
-  }
-  if (by < box.top) box.top = by;
-  if (box.right < bx) {
-    if (static_cast<double>(bx) - box.right - half >= -kTolerance) {
-      if (box.left > bx - w) box.left = TruncToInt(static_cast<double>(bx - w));
-    } else {
-      box.right = bx;
-    }
-  }
-  if (box.bottom < by) box.bottom = by;
-}
+void WidenTrackExtent(CanvasRect& box, int bx, int by, int width) { GrowTrackExtentAt(box, bx, by, width); }
 
 void ReadForecastFlags(int canvas_width, ForecastLook* look) {
   const int when = TruncToInt(ReadNumber(ReadSetting("VKSRMode", "When", "3000")));
