@@ -4,8 +4,6 @@
 #include "kts_scheme.h"
 
 namespace {
-using vantorel::color_plugin::ByWind;
-using vantorel::color_plugin::FixKind;
 using vantorel::color_plugin::Rgb;
 using vantorel::color_plugin::WindStep;
 
@@ -27,15 +25,5 @@ constexpr std::uint32_t kLow = Rgb(150, 150, 170);
 }  // namespace
 
 VANTOREL_PLUGIN_EXPORT std::uint32_t KTStoColor(std::int32_t wind_kt, const char* type) noexcept {
-  switch (vantorel::color_plugin::KindOf(type)) {
-    case FixKind::kSubtropical:
-      return ByWind(kSubtropical, wind_kt);
-    case FixKind::kExtratropical:
-      return kExtratropical;
-    case FixKind::kLow:
-      return kLow;
-    case FixKind::kTropical:
-      break;
-  }
-  return ByWind(kTropical, wind_kt);
+  return vantorel::color_plugin::SchemeColour(kTropical, kSubtropical, kExtratropical, kLow, wind_kt, type);
 }

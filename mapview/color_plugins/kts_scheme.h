@@ -53,4 +53,23 @@ constexpr std::uint32_t ByWind(const WindStep (&steps)[N], std::int32_t wind_kt)
   return colour;
 }
 
+// The colour of a fix under one scheme: tropical and subtropical fixes by wind, the others
+// one colour each.
+template <int T, int S>
+constexpr std::uint32_t SchemeColour(const WindStep (&tropical)[T], const WindStep (&subtropical)[S],
+                                     std::uint32_t extratropical, std::uint32_t low, std::int32_t wind_kt,
+                                     const char* type) {
+  switch (KindOf(type)) {
+    case FixKind::kSubtropical:
+      return ByWind(subtropical, wind_kt);
+    case FixKind::kExtratropical:
+      return extratropical;
+    case FixKind::kLow:
+      return low;
+    case FixKind::kTropical:
+      break;
+  }
+  return ByWind(tropical, wind_kt);
+}
+
 }  // namespace vantorel::color_plugin
