@@ -1,11 +1,11 @@
 #include "app/main_commands.h"
 
-#include "app/globals.h"
-#include "app/options.h"
 #include "app/restart.h"
 #include "platform/program_folder.h"
 #include "platform/run_guard.h"
 #include "platform/services.h"
+#include "state/globals.h"
+#include "state/options.h"
 
 namespace vantorel {
 

@@ -1,12 +1,12 @@
 #include "app/main_window_creation.h"
 
-#include "app/globals.h"
-#include "app/language.h"
-#include "app/options.h"
 #include "app/runtime_error_alert.h"
 #include "platform/file_io.h"
 #include "platform/program_folder.h"
 #include "platform/services.h"
+#include "state/globals.h"
+#include "state/language.h"
+#include "state/options.h"
 
 namespace vantorel {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "app/settings.h"
+#include "state/settings.h"
 
 namespace vantorel {
 

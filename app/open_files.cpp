@@ -5,43 +5,24 @@
 #include <system_error>
 #include <utility>
 
-#include "app/globals.h"
-#include "app/language.h"
 #include "app/main_commands.h"
 #include "platform/program_folder.h"
 #include "platform/services.h"
 #include "platform/text.h"
 #include "platform/text_sort.h"
+#include "state/globals.h"
+#include "state/language.h"
+#include "state/modal_window.h"
 
 namespace vantorel {
 
 namespace {
 
-// Hides the minimap and disables the open item for as long as a modal open window is up.
-class OpenWindowScope {
+// The open windows disable the open item while they are up.
+class OpenWindowScope : public ModalWindowScope {
  public:
-  explicit OpenWindowScope(std::function<void(bool)> set_item_enabled = OpenHooks().set_open_enabled)
-      : set_item_enabled_(std::move(set_item_enabled)) {
-    const OpenFileHooks& h = OpenHooks();
-    if (h.hide_minimap) minimap_was_visible_ = h.hide_minimap();
-    if (set_item_enabled_) set_item_enabled_(false);
-  }
-  ~OpenWindowScope() {
-    if (set_item_enabled_) set_item_enabled_(true);
-    const OpenFileHooks& h = OpenHooks();
-    if (h.restore_minimap) h.restore_minimap(minimap_was_visible_);
-  }
-  OpenWindowScope(const OpenWindowScope&) = delete;
-  OpenWindowScope& operator=(const OpenWindowScope&) = delete;
-
- private:
-  std::function<void(bool)> set_item_enabled_;
-  bool minimap_was_visible_ = false;
+  OpenWindowScope() : ModalWindowScope(OpenHooks().set_open_enabled) {}
 };
-
-void FocusMainWindow() {
-  if (OpenHooks().focus_main_window) OpenHooks().focus_main_window();
-}
 
 std::string AsciiUpper(std::string_view text) {
   std::string out(text);
@@ -92,14 +73,6 @@ std::string FolderOfPath(std::string_view path) {
   if (cut == std::string_view::npos) return {};
   // "/x.dat" lies in the root folder.
   return cut == 0 ? std::string("/") : std::string(path.substr(0, cut));
-}
-
-void RunMenuModal(const std::function<void(bool enabled)>& set_item_enabled, const std::function<void()>& open_modal) {
-  {
-    OpenWindowScope scope(set_item_enabled);
-    if (open_modal) open_modal();
-  }
-  FocusMainWindow();
 }
 
 void RunQueuedFiles() {

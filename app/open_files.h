@@ -1,7 +1,8 @@
 #pragma once
 // The sources that fill OpenFileQueue and start a drawing run (the open dialog, dropped files,
 // the folder search), clearing the drawn tracks and the cache of converted files. The windows
-// are reached through hooks, so the flow runs and is tested without them.
+// are reached through hooks (the minimap and the focus through the modal-window hooks), so the
+// flow runs and is tested without them.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,20 +11,12 @@
 namespace vantorel {
 
 struct OpenFileHooks {
-  std::function<void()> draw_queued_files;  // DrawQueuedFiles; unset: the queue is just emptied
-  std::function<bool()> hide_minimap;       // hides it, returns whether it was visible
-  std::function<void(bool visible)> restore_minimap;
+  std::function<void()> draw_queued_files;             // DrawQueuedFiles; unset: the queue is just emptied
   std::function<void(bool enabled)> set_open_enabled;  // the "&O.打开热带气旋路径文件" item
-  std::function<void()> focus_main_window;
-  std::function<void()> show_open_folder_window;  // modal folder search; leaves its paths in the queue
-  std::function<void()> repaint_base_map;         // RepaintBaseMap
+  std::function<void()> show_open_folder_window;       // modal folder search; leaves its paths in the queue
+  std::function<void()> repaint_base_map;              // RepaintBaseMap
 };
 OpenFileHooks& OpenHooks();
-
-// A window opened modally from a menu: the minimap is hidden and gets its visibility back
-// afterwards, `set_item_enabled` (may be empty) disables the item meanwhile, and the main window
-// gets the focus when the window has closed.
-void RunMenuModal(const std::function<void(bool enabled)>& set_item_enabled, const std::function<void()>& open_modal);
 
 // The open dialog's filter in its stored form: description|patterns|description|patterns|.
 std::string OpenFileFilterText();

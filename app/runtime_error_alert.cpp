@@ -3,11 +3,11 @@
 #include <atomic>
 #include <cstdint>
 
-#include "app/language.h"
 #include "app/restart.h"
-#include "app/settings.h"
 #include "build_info.h"
 #include "platform/services.h"
+#include "state/language.h"
+#include "state/settings.h"
 
 namespace vantorel {
 

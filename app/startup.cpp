@@ -4,10 +4,10 @@
 #include <mutex>
 #include <utility>
 
-#include "app/globals.h"
-#include "app/language.h"
 #include "build_info.h"
 #include "platform/text.h"
+#include "state/globals.h"
+#include "state/language.h"
 
 namespace vantorel {
 

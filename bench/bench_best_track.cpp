@@ -3,8 +3,6 @@
 // the timing. A second set saves "Map.png" at the end of each track (AutoSave).
 #include <benchmark/benchmark.h>
 
-#include "app/globals.h"
-#include "app/options.h"
 #include "bench/bench_support.h"
 #include "gdiplus/gdip_globals.h"
 #include "gdiplus/gdip_session.h"
@@ -17,6 +15,8 @@
 #include "platform/file_io.h"
 #include "platform/program_folder.h"
 #include "platform/scripted_services.h"
+#include "state/globals.h"
+#include "state/options.h"
 #include "tracks/bdeck_converter.h"
 
 namespace vantorel {

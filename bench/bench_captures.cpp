@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/globals.h"
 #include "mapview/map_picture.h"
 #include "mapview/recording_canvas.h"
 #include "mapview/recording_map_view_host.h"
 #include "platform/file_io.h"
 #include "platform/scripted_services.h"
+#include "state/globals.h"
 #include "windows/draw/image_captures.h"
 
 namespace vantorel {

@@ -22,7 +22,7 @@ const std::vector<std::string>& TestFiles() {
     std::vector<std::string> out;
     std::vector<std::filesystem::path> paths;
     for (const auto& e : std::filesystem::directory_iterator(std::string(VANTOREL_TESTDATA_DIR) + "/atcf")) {
-      paths.push_back(e.path());
+      if (e.path().extension() == ".dat") paths.push_back(e.path());
     }
     for (const char* fst : {"wp092014_forecast.fst", "sh172014_forecast.fst"}) {
       paths.emplace_back(std::string(VANTOREL_SOURCE_DIR) + "/tests/data/tracks/" + fst);

@@ -9,8 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/globals.h"
-#include "app/options.h"
 #include "bench/bench_support.h"
 #include "gdiplus/gdip_globals.h"
 #include "gdiplus/gdip_session.h"
@@ -23,6 +21,8 @@
 #include "platform/file_io.h"
 #include "platform/program_folder.h"
 #include "platform/scripted_services.h"
+#include "state/globals.h"
+#include "state/options.h"
 
 namespace vantorel {
 namespace {

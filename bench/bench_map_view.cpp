@@ -16,8 +16,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/globals.h"
-#include "app/options.h"
 #include "gdiplus/gdip_globals.h"
 #include "gdiplus/gdip_session.h"
 #include "mapview/draw/map_surface.h"
@@ -26,6 +24,8 @@
 #include "platform/file_io.h"
 #include "platform/program_folder.h"
 #include "platform/scripted_services.h"
+#include "state/globals.h"
+#include "state/options.h"
 
 namespace vantorel {
 namespace {

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/language.h"
 #include "platform/file_io.h"
 #include "platform/program_folder.h"
+#include "state/language.h"
 
 namespace {
 

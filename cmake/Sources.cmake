@@ -1,10 +1,11 @@
-# Sources are found by folder, so each subsystem adds files without touching a shared list:
+# Sources are found by folder, listed from the bottom layer to the top, so each subsystem adds
+# files without touching a shared list:
 #   <subsystem>/*.cpp      -> vantorel_core (must not use Qt)
 #   <subsystem>/ui/*.cpp   -> vantorel_ui (Qt widgets, windows, adapters)
 #   gdiplus/*.cpp          -> vantorel_gdiplus (no Qt)
 #   <subsystem>/draw/*.cpp -> vantorel_draw: drawers over the canvas interface and the
 #                             anti-aliased layer (no Qt), between the core and the windows
-set(VANTOREL_SUBSYSTEMS platform tracks app mapview windows online uninstall)
+set(VANTOREL_SUBSYSTEMS platform tracks state mapview online windows uninstall app)
 
 function(vantorel_glob out kind)
   set(result)
@@ -13,12 +14,13 @@ function(vantorel_glob out kind)
       file(GLOB found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
       list(APPEND result ${found})
     endforeach()
-    list(REMOVE_ITEM result "${CMAKE_SOURCE_DIR}/app/main.cpp")
   elseif(kind STREQUAL "UI")
     foreach(dir ${VANTOREL_SUBSYSTEMS} gdiplus)
       file(GLOB found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/ui/*.cpp" "${CMAKE_SOURCE_DIR}/${dir}/ui/*.h")
       list(APPEND result ${found})
     endforeach()
+    # The program's entry is its own executable's only source.
+    list(REMOVE_ITEM result "${CMAKE_SOURCE_DIR}/app/ui/main.cpp")
   elseif(kind STREQUAL "DRAW")
     foreach(dir ${VANTOREL_SUBSYSTEMS})
       file(GLOB found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/draw/*.cpp")

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "app/globals.h"
-#include "app/language.h"
 #include "platform/services.h"
 #include "platform/text.h"
+#include "state/globals.h"
+#include "state/language.h"
 
 namespace vantorel {
 

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "app/language.h"
 #include "platform/text.h"
+#include "state/language.h"
 
 namespace vantorel {
 

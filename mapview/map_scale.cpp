@@ -1,9 +1,9 @@
 #include "mapview/map_scale.h"
 
-#include "app/globals.h"
-#include "app/language.h"
-#include "app/options.h"
-#include "app/settings.h"
+#include "state/globals.h"
+#include "state/language.h"
+#include "state/options.h"
+#include "state/settings.h"
 
 namespace vantorel {
 

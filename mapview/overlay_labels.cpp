@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/language.h"
 #include "platform/text.h"
+#include "state/language.h"
 
 namespace vantorel {
 

@@ -1,7 +1,7 @@
 #include "mapview/readout.h"
 
-#include "app/language.h"
 #include "platform/text.h"
+#include "state/language.h"
 
 namespace vantorel {
 

@@ -2,9 +2,9 @@
 // The bookkeeping of a best-track drawing call, as pure functions: the canvas position that
 // centres the newest fix in the main window, the box the track covers on the map
 // (TrackExtent, growing across the 0/360 degree seam) and the ACE rule.
-#include "app/globals.h"
 #include "mapview/canvas.h"
 #include "mapview/track_fix.h"
+#include "state/globals.h"
 
 namespace vantorel {
 

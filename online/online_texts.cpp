@@ -1,6 +1,6 @@
 #include "online/online_texts.h"
 
-#include "app/language.h"
+#include "state/language.h"
 
 namespace vantorel {
 

@@ -3,8 +3,6 @@
 #include <optional>
 #include <utility>
 
-#include "app/globals.h"
-#include "app/options.h"
 #include "online/internet_client.h"
 #include "online/online_texts.h"
 #include "online/remote_listing.h"
@@ -13,6 +11,8 @@
 #include "platform/safe_format.h"
 #include "platform/services.h"
 #include "platform/text.h"
+#include "state/globals.h"
+#include "state/options.h"
 #include "tracks/bdeck_converter.h"
 #include "tracks/forecast_converter.h"
 #include "tracks/radii_converter.h"

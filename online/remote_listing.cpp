@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/globals.h"
 #include "online/internet_client.h"
 #include "online/online_texts.h"
 #include "platform/safe_format.h"
 #include "platform/services.h"
 #include "platform/text.h"
+#include "state/globals.h"
 
 namespace vantorel {
 namespace {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/language.h"
-#include "app/settings.h"
 #include "platform/text.h"
+#include "state/language.h"
+#include "state/settings.h"
 
 namespace vantorel {
 namespace {

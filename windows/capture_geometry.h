@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/globals.h"
+#include "state/globals.h"
 
 namespace vantorel {
 

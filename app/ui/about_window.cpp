@@ -6,10 +6,9 @@
 #include <QTextEdit>
 
 #include "app/about_text.h"
-#include "app/globals.h"
-#include "app/ui/main_window.h"
-#include "app/ui/window_sizing.h"
-#include "app/ui/window_texts.h"
+#include "state/globals.h"
+#include "state/ui/window_sizing.h"
+#include "state/ui/window_texts.h"
 
 namespace vantorel {
 
@@ -69,16 +68,16 @@ AboutWindow::AboutWindow() : QWidget(nullptr, Qt::Window), texts_(std::make_uniq
 
 AboutWindow::~AboutWindow() = default;
 
-void AboutWindow::OnAboutWindowCreated() {
-  SizeAndCentreWindow(this, 400, 300, MainWindowInstance());
+void AboutWindow::OnAboutWindowCreated(QWidget* centre_over) {
+  SizeAndCentreWindow(this, 400, 300, centre_over);
   FillAboutText(超级编辑框1, AboutParagraphs(Globals().program_version));
 }
 
 void AboutWindow::ApplyAboutWindowLanguage() { texts_->Apply(); }
 
-AboutWindow* ShowAboutWindow() {
+AboutWindow* ShowAboutWindow(QWidget* centre_over) {
   auto* window = new AboutWindow();
-  window->OnAboutWindowCreated();
+  window->OnAboutWindowCreated(centre_over);
   window->show();
   return window;
 }

@@ -15,7 +15,7 @@ class AboutWindow : public QWidget {
   AboutWindow();
   ~AboutWindow() override;
 
-  void OnAboutWindowCreated();
+  void OnAboutWindowCreated(QWidget* centre_over);
   void ApplyAboutWindowLanguage();  // the title only; also when a language is saved
 
   QTextEdit* TextBox() const { return 超级编辑框1; }
@@ -25,7 +25,8 @@ class AboutWindow : public QWidget {
   std::unique_ptr<WindowTexts> texts_;
 };
 
-// Loads the about window, not modal and without a parent, centred over the main window.
-AboutWindow* ShowAboutWindow();
+// Loads the about window, not modal and without a parent, centred over `centre_over` (the main
+// window, from the command that opens it).
+AboutWindow* ShowAboutWindow(QWidget* centre_over = nullptr);
 
 }  // namespace vantorel

@@ -8,9 +8,9 @@
 #include <QStyle>
 
 #include "app/runtime_error_alert.h"
-#include "app/settings.h"
-#include "app/ui/window_sizing.h"
-#include "app/ui/window_texts.h"
+#include "state/settings.h"
+#include "state/ui/window_sizing.h"
+#include "state/ui/window_texts.h"
 
 namespace vantorel {
 

@@ -9,9 +9,9 @@
 
 #include "app/main_commands.h"
 #include "app/open_files.h"
-#include "app/options.h"
-#include "app/ui/window_texts.h"
 #include "mapview/ace_grid.h"
+#include "state/options.h"
+#include "state/ui/window_texts.h"
 
 namespace vantorel {
 

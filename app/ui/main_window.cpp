@@ -17,13 +17,10 @@
 #include <QUrl>
 #include <QWindow>
 
-#include "app/globals.h"
-#include "app/language.h"
 #include "app/main_commands.h"
 #include "app/main_window_creation.h"
 #include "app/open_files.h"
 #include "app/restart.h"
-#include "app/settings.h"
 #include "app/startup.h"
 #include "app/ui/about_window.h"
 #include "app/ui/drawing_wiring.h"
@@ -33,7 +30,6 @@
 #include "app/ui/program_main.h"
 #include "app/ui/runtime_error_alert.h"
 #include "app/ui/start_window.h"
-#include "app/ui/window_texts.h"
 #include "build_info.h"
 #include "gdiplus/gdip_globals.h"
 #include "gdiplus/gdip_session.h"
@@ -47,6 +43,11 @@
 #include "mapview/ui/qt_canvas.h"
 #include "platform/services.h"
 #include "platform/ui/qt_services.h"
+#include "state/globals.h"
+#include "state/language.h"
+#include "state/modal_window.h"
+#include "state/settings.h"
+#include "state/ui/window_texts.h"
 #include "windows/draw/image_captures.h"
 
 namespace vantorel {
@@ -72,7 +73,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr), texts_(std::make_unique<WindowT
   InstallHooks();
   ConnectMapCommands();
   menu_->Connect("main.menu.window.fullscreen", [this] { ToggleFullScreen(); });
-  menu_->Connect("main.menu.help.appinfo", [] { ShowAboutWindow(); });
+  menu_->Connect("main.menu.help.appinfo", [this] { ShowAboutWindow(this); });
   menu_->Connect("main.menu.tool.other.lost_check", [] { LoadMissingFilesWindow(); });
 
   texts_->AddWindowTitle(this, "main.title");
@@ -108,15 +109,16 @@ void MainWindow::InstallHooks() {
 
   OpenFileHooks& open = OpenHooks();
   open.draw_queued_files = DrawQueuedFiles;
-  open.hide_minimap = [this] {
+  ModalWindowHooks& modal = ModalHooks();
+  modal.hide_minimap = [this] {
     MinimapWindow* minimap = area_->Minimap();
     const bool visible = minimap->isVisible();
     minimap->hide();
     return visible;
   };
-  open.restore_minimap = [this](bool visible) { area_->Minimap()->setVisible(visible); };
+  modal.restore_minimap = [this](bool visible) { area_->Minimap()->setVisible(visible); };
   open.set_open_enabled = [this](bool enabled) { menu_->Action("main.menu.file.open")->setEnabled(enabled); };
-  open.focus_main_window = [this] {
+  modal.focus_main_window = [this] {
     activateWindow();
     area_->画板1->setFocus();
   };

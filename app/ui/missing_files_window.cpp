@@ -7,16 +7,16 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "app/globals.h"
-#include "app/language.h"
 #include "app/restart.h"
 #include "app/ui/main_window.h"
 #include "app/ui/start_window.h"
-#include "app/ui/window_sizing.h"
-#include "app/ui/window_texts.h"
 #include "platform/file_io.h"
 #include "platform/program_folder.h"
 #include "platform/services.h"
+#include "state/globals.h"
+#include "state/language.h"
+#include "state/ui/window_sizing.h"
+#include "state/ui/window_texts.h"
 
 namespace vantorel {
 

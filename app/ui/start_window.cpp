@@ -9,12 +9,12 @@
 #include <QTimer>
 #include <cmath>
 
-#include "app/globals.h"
-#include "app/language.h"
 #include "app/startup.h"
 #include "app/ui/missing_files_window.h"
-#include "app/ui/window_sizing.h"
-#include "app/ui/window_texts.h"
+#include "state/globals.h"
+#include "state/language.h"
+#include "state/ui/window_sizing.h"
+#include "state/ui/window_texts.h"
 
 namespace vantorel {
 

@@ -1,12 +1,12 @@
 // The ACE draw menu command, apart from the painter so that programs using only the
 // painter do not pull in the built-in mask.
-#include "app/globals.h"
-#include "app/language.h"
 #include "mapview/draw/ace_painter.h"
 #include "mapview/ocean_mask.h"
 #include "platform/file_io.h"
 #include "platform/program_folder.h"
 #include "platform/services.h"
+#include "state/globals.h"
+#include "state/language.h"
 
 namespace vantorel {
 

@@ -1,8 +1,8 @@
 #include "mapview/draw/anti_aliased_layer.h"
 
-#include "app/language.h"
-#include "app/settings.h"
 #include "platform/services.h"
+#include "state/language.h"
+#include "state/settings.h"
 
 namespace vantorel {
 

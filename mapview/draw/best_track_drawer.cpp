@@ -3,9 +3,6 @@
 #include <cmath>
 #include <optional>
 
-#include "app/globals.h"
-#include "app/language.h"
-#include "app/options.h"
 #include "gdiplus/gdip_pen_brush.h"
 #include "mapview/ace_grid.h"
 #include "mapview/color_plugin.h"
@@ -21,6 +18,9 @@
 #include "platform/run_guard.h"
 #include "platform/services.h"
 #include "platform/text.h"
+#include "state/globals.h"
+#include "state/language.h"
+#include "state/options.h"
 
 namespace vantorel {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/globals.h"
 #include "mapview/canvas.h"
+#include "state/globals.h"
 
 namespace vantorel {
 

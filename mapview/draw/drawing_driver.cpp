@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/globals.h"
-#include "app/language.h"
-#include "app/options.h"
 #include "mapview/canvas.h"
 #include "mapview/draw/anti_aliased_layer.h"
 #include "mapview/draw/forecast_drawer.h"
@@ -16,6 +13,9 @@
 #include "platform/program_folder.h"
 #include "platform/run_guard.h"
 #include "platform/services.h"
+#include "state/globals.h"
+#include "state/language.h"
+#include "state/options.h"
 #include "tracks/bdeck_converter.h"
 #include "tracks/forecast_converter.h"
 #include "tracks/radii_converter.h"

@@ -6,9 +6,6 @@
 #include <cmath>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/options.h"
-#include "app/settings.h"
 #include "mapview/canvas.h"
 #include "mapview/color_plugin.h"
 #include "mapview/draw/anti_aliased_layer.h"
@@ -19,6 +16,9 @@
 #include "platform/run_guard.h"
 #include "platform/services.h"
 #include "platform/text.h"
+#include "state/globals.h"
+#include "state/options.h"
+#include "state/settings.h"
 
 namespace vantorel {
 

@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/globals.h"
 #include "gdiplus/gdip_globals.h"
 #include "gdiplus/gdip_session.h"
 #include "mapview/canvas.h"
 #include "mapview/draw/map_surface.h"
 #include "platform/file_io.h"
 #include "platform/png_writer.h"
+#include "state/globals.h"
 
 namespace vantorel {
 

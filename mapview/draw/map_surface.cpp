@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "app/globals.h"
-#include "app/language.h"
 #include "gdiplus/gdip_globals.h"
 #include "gdiplus/gdip_session.h"
 #include "mapview/canvas.h"
@@ -11,6 +9,8 @@
 #include "mapview/png_writer.h"
 #include "platform/program_folder.h"
 #include "platform/services.h"
+#include "state/globals.h"
+#include "state/language.h"
 
 namespace vantorel {
 
@@ -75,8 +75,8 @@ int BackupMapView(Canvas& canvas, bool show_messages) {
   }
   if (!show_messages) return failed_step;
   if (failed_step == 0) {
-    ShowMessage(Translate("main.window_bak_done", "界面备份完成。"), Translate("main.window_bak_done.title", "备份界面"),
-                MsgButtons::Ok, MsgIcon::Information);
+    ShowMessage(Translate("main.window_bak_done", "界面备份完成。"),
+                Translate("main.window_bak_done.title", "备份界面"), MsgButtons::Ok, MsgIcon::Information);
   } else {
     ShowMessage(TranslateFormat("main.window_bak_failed", "界面备份失败！原因：%s (步骤%d)",
                                 {GdipStatusText(), std::int64_t{failed_step}}),

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/options.h"
 #include "mapview/canvas.h"
 #include "mapview/draw/anti_aliased_layer.h"
 #include "mapview/map_view_host.h"
@@ -12,6 +11,7 @@
 #include "platform/run_guard.h"
 #include "platform/services.h"
 #include "platform/text.h"
+#include "state/options.h"
 
 namespace vantorel {
 

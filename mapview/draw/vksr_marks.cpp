@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/globals.h"
 #include "mapview/color_plugin.h"
 #include "platform/text.h"
+#include "state/globals.h"
 
 namespace vantorel {
 

@@ -5,9 +5,6 @@
 #include <QResizeEvent>
 #include <algorithm>
 
-#include "app/globals.h"
-#include "app/options.h"
-#include "app/ui/window_texts.h"
 #include "mapview/draw/line_set.h"
 #include "mapview/draw/map_surface.h"
 #include "mapview/map_picture.h"
@@ -18,6 +15,9 @@
 #include "mapview/ui/qt_canvas.h"
 #include "platform/file_io.h"
 #include "platform/services.h"
+#include "state/globals.h"
+#include "state/options.h"
+#include "state/ui/window_texts.h"
 
 namespace vantorel {
 

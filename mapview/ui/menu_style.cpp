@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <array>
 
-#include "app/globals.h"
+#include "state/globals.h"
 
 namespace vantorel {
 

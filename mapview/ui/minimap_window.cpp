@@ -4,16 +4,16 @@
 #include <QCursor>
 #include <QMouseEvent>
 
-#include "app/globals.h"
 #include "mapview/map_picture.h"
 #include "mapview/ui/map_area.h"
 #include "mapview/ui/menu_style.h"
 #include "mapview/ui/qt_canvas.h"
+#include "state/globals.h"
 
 namespace vantorel {
 
 namespace {
-constexpr int kMinimapWidth = 360;   // one pixel a degree
+constexpr int kMinimapWidth = 360;  // one pixel a degree
 constexpr int kMinimapHeight = 180;
 }  // namespace
 
@@ -34,9 +34,15 @@ MinimapWindow::MinimapWindow(MapArea* area) : QWidget(nullptr, Qt::Tool), area_(
   connect(move_here_action, &QAction::triggered, this,
           [this] { area_->CentreViewOnMinimap(menu_point_.x(), menu_point_.y()); });
   connect(hide_action, &QAction::triggered, this, [this] { hide(); });
-  connect(exit_action, &QAction::triggered, this, [this] { if (on_exit) on_exit(); });
-  connect(restart_action, &QAction::triggered, this, [this] { if (on_restart) on_restart(); });
-  connect(force_exit_action, &QAction::triggered, this, [this] { if (on_force_exit) on_force_exit(); });
+  connect(exit_action, &QAction::triggered, this, [this] {
+    if (on_exit) on_exit();
+  });
+  connect(restart_action, &QAction::triggered, this, [this] {
+    if (on_restart) on_restart();
+  });
+  connect(force_exit_action, &QAction::triggered, this, [this] {
+    if (on_force_exit) on_force_exit();
+  });
 
   RegisterMenuBar(MenuBarOwner::kMinimap, 超级菜单1);
   // Without "Form.tfm" nothing has filled the menu colours yet; eleven zeros would paint the

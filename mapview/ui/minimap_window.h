@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "app/ui/window_texts.h"
+#include "state/ui/window_texts.h"
 
 namespace vantorel {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/options.h"
-#include "app/settings.h"
 #include "platform/run_guard.h"
 #include "platform/scripted_services.h"
-#include "temp_program_folder.h"
+#include "state/globals.h"
+#include "state/options.h"
+#include "state/settings.h"
+#include "tests/support/temp_program_folder.h"
 
 namespace vantorel {
 namespace {

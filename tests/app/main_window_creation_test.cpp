@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/options.h"
-#include "app/settings.h"
 #include "platform/file_io.h"
 #include "platform/ini_profile.h"
 #include "platform/scripted_services.h"
-#include "temp_program_folder.h"
+#include "state/globals.h"
+#include "state/options.h"
+#include "state/settings.h"
+#include "tests/support/temp_program_folder.h"
 
 namespace vantorel {
 namespace {

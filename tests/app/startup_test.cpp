@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "app/about_text.h"
-#include "app/globals.h"
 #include "app/restart.h"
 #include "app/runtime_error_alert.h"
-#include "app/settings.h"
-#include "app/window_sizing.h"
 #include "build_info.h"
 #include "platform/scripted_services.h"
-#include "temp_program_folder.h"
+#include "state/globals.h"
+#include "state/settings.h"
+#include "state/window_sizing.h"
+#include "tests/support/temp_program_folder.h"
 
 namespace vantorel {
 namespace {

@@ -3,7 +3,6 @@
 
 #include <filesystem>
 
-#include "app/globals.h"
 #include "mapview/draw/ace_painter.h"
 #include "mapview/draw/line_set.h"
 #include "mapview/ocean_mask.h"
@@ -12,6 +11,7 @@
 #include "platform/program_folder.h"
 #include "platform/scripted_services.h"
 #include "platform/text.h"
+#include "state/globals.h"
 
 namespace vantorel {
 namespace {

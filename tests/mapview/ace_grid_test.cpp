@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
 #include "mapview/draw/ace_painter.h"
 #include "mapview/recording_canvas.h"
 #include "platform/run_guard.h"
 #include "platform/scripted_services.h"
+#include "state/globals.h"
 
 namespace vantorel {
 namespace {

@@ -7,8 +7,6 @@
 #include <filesystem>
 #include <string>
 
-#include "app/globals.h"
-#include "app/options.h"
 #include "mapview/ace_grid.h"
 #include "mapview/draw/best_track_drawer.h"
 #include "mapview/recording_map_view_host.h"
@@ -16,6 +14,8 @@
 #include "platform/program_folder.h"
 #include "platform/run_guard.h"
 #include "platform/scripted_services.h"
+#include "state/globals.h"
+#include "state/options.h"
 #include "tests/mapview/recording_aa_layer.h"
 
 namespace vantorel {

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/options.h"
 #include "mapview/canvas.h"
 #include "mapview/draw/anti_aliased_layer.h"
 #include "platform/file_io.h"
 #include "platform/program_folder.h"
 #include "platform/run_guard.h"
 #include "platform/text.h"
+#include "state/globals.h"
+#include "state/options.h"
 
 namespace vantorel::testing_support {
 

@@ -11,7 +11,7 @@
 #include "mapview/draw/map_surface.h"
 #include "mapview/recording_map_view_host.h"
 #include "platform/scripted_services.h"
-#include "tests/app/temp_program_folder.h"
+#include "tests/support/temp_program_folder.h"
 
 namespace vantorel {
 

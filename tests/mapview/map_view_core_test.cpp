@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "../app/temp_program_folder.h"
 #include "mapview/form_theme.h"
 #include "mapview/map_panning.h"
 #include "mapview/map_picture.h"
@@ -14,6 +13,7 @@
 #include "mapview/overlay_labels.h"
 #include "mapview/png_writer.h"
 #include "mapview/readout.h"
+#include "tests/support/temp_program_folder.h"
 
 namespace vantorel {
 namespace {
@@ -38,7 +38,8 @@ std::string MakeJpeg(int width, int height, int quality = 90) {
   while (info.next_scanline < info.image_height) {
     for (int x = 0; x < width; ++x) {
       row[static_cast<std::size_t>(x) * 3] = static_cast<unsigned char>(x * 255 / std::max(1, width - 1));
-      row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<unsigned char>(info.next_scanline * 255 / std::max(1, height - 1));
+      row[static_cast<std::size_t>(x) * 3 + 1] =
+          static_cast<unsigned char>(info.next_scanline * 255 / std::max(1, height - 1));
       row[static_cast<std::size_t>(x) * 3 + 2] = 128;
     }
     JSAMPROW pointer = row.data();
@@ -64,10 +65,10 @@ TEST(PositionReadoutTest, Table) {
       {0, 1350, 5400, 2700, "纬度：0.00  经度：0.00"},
       {900, 775, 1800, 1800, "纬度：12.50N  经度：180.00E"},
       {600, 485, 1800, 900, "纬度：7.00S  经度：120.00E"},
-      {5400, 1350, 5400, 2700, "纬度：0.00  经度：0.00"},      // right edge: no "-0.00"
-      {1, 1349, 5400, 2700, "纬度：0.07N  经度：0.07E"},       // 0.0667 rounds up
+      {5400, 1350, 5400, 2700, "纬度：0.00  经度：0.00"},  // right edge: no "-0.00"
+      {1, 1349, 5400, 2700, "纬度：0.07N  经度：0.07E"},   // 0.0667 rounds up
       {3, 451, 1800, 900, "纬度：0.20S  经度：0.60E"},
-      {10, 10, 0, 0, "纬度：0.00  经度：0.00"},                // empty canvas: no division by zero
+      {10, 10, 0, 0, "纬度：0.00  经度：0.00"},  // empty canvas: no division by zero
   };
   for (const auto& c : cases) {
     EXPECT_EQ(PositionReadout(c.x, c.y, c.width, c.height), c.text) << c.x << "," << c.y;
@@ -176,7 +177,8 @@ TEST_F(FormThemeTest, FileLengths) {
   struct Case {
     std::size_t size;
     bool labels, menu;
-  } cases[] = {{0, false, false}, {23, false, false}, {24, true, false}, {67, true, false}, {68, true, true}, {70, true, true}};
+  } cases[] = {{0, false, false}, {23, false, false}, {24, true, false},
+               {67, true, false}, {68, true, true},   {70, true, true}};
   for (const auto& c : cases) {
     Put("Form.tfm", full.substr(0, c.size));
     const FormTheme theme = ReadFormThemeFile();

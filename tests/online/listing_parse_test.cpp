@@ -1,11 +1,11 @@
 // Listing rules that need no server: addresses, times, names and the two page kinds.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
 #include "online/internet_client.h"
 #include "online/remote_download.h"
 #include "online/remote_listing.h"
 #include "platform/scripted_services.h"
+#include "state/globals.h"
 
 namespace vantorel {
 namespace {

@@ -4,12 +4,12 @@
 
 #include <filesystem>
 
-#include "app/globals.h"
-#include "app/options.h"
 #include "online/remote_download.h"
 #include "platform/file_io.h"
 #include "platform/program_folder.h"
 #include "platform/scripted_services.h"
+#include "state/globals.h"
+#include "state/options.h"
 #include "tests/online/local_servers.h"
 #include "tracks/bdeck_converter.h"
 #include "tracks/forecast_converter.h"

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "app/settings.h"
-#include "tests/app/temp_program_folder.h"
+#include "state/settings.h"
+#include "tests/support/temp_program_folder.h"
 
 namespace vantorel {
 namespace {

@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/options.h"
-#include "app/settings.h"
 #include "gdiplus/gdip_globals.h"
 #include "gdiplus/gdip_session.h"
 #include "mapview/recording_canvas.h"
 #include "mapview/recording_map_view_host.h"
 #include "platform/file_io.h"
 #include "platform/scripted_services.h"
-#include "tests/app/temp_program_folder.h"
+#include "state/globals.h"
+#include "state/options.h"
+#include "state/settings.h"
 #include "tests/support/png_probe.h"
+#include "tests/support/temp_program_folder.h"
 
 namespace vantorel {
 namespace {

@@ -5,9 +5,6 @@
 #include <optional>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/language.h"
-#include "app/options.h"
 #include "gdiplus/gdip_globals.h"
 #include "mapview/canvas.h"
 #include "mapview/map_view_host.h"
@@ -17,6 +14,9 @@
 #include "platform/program_folder.h"
 #include "platform/services.h"
 #include "platform/text.h"
+#include "state/globals.h"
+#include "state/language.h"
+#include "state/options.h"
 #include "windows/capture_geometry.h"
 
 namespace vantorel {

@@ -12,9 +12,6 @@
 #include <memory>
 #include <vector>
 
-#include "../../app/temp_program_folder.h"
-#include "app/globals.h"
-#include "app/options.h"
 #include "gdiplus/gdip_globals.h"
 #include "gdiplus/gdip_session.h"
 #include "mapview/draw/anti_aliased_layer.h"
@@ -27,6 +24,9 @@
 #include "mapview/ui/map_area.h"
 #include "mapview/ui/qt_canvas.h"
 #include "platform/scripted_services.h"
+#include "state/globals.h"
+#include "state/options.h"
+#include "tests/support/temp_program_folder.h"
 #include "windows/draw/image_captures.h"
 
 namespace vantorel {

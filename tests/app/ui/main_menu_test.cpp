@@ -11,11 +11,11 @@
 #include <set>
 #include <string>
 
-#include "app/globals.h"
 #include "app/main_commands.h"
-#include "app/options.h"
-#include "app/ui/window_texts.h"
 #include "platform/scripted_services.h"
+#include "state/globals.h"
+#include "state/options.h"
+#include "state/ui/window_texts.h"
 
 namespace vantorel {
 namespace {

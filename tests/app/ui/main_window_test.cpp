@@ -12,10 +12,8 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-#include "../temp_program_folder.h"
 #include "app/main_commands.h"
 #include "app/open_files.h"
-#include "app/settings.h"
 #include "app/ui/fault_notice_window.h"
 #include "app/ui/main_menu.h"
 #include "mapview/draw/drawing_driver.h"
@@ -24,6 +22,8 @@
 #include "mapview/ui/qt_canvas.h"
 #include "platform/run_guard.h"
 #include "platform/scripted_services.h"
+#include "state/settings.h"
+#include "tests/support/temp_program_folder.h"
 
 namespace vantorel {
 namespace {

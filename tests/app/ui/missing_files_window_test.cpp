@@ -8,13 +8,13 @@
 #include <QPushButton>
 #include <set>
 
-#include "../temp_program_folder.h"
-#include "app/globals.h"
 #include "app/startup.h"
 #include "app/ui/main_window.h"
 #include "app/ui/start_window.h"
 #include "platform/runtime_error.h"
 #include "platform/scripted_services.h"
+#include "state/globals.h"
+#include "tests/support/temp_program_folder.h"
 
 namespace vantorel {
 namespace {

@@ -12,10 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "../../app/temp_program_folder.h"
-#include "app/globals.h"
-#include "app/options.h"
-#include "app/settings.h"
 #include "app/ui/drawing_wiring.h"
 #include "gdiplus/gdip_globals.h"
 #include "gdiplus/gdip_session.h"
@@ -24,7 +20,11 @@
 #include "mapview/ui/map_area.h"
 #include "mapview/ui/qt_canvas.h"
 #include "platform/scripted_services.h"
+#include "state/globals.h"
+#include "state/options.h"
+#include "state/settings.h"
 #include "tests/support/png_probe.h"
+#include "tests/support/temp_program_folder.h"
 #include "windows/draw/image_captures.h"
 
 namespace vantorel {
@@ -126,7 +126,7 @@ TEST_P(RealStormPicturesTest, AllThirteenDecksOnOneMap) {
   if (!SavePictures()) GTEST_SKIP() << "pictures for the eye only";
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(std::string(VANTOREL_TESTDATA_DIR) + "/atcf")) {
-    files.push_back(entry.path().string());
+    if (entry.path().extension() == ".dat") files.push_back(entry.path().string());
   }
   std::sort(files.begin(), files.end());
   for (const auto& entry : std::filesystem::directory_iterator(std::string(VANTOREL_FIXTURE_DIR) + "/forecasts")) {

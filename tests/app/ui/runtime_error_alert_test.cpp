@@ -12,12 +12,12 @@
 #include <sstream>
 #include <thread>
 
-#include "../temp_program_folder.h"
 #include "app/runtime_error_alert.h"
-#include "app/settings.h"
 #include "platform/file_io.h"
 #include "platform/runtime_error.h"
 #include "platform/scripted_services.h"
+#include "state/settings.h"
+#include "tests/support/temp_program_folder.h"
 
 namespace vantorel {
 namespace {

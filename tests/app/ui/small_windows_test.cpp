@@ -9,13 +9,13 @@
 #include <QTextBlock>
 #include <QTextEdit>
 
-#include "../temp_program_folder.h"
-#include "app/globals.h"
-#include "app/settings.h"
 #include "app/ui/about_window.h"
 #include "app/ui/fault_notice_window.h"
-#include "app/ui/window_sizing.h"
 #include "build_info.h"
+#include "state/globals.h"
+#include "state/settings.h"
+#include "state/ui/window_sizing.h"
+#include "tests/support/temp_program_folder.h"
 
 namespace vantorel {
 namespace {

@@ -8,10 +8,10 @@
 #include <QThread>
 #include <vector>
 
-#include "../temp_program_folder.h"
-#include "app/globals.h"
 #include "app/startup.h"
 #include "platform/scripted_services.h"
+#include "state/globals.h"
+#include "tests/support/temp_program_folder.h"
 
 namespace vantorel {
 namespace {

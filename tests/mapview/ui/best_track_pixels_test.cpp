@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/globals.h"
-#include "app/options.h"
 #include "gdiplus/gdip_globals.h"
 #include "gdiplus/gdip_session.h"
 #include "mapview/ace_grid.h"
@@ -22,6 +20,8 @@
 #include "platform/program_folder.h"
 #include "platform/run_guard.h"
 #include "platform/scripted_services.h"
+#include "state/globals.h"
+#include "state/options.h"
 #include "tracks/bdeck_converter.h"
 
 namespace vantorel {

@@ -5,13 +5,13 @@
 #include <QImage>
 #include <QMenuBar>
 
-#include "../../app/temp_program_folder.h"
 #include "mapview/map_picture.h"
 #include "mapview/ui/map_area.h"
 #include "mapview/ui/menu_style.h"
 #include "mapview/ui/minimap_window.h"
 #include "mapview/ui/qt_canvas.h"
 #include "platform/scripted_services.h"
+#include "tests/support/temp_program_folder.h"
 
 namespace vantorel {
 namespace {
@@ -88,7 +88,7 @@ TEST_F(MapAreaTest, PngPictureAtScaleThree) {
   ASSERT_TRUE(Zoom(3));
   EXPECT_EQ(area_->画板1->Width(), 540);
   EXPECT_EQ(area_->画板1->Pixel(10, 10), 0xC8780Au);  // painted in: 0x00BBGGRR
-  area_->RepaintBaseMap();  // no JPEG for scale 3: the repaint paints no map
+  area_->RepaintBaseMap();                            // no JPEG for scale 3: the repaint paints no map
   EXPECT_EQ(area_->画板1->Pixel(10, 10), 0xFFFFFFu);
 }
 
@@ -185,7 +185,7 @@ TEST_F(MapAreaTest, FormThemeAppliesLabelsAndMenuColours) {
   word(0xFF0000FF), word(20), word(0x00FF00), word(500), word(0x0000FF), word(12);
   Put("Form.tfm", bytes);  // 24 bytes: labels only
   area_->LoadFormTheme();
-  EXPECT_EQ(area_->OverlayLabelLook(0).colour, 0x0000FF);  // masked
+  EXPECT_EQ(area_->OverlayLabelLook(0).colour, 0x0000FF);              // masked
   EXPECT_EQ(area_->OverlayLabelLook(1).font_size, kMaxLabelFontSize);  // clamped
   EXPECT_EQ(area_->OverlayLabels().boxes[0].height, 25);
   CaptureMenuStyle();

@@ -7,14 +7,14 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "app/globals.h"
-#include "app/settings.h"
 #include "mapview/map_view_host.h"
 #include "mapview/recording_canvas.h"
 #include "mapview/recording_map_view_host.h"
 #include "platform/scripted_services.h"
-#include "tests/app/temp_program_folder.h"
+#include "state/globals.h"
+#include "state/settings.h"
 #include "tests/support/png_probe.h"
+#include "tests/support/temp_program_folder.h"
 
 namespace vantorel {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "state/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/options.h"
 #include "platform/file_io.h"
 #include "platform/ini_profile.h"
-#include "temp_program_folder.h"
+#include "state/globals.h"
+#include "state/options.h"
+#include "tests/support/temp_program_folder.h"
 
 namespace vantorel {
 namespace {

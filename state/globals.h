@@ -32,11 +32,11 @@ struct AppGlobals {
   bool stop_drawing_request = false;         // StopDrawingRequest
 
   // The storm last drawn.
-  CanvasRect track_extent;          // TrackExtent
-  CanvasPointF last_fix_position;   // LastFixPosition
-  std::string current_storm_id;     // CurrentStormId
-  std::string current_storm_name;   // CurrentStormName
-  double current_storm_ace = 0;     // CurrentStormAce, 10^4 kt^2
+  CanvasRect track_extent;         // TrackExtent
+  CanvasPointF last_fix_position;  // LastFixPosition
+  std::string current_storm_id;    // CurrentStormId
+  std::string current_storm_name;  // CurrentStormName
+  double current_storm_ace = 0;    // CurrentStormAce, 10^4 kt^2
 
   // Batch and automatic cycle.
   int batch_mode = 0;            // BatchOptions: 0 none, 1 each alone and saved, 2 one map saved, 3 one map
@@ -59,8 +59,8 @@ struct AppGlobals {
   bool ace_label_shown = true;                  // AceLabelShown
 
   // Windows and restarts.
-  int settings_start_page = 0;  // SettingsStartPage
-  int view_mode_page = 0;       // ViewModePage
+  int settings_start_page = 0;     // SettingsStartPage
+  int view_mode_page = 0;          // ViewModePage
   bool restart_requested = false;  // RestartRequested
   bool bdeck_first_open = true;    // BdeckFirstOpen
 };

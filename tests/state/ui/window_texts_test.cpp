@@ -1,4 +1,4 @@
-#include "app/ui/window_texts.h"
+#include "state/ui/window_texts.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "../temp_program_folder.h"
-#include "app/language.h"
+#include "state/language.h"
+#include "tests/support/temp_program_folder.h"
 
 namespace vantorel {
 namespace {

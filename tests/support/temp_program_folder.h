@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <string>
 
-#include "app/globals.h"
-#include "app/language.h"
-#include "app/options.h"
 #include "platform/file_io.h"
 #include "platform/program_folder.h"
+#include "state/globals.h"
+#include "state/language.h"
+#include "state/options.h"
 
 namespace vantorel {
 

@@ -1,10 +1,10 @@
-#include "app/ui/window_sizing.h"
+#include "state/ui/window_sizing.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 
-#include "app/window_sizing.h"
+#include "state/window_sizing.h"
 
 namespace vantorel {
 

@@ -1,14 +1,14 @@
-#include "app/settings.h"
+#include "state/settings.h"
 
 #include <array>
 #include <utility>
 
-#include "app/globals.h"
-#include "app/language.h"
-#include "app/options.h"
 #include "platform/ini_profile.h"
 #include "platform/program_folder.h"
 #include "platform/text.h"
+#include "state/globals.h"
+#include "state/language.h"
+#include "state/options.h"
 
 namespace vantorel {
 

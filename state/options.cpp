@@ -1,4 +1,4 @@
-#include "app/options.h"
+#include "state/options.h"
 
 namespace vantorel {
 

@@ -1,4 +1,4 @@
-#include "app/window_sizing.h"
+#include "state/window_sizing.h"
 
 namespace vantorel {
 

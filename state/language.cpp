@@ -1,4 +1,4 @@
-#include "app/language.h"
+#include "state/language.h"
 
 #include <iconv.h>
 

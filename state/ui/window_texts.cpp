@@ -1,4 +1,4 @@
-#include "app/ui/window_texts.h"
+#include "state/ui/window_texts.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <utility>
 
-#include "app/language.h"
+#include "state/language.h"
 
 namespace vantorel {
 

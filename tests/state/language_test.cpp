@@ -1,4 +1,4 @@
-#include "app/language.h"
+#include "state/language.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -11,7 +11,7 @@
 
 #include "platform/file_io.h"
 #include "platform/ini_profile.h"
-#include "temp_program_folder.h"
+#include "tests/support/temp_program_folder.h"
 
 namespace vantorel {
 namespace {
