@@ -375,8 +375,8 @@ bool MapArea::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MapArea::mouseMoveEvent(QMouseEvent* event) {
-  // Moves over the zoom controls, which pass them on, or over area the map does not cover:
-  // the readout shows the map point beneath, and the move goes no further up.
+  // Moves over area the map does not cover (a window made larger than a small map): the readout
+  // shows that point of the map's grid, and the move goes no further up to the main window.
   const QPoint p = event->position().toPoint() - QPoint(画板1->Left(), 画板1->Top());
   UpdateMapView(p.x(), p.y(), Keys(event));
   event->accept();
