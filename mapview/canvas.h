@@ -90,6 +90,8 @@ class Canvas {
   virtual void SetBackColour(std::uint32_t colour) = 0;
   // Picture bytes (BMP, PNG, JPEG) drawn at the top-left under the drawing; empty bytes
   // remove it. Returns false when the bytes are not a picture (the old one is removed).
+  // The drawing stays: only what still shows the old picture (or the background colour
+  // where it had none) changes to the new one. A clear is a separate command.
   virtual bool SetBackgroundPicture(std::string_view bytes) = 0;
   virtual bool HasBackgroundPicture() const = 0;
 

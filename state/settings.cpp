@@ -1,6 +1,8 @@
 #include "state/settings.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <utility>
 
 #include "platform/ini_profile.h"
@@ -23,9 +25,26 @@ int ReadInt(std::string_view section, std::string_view key, std::string_view def
   return TruncToInt(ReadNumber(ReadSetting(section, key, default_value)));
 }
 
-double ReadFloat(std::string_view section, std::string_view key) {
-  // Single-precision values are stored by "%.6g"; keep them single on the way back as well.
-  return static_cast<float>(ReadNumber(ReadSetting(section, key, "")));
+// The largest canvas side in pixels: a canvas position or offset beyond it, either way, is not
+// a place on any map.
+constexpr double kLargestMapSide = 32767;
+
+// Single-precision values are stored by "%.6g"; keep them single on the way back as well.
+// A hand-edited value beyond float's range saturates instead of becoming infinite.
+float ReadSingle(std::string_view section, std::string_view key) {
+  constexpr double kFloatMax = std::numeric_limits<float>::max();
+  return static_cast<float>(std::clamp(ReadNumber(ReadSetting(section, key, "")), -kFloatMax, kFloatMax));
+}
+
+// A canvas position read back, within a map side of the origin whatever the file says.
+float ReadMapPosition(std::string_view section, std::string_view key) {
+  return static_cast<float>(std::clamp(ReadNumber(ReadSetting(section, key, "")), -kLargestMapSide, kLargestMapSide));
+}
+
+// The canvas's left or top, stored negated. Negated as a double and bounded by a map side, so
+// even the smallest integer in the file turns into an offset the canvas can take.
+int ReadCanvasOffset(std::string_view key) {
+  return TruncToInt(std::clamp(-ReadNumber(ReadSetting(kTemp, key, "")), -kLargestMapSide, kLargestMapSide));
 }
 
 bool IsOne(std::string_view section, std::string_view key, std::string_view default_value) {
@@ -113,17 +132,17 @@ CanvasPosition LoadViewState() {
   AppGlobals& g = Globals();
   CanvasPosition canvas;
   // Stored negated, so a panned-away canvas (negative left) is a positive number in the file.
-  canvas.left = -ReadInt(kTemp, "StartLeft", "");
-  canvas.top = -ReadInt(kTemp, "StartTop", "");
-  g.last_fix_position.x = static_cast<float>(ReadFloat(kTemp, "LastX"));
-  g.last_fix_position.y = static_cast<float>(ReadFloat(kTemp, "LastY"));
+  canvas.left = ReadCanvasOffset("StartLeft");
+  canvas.top = ReadCanvasOffset("StartTop");
+  g.last_fix_position.x = ReadMapPosition(kTemp, "LastX");
+  g.last_fix_position.y = ReadMapPosition(kTemp, "LastY");
   g.track_extent.left = ReadInt(kTemp, "TrackLeft", "");
   g.track_extent.right = ReadInt(kTemp, "TrackRight", "");
   g.track_extent.top = ReadInt(kTemp, "TrackTop", "");
   g.track_extent.bottom = ReadInt(kTemp, "TrackBottom", "");
   g.current_storm_id = ReadSetting(kTemp, "StormID", "");
   g.current_storm_name = ReadSetting(kTemp, "StormName", "");
-  g.current_storm_ace = ReadFloat(kTemp, "StormACE");
+  g.current_storm_ace = ReadSingle(kTemp, "StormACE");
   return canvas;
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/runtime_error_alert.h"
 #include "state/settings.h"
+#include "state/ui/owned_window.h"
 #include "state/ui/window_sizing.h"
 #include "state/ui/window_texts.h"
 
@@ -58,7 +59,8 @@ FaultNoticeWindow* ShowFaultNoticeIfNeeded(QWidget* owner) {
   if (!ShouldShowFaultNotice()) return nullptr;
   auto* window = new FaultNoticeWindow(owner);
   window->OnFaultNoticeWindowCreated();
-  window->show();
+  // Loaded while the main window is still being created: it must not end up beneath it.
+  ShowAboveOwner(window);
   return window;
 }
 

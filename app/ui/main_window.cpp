@@ -206,8 +206,8 @@ bool MainWindow::OnMainWindowCreated() {
     area_->画板1->SetPenWidth(2);
     const AppGlobals& g = Globals();
     area_->SetOverlayLabelsVisible(g.position_label_shown, g.storm_name_label_shown, g.ace_label_shown);
-    // The remembered storm shows at once; with none the label keeps its caption.
-    area_->UpdateStormLabels(true);
+    // The labels keep their captions (refreshed with the form theme, before the storm came back):
+    // the remembered storm stays in the globals, for the captures, until a track is drawn.
   };
   steps.capture_menu_style = [this] {
     CaptureMenuStyle();

@@ -11,6 +11,7 @@
 #include "gdiplus/gdip_session.h"
 #include "platform/font_setup.h"
 #include "platform/ui/qt_services.h"
+#include "platform/ui/qt_translations.h"
 
 namespace vantorel {
 
@@ -40,6 +41,8 @@ int ProgramMain(int argc, char** argv) {
   QApplication app(toolkit_argc, toolkit_argv);
   // Qt takes LC_NUMERIC from the desktop; our number texts are always C-locale.
   std::setlocale(LC_NUMERIC, "C");
+  // Standard buttons and dialogs in the desktop's language, beside our own language texts.
+  InstallQtTranslations();
 
   QtServices services;
   SetServices(&services);
@@ -55,6 +58,7 @@ int ProgramMain(int argc, char** argv) {
   start->setAttribute(Qt::WA_DeleteOnClose);
   start->show();
   QApplication::exec();
+  RemoveQtTranslations();
 
   g_services = nullptr;
   SetServices(nullptr);

@@ -211,6 +211,9 @@ bool MapArea::ApplyZoom() {
     g.display_scale = g.applied_display_scale;
     return false;
   }
+  // A new scale starts from a bare map: nothing drawn at the old one survives. Cleared first,
+  // so removing the old picture costs no pass over the drawing.
+  画板1->Clear();
   画板1->SetBackgroundPicture({});
   MoveCanvas(0, 0);
   画板1->Resize(size.width, size.height);
@@ -359,7 +362,9 @@ bool MapArea::CanvasMouseEvent(QWidget* source, QEvent* event) {
   } else {
     return false;
   }
-  return source != 画板1;  // a label keeps nothing for itself
+  // Handled here, for the canvas as for a label: a move left to travel on would reach the main
+  // window, whose own handler reads its pixels as minimap points and spoils the readout.
+  return true;
 }
 
 bool MapArea::eventFilter(QObject* watched, QEvent* event) {
@@ -367,6 +372,14 @@ bool MapArea::eventFilter(QObject* watched, QEvent* event) {
     if (CanvasMouseEvent(static_cast<QWidget*>(watched), event)) return true;
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void MapArea::mouseMoveEvent(QMouseEvent* event) {
+  // Moves over area the map does not cover (a window made larger than a small map): the readout
+  // shows that point of the map's grid, and the move goes no further up to the main window.
+  const QPoint p = event->position().toPoint() - QPoint(画板1->Left(), 画板1->Top());
+  UpdateMapView(p.x(), p.y(), Keys(event));
+  event->accept();
 }
 
 void MapArea::SetCanvasPosition(int left, int top) {

@@ -92,6 +92,7 @@ class MapArea : public QWidget, public MapViewHost {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
   MapViewGeometry View() const;

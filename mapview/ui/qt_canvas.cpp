@@ -111,6 +111,7 @@ void QtCanvas::paintEvent(QPaintEvent* event) {
 }
 
 void QtCanvas::Changed(const QRect& area) {
+  untouched_ = false;
   if (area.isNull()) {
     update();
   } else {
@@ -136,6 +137,8 @@ void QtCanvas::Resize(int width, int height) {
     painter.drawImage(0, 0, image_);
   }
   image_ = std::move(resized);
+  // A picture cut at the old size is no longer what a clear would show.
+  if (!background_.isNull()) untouched_ = false;
   PlaceWidget();
 }
 
@@ -149,7 +152,9 @@ void QtCanvas::SetVisible(bool visible) {
 }
 
 bool QtCanvas::SetBackgroundPicture(std::string_view bytes) {
-  // Let go of the old picture first, so the drawing does not share (and copy) it below.
+  if (!untouched_) return ReplaceBackgroundUnderDrawing(bytes);
+  // Nothing drawn since the last clear: the canvas simply becomes the new picture.
+  // Let go of the old picture first, so the canvas does not share (and copy) it below.
   background_ = QImage();
   const PictureSize size = bytes.empty() ? PictureSize{} : ReadPictureSize(bytes);
   if (size.Valid() && size.width == image_.width() && size.height == image_.height() &&
@@ -170,10 +175,47 @@ bool QtCanvas::SetBackgroundPicture(std::string_view bytes) {
       return true;
     }
   }
-  background_ = DecodeToQImage(bytes);
-  // The picture lies under the drawing: setting or removing it starts from a clear canvas.
+  background_ = OpaqueBackground(DecodeToQImage(bytes));
   Clear();
   return bytes.empty() || !background_.isNull();
+}
+
+bool QtCanvas::ReplaceBackgroundUnderDrawing(std::string_view bytes) {
+  // The picture lies under the drawing, which stays: a pixel that still shows the old picture
+  // (or the back colour where it had none) is not drawing and takes the new picture. One pass
+  // over the canvas in place; the old picture goes as soon as the pass is done.
+  const QImage old = std::move(background_);
+  background_ = OpaqueBackground(bytes.empty() ? QImage() : DecodeToQImage(bytes));
+  if (image_.format() != QImage::Format_RGB32) image_.convertTo(QImage::Format_RGB32);
+  const QRgb back = ColourToPixel(back_colour_);
+  const int width = image_.width();
+  for (int y = 0; y < image_.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
+    const QRgb* old_row = y < old.height() ? reinterpret_cast<const QRgb*>(old.constScanLine(y)) : nullptr;
+    const QRgb* new_row =
+        y < background_.height() ? reinterpret_cast<const QRgb*>(background_.constScanLine(y)) : nullptr;
+    const int old_width = old_row != nullptr ? std::min(width, old.width()) : 0;
+    const int new_width = new_row != nullptr ? std::min(width, background_.width()) : 0;
+    for (int x = 0; x < width; ++x) {
+      const QRgb was = x < old_width ? old_row[x] : back;
+      if (((row[x] ^ was) & 0xFFFFFFu) != 0) continue;  // drawing
+      row[x] = x < new_width ? new_row[x] : back;
+    }
+  }
+  update();
+  return bytes.empty() || !background_.isNull();
+}
+
+QImage QtCanvas::OpaqueBackground(QImage picture) const {
+  // Kept in the canvas's own format, translucent pictures already laid on the back colour,
+  // so a clear and the background swap compare and copy plain pixels.
+  if (picture.isNull() || (picture.format() == QImage::Format_RGB32 && !picture.hasAlphaChannel())) return picture;
+  QImage opaque(picture.size(), QImage::Format_RGB32);
+  if (opaque.isNull()) return {};
+  opaque.fill(ToQColor(back_colour_));
+  QPainter painter(&opaque);
+  painter.drawImage(0, 0, picture);
+  return opaque;
 }
 
 void QtCanvas::SetPenWidth(int width) { pen_width_ = std::clamp(width, 0, kMaxPenWidth); }
@@ -228,6 +270,7 @@ void QtCanvas::Clear() {
     // The usual case, a map picture of the canvas size: share it. The first drawing
     // command copies it (Qt's copy on write), so showing a bare map costs no copy at all.
     image_ = background_;
+    untouched_ = true;
     update();
     return;
   }
@@ -236,6 +279,7 @@ void QtCanvas::Clear() {
     QPainter painter(&image_);
     painter.drawImage(0, 0, background_);
   }
+  untouched_ = true;
   update();
 }
 
@@ -247,6 +291,7 @@ std::uint32_t QtCanvas::Pixel(int x, int y) const {
 void QtCanvas::SetPixel(int x, int y, std::uint32_t colour) {
   if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return;
   reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = ColourToPixel(colour);
+  untouched_ = false;
   update(QRect(x, y, 1, 1).translated(-shown_offset_));
 }
 
@@ -413,10 +458,14 @@ void QtCanvas::Repaint() {
 
 CanvasPixels QtCanvas::Pixels() {
   if (image_.isNull()) return {};
+  untouched_ = false;  // the caller may write through them
   return {reinterpret_cast<std::uint32_t*>(image_.bits()), static_cast<int>(image_.bytesPerLine() / 4), image_.width(),
           image_.height()};
 }
 
-void QtCanvas::PixelsChanged() { update(); }
+void QtCanvas::PixelsChanged() {
+  untouched_ = false;
+  update();
+}
 
 }  // namespace vantorel

@@ -95,9 +95,15 @@ class QtCanvas : public QWidget, public Canvas {
   void SetUpPainter(QPainter& painter, bool with_pen, bool with_brush) const;
   QFont CurrentFont() const;
   void Changed(const QRect& area);
+  // The background picture swapped under a drawing that stays.
+  bool ReplaceBackgroundUnderDrawing(std::string_view bytes);
+  // A decoded picture as the canvas keeps its background: Format_RGB32, laid on the back colour.
+  QImage OpaqueBackground(QImage picture) const;
 
   QImage image_;       // Format_RGB32: background picture and drawing
-  QImage background_;  // the background picture, kept for Clear
+  QImage background_;  // the background picture (Format_RGB32), kept for Clear
+  // Nothing drawn since the last clear: image_ is exactly what a clear shows.
+  bool untouched_ = true;
   int left_ = 0, top_ = 0;
   bool visible_ = true;
   QPoint shown_offset_;  // canvas point shown at the widget's top-left

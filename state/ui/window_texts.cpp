@@ -20,7 +20,10 @@ class FirstActivationFilter : public QObject {
   FirstActivationFilter(QWidget* window, std::function<void()> apply) : QObject(window), apply_(std::move(apply)) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::WindowActivate && !done_) {
+    // A window shown without being activated (the minimap, a notice under another window)
+    // must not keep its design texts until it is clicked: whichever comes first, once.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Show || type == QEvent::WindowActivate) && !done_) {
       done_ = true;
       watched->removeEventFilter(this);
       if (apply_) apply_();

@@ -1,6 +1,7 @@
 #pragma once
 // The per-window language pattern: a window lists its captions once, as (unit, key) pairs in a
-// fixed order, and applies them on first activation and again when the user saves a language.
+// fixed order, and applies them when first shown or activated and again when the user saves a
+// language.
 // Apply does nothing unless the current language file exists; each caption is set to
 // Translate(key) with its current text as the default, so a key missing from the file leaves
 // the caption as it is and an empty value empties it. Units that have gone are skipped.
@@ -49,8 +50,9 @@ class WindowTexts {
   std::vector<Entry> entries_;
 };
 
-// Runs `apply` when `window` is activated for the first time (its first-activation handler, which
-// does nothing else). The filter lives as long as the window.
+// Runs `apply` once, when `window` is first shown or first activated, whichever comes first (its
+// first-activation handler, which does nothing else; a window shown without being activated
+// gets its texts too). The filter lives as long as the window.
 void ApplyOnFirstActivation(QWidget* window, std::function<void()> apply);
 
 // A translated text for a Qt caption: UTF-8 to QString, CR LF to the "\n" Qt lays out.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -336,6 +337,44 @@ TEST_F(SettingsTest, CanvasPositionIsWrittenNegatedWithoutANegativeZero) {
     const CanvasPosition back = LoadViewState();
     EXPECT_EQ(back.left, c.canvas.left);
     EXPECT_EQ(back.top, c.canvas.top);
+  }
+}
+
+TEST_F(SettingsTest, HandEditedViewStateSaturatesInsteadOfOverflowing) {
+  struct Case {
+    const char* start_left;
+    const char* last_x;
+    const char* storm_ace;
+    int left;
+    float x;
+    float ace;
+  };
+  constexpr float kFloatMax = std::numeric_limits<float>::max();
+  // The smallest int cannot be negated as an int; 1e300 is no float. Both stay finite and
+  // within a map side of the origin.
+  const Case cases[] = {
+      {"-2147483648", "1e300", "1e300", 32767, 32767.0f, kFloatMax},
+      {"2147483647", "-1e300", "-1e300", -32767, -32767.0f, -kFloatMax},
+      {"1e300", "-2147483648", "3.5e38", -32767, -32767.0f, kFloatMax},
+      {"-1e300", "12.5", "45.125", 32767, 12.5f, 45.125f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start_left);
+    ASSERT_TRUE(WriteFileAtomic(SettingsPath(), std::string("[TempMemory]\r\nStartLeft=") + c.start_left +
+                                                    "\r\nStartTop=" + c.start_left + "\r\nLastX=" + c.last_x +
+                                                    "\r\nLastY=" + c.last_x + "\r\nStormACE=" + c.storm_ace + "\r\n"));
+    const CanvasPosition canvas = LoadViewState();
+    EXPECT_EQ(canvas.left, c.left);
+    EXPECT_EQ(canvas.top, c.left);
+    EXPECT_EQ(Globals().last_fix_position.x, c.x);
+    EXPECT_EQ(Globals().last_fix_position.y, c.x);
+    EXPECT_EQ(static_cast<float>(Globals().current_storm_ace), c.ace);
+    // What goes back to the file is a number again, never "inf".
+    SaveMainSettings(canvas);
+    for (const char* key : {"StartLeft", "LastX", "StormACE"}) {
+      const std::string value = IniRead(SettingsPath(), "TempMemory", key, "");
+      EXPECT_EQ(value.find("inf"), std::string::npos) << key << "=" << value;
+    }
   }
 }
 

@@ -100,7 +100,7 @@ TEST_F(MainWindowTest, CloseDuringARunWaitsForTheRunThenSavesOptions) {
   EXPECT_EQ(AppOptions().radii, 2);
 }
 
-TEST_F(MainWindowTest, CreationShowsTheMapAndRestoresTheViewAndLastStorm) {
+TEST_F(MainWindowTest, CreationShowsTheMapAndRestoresTheViewAndLastStormWithCaptionsOnTheLabels) {
   PutPicture(3, 1800, 900);
   Put("Settings.ini",
       "[ZENTHA]\r\nView=3\r\nNormalExit=1\r\n[TempMemory]\r\nStartLeft=300\r\nStartTop=120\r\n"
@@ -113,7 +113,13 @@ TEST_F(MainWindowTest, CreationShowsTheMapAndRestoresTheViewAndLastStorm) {
   EXPECT_EQ(area.画板1->Left(), -300);
   EXPECT_EQ(area.画板1->Top(), -120);
   EXPECT_EQ(area.画板1->PenWidth(), 2);
-  EXPECT_NE(area.StormLabelText().find("HALONG"), std::string::npos);
+  // The remembered storm is back in the globals; the labels keep their captions until a track
+  // is drawn.
+  EXPECT_EQ(Globals().current_storm_id, "WP112014");
+  EXPECT_EQ(Globals().current_storm_name, "HALONG");
+  EXPECT_FLOAT_EQ(static_cast<float>(Globals().current_storm_ace), 12.5f);
+  EXPECT_EQ(area.StormLabelText(), "无气旋。");
+  EXPECT_EQ(area.AceLabelText(), "ACE 0");
   EXPECT_TRUE(area.Minimap()->isVisible());
   EXPECT_TRUE(window->Menu().Action("main.menu.setting.zoom.3")->isChecked());
   EXPECT_EQ(ReadSetting("ZENTHA", "NormalExit", ""), "0");

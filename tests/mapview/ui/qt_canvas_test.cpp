@@ -5,6 +5,8 @@
 #include <QBuffer>
 #include <QImage>
 #include <QWidget>
+#include <functional>
+#include <vector>
 
 #include "mapview/bmp_image.h"
 #include "mapview/draw/ace_painter.h"
@@ -158,6 +160,104 @@ TEST(QtCanvasTest, ClearKeepsTheBackgroundPicture) {
   EXPECT_TRUE(canvas.SetBackgroundPicture(""));
   EXPECT_FALSE(canvas.HasBackgroundPicture());
   EXPECT_EQ(canvas.Pixel(5, 5), kWhite);
+}
+
+// A map-like picture: every pixel differs from its neighbours and from white.
+QImage GradientPicture(int width, int height, int shift) {
+  QImage picture(width, height, QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) picture.setPixel(x, y, qRgb((x * 7 + shift) % 200, (y * 5) % 200, 90 + shift));
+  }
+  return picture;
+}
+
+TEST(QtCanvasTest, SwappingTheBackgroundPictureKeepsTheDrawing) {
+  const std::string map = PngBytes(GradientPicture(40, 30, 0));
+  const std::string other = PngBytes(GradientPicture(40, 30, 60));
+  const std::string small = PngBytes(GradientPicture(10, 10, 30));
+  QImage half(40, 30, QImage::Format_ARGB32);
+  half.fill(QColor(0, 0, 255, 128));  // translucent: laid on the back colour
+  const std::string translucent = PngBytes(half);
+  QImage red(4, 4, QImage::Format_RGB32);
+  red.fill(QColor(255, 0, 0));
+  const std::string red_picture = PngBytes(red);
+
+  // Every way a drawer puts pixels on the canvas, each right after a clear (nothing drawn yet).
+  struct Way {
+    const char* name;
+    std::function<void(QtCanvas&)> draw;
+  };
+  QtCanvas source(nullptr, 40, 30);
+  source.SetPixel(20, 10, kRed);
+  const std::vector<Way> ways = {
+      {"line", [](QtCanvas& c) { c.Line(5, 10, 35, 10); }},
+      {"pixel", [](QtCanvas& c) { c.SetPixel(20, 10, kRed); }},
+      {"pixels",
+       [](QtCanvas& c) {
+         const CanvasPixels px = c.Pixels();
+         px.data[10 * px.stride + 20] = ColourToPixel(kRed);
+         c.PixelsChanged();
+       }},
+      {"copy", [&source](QtCanvas& c) { c.CopyArea(source, 20, 10, 1, 1, 20, 10); }},
+      {"picture",
+       [&red_picture](QtCanvas& c) {
+         const int handle = c.LoadPictureBytes(red_picture);
+         c.DrawPicture(handle, 18, 8, 4, 4);
+         c.FreePicture(handle);
+       }},
+  };
+  for (const std::string* first : {&map, &small, &translucent}) {
+    for (const Way& way : ways) {
+      SCOPED_TRACE(std::string(way.name) + ", first picture of " + std::to_string(first->size()) + " bytes");
+      QtCanvas canvas(nullptr, 40, 30);
+      canvas.SetPenColour(kRed);
+      canvas.SetPenWidth(3);
+      ASSERT_TRUE(canvas.SetBackgroundPicture(*first));
+      canvas.Clear();
+      const QImage bare = canvas.Image().copy();
+      way.draw(canvas);
+      const QImage drawn = canvas.Image().copy();
+      ASSERT_EQ(canvas.Pixel(20, 10), kRed);
+
+      // Removed: the drawing stays on the back colour; the rest was picture and goes.
+      ASSERT_TRUE(canvas.SetBackgroundPicture(""));
+      EXPECT_FALSE(canvas.HasBackgroundPicture());
+      int kept = 0;
+      for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x) {
+          if (drawn.pixel(x, y) != bare.pixel(x, y)) {
+            ++kept;
+            ASSERT_EQ(canvas.Image().pixel(x, y), drawn.pixel(x, y)) << x << "," << y;
+          } else {
+            ASSERT_EQ(canvas.Pixel(x, y), kWhite) << x << "," << y;
+          }
+        }
+      }
+      EXPECT_GT(kept, 0);
+      // Back again: exactly the picture as it was before.
+      ASSERT_TRUE(canvas.SetBackgroundPicture(*first));
+      EXPECT_EQ(canvas.Image(), drawn);
+      // Another picture: the drawing on it, and a clear leaves that picture alone.
+      ASSERT_TRUE(canvas.SetBackgroundPicture(other));
+      EXPECT_EQ(canvas.Pixel(20, 10), kRed);
+      EXPECT_EQ(canvas.Image().pixel(0, 29), GradientPicture(40, 30, 60).pixel(0, 29));
+      canvas.Clear();
+      EXPECT_EQ(canvas.Image(), GradientPicture(40, 30, 60));
+    }
+  }
+
+  // No picture before (the map painted into the canvas): the painted map is drawing and stays,
+  // and only the bare back colour takes the new picture.
+  QtCanvas painted(nullptr, 40, 30);
+  const int handle = painted.LoadPictureBytes(small);
+  painted.DrawPicture(handle, 0, 0, 10, 10);
+  painted.FreePicture(handle);
+  const QImage before = painted.Image().copy();
+  ASSERT_TRUE(painted.SetBackgroundPicture(""));
+  EXPECT_EQ(painted.Image(), before);
+  ASSERT_TRUE(painted.SetBackgroundPicture(map));
+  EXPECT_EQ(painted.Image().pixel(5, 5), before.pixel(5, 5));
+  EXPECT_EQ(painted.Image().pixel(30, 20), GradientPicture(40, 30, 0).pixel(30, 20));
 }
 
 TEST(QtCanvasTest, PicturesLoadDrawScaledAndFree) {

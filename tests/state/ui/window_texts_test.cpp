@@ -89,7 +89,7 @@ TEST_F(WindowTextsTest, UnitsThatHaveGoneAreSkipped) {
   EXPECT_EQ(window_.windowTitle(), QStringLiteral("T"));
 }
 
-TEST_F(WindowTextsTest, AppliedOnFirstActivationOnly) {
+TEST_F(WindowTextsTest, AppliedOnceWhenFirstShownOrFirstActivated) {
   Put("Language/English.lang", "[language]\r\nmain.title=First\r\n");
   ASSERT_TRUE(SetLanguage("English", "UTF-8"));
   int applied = 0;
@@ -97,16 +97,29 @@ TEST_F(WindowTextsTest, AppliedOnFirstActivationOnly) {
     ++applied;
     texts_.Apply();
   });
-  QEvent other(QEvent::Show);
-  QCoreApplication::sendEvent(&window_, &other);
-  EXPECT_EQ(applied, 0);
-  QEvent activate(QEvent::WindowActivate);
-  QCoreApplication::sendEvent(&window_, &activate);
+  // Shown without being activated (a minimap, a notice beneath another window): the texts are
+  // there at once, before any activation could arrive.
+  window_.show();
+  EXPECT_EQ(applied, 1);
   EXPECT_EQ(window_.windowTitle(), QStringLiteral("First"));
   window_.setWindowTitle(QStringLiteral("changed by the window"));
+  QEvent activate(QEvent::WindowActivate);
   QCoreApplication::sendEvent(&window_, &activate);
+  window_.hide();
+  window_.show();
   EXPECT_EQ(applied, 1);
   EXPECT_EQ(window_.windowTitle(), QStringLiteral("changed by the window"));
+
+  // Activated before it was ever shown: applied then, and not again when shown.
+  QWidget other;
+  int other_applied = 0;
+  ApplyOnFirstActivation(&other, [&] { ++other_applied; });
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(&other, &leave);
+  EXPECT_EQ(other_applied, 0);
+  QCoreApplication::sendEvent(&other, &activate);
+  other.show();
+  EXPECT_EQ(other_applied, 1);
 }
 
 TEST(ToCaption, TurnsCrLfIntoQtLineBreaks) {
