@@ -96,6 +96,12 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t ma
 }
 
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, bool sync) {
+  return WriteFileAtomicStreamed(
+      path, [bytes](const ByteWriter& write) { return write(bytes); }, sync);
+}
+
+bool WriteFileAtomicStreamed(const std::string& path, const std::function<bool(const ByteWriter& write)>& produce,
+                             bool sync) {
   if (path.empty() || path.back() == '/') return false;
   const std::string folder = FolderOf(path);
   std::string tmpl = folder + "/.vt-XXXXXX";
@@ -106,7 +112,21 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, bool sync)
   struct stat old {};
   const bool had_file = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   ::fchmod(fd, had_file ? (old.st_mode & 07777) : (0666 & ~ProcessUmask()));
-  bool ok = WriteAll(fd, bytes);
+  // Small pieces gather in a buffer, so a file of many short records is not a write each.
+  constexpr std::size_t kBufferBytes = 1 << 16;
+  std::string pending;
+  bool write_failed = false;
+  const ByteWriter write = [&](std::string_view bytes) {
+    if (write_failed) return false;
+    if (pending.size() + bytes.size() <= kBufferBytes) {
+      pending.append(bytes);
+      return true;
+    }
+    write_failed = !WriteAll(fd, pending) || !WriteAll(fd, bytes);
+    pending.clear();
+    return !write_failed;
+  };
+  bool ok = produce(write) && !write_failed && WriteAll(fd, pending);
   if (ok && sync) ok = ::fsync(fd) == 0;
   if (::close(fd) != 0) ok = false;
   if (ok) ok = ::rename(tmpl.c_str(), path.c_str()) == 0;

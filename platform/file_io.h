@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file reads and atomic whole-file writes, folder creation and private temporary files.
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,13 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t ma
 // so a reader never sees half a file. With `sync` the data is flushed to disk first.
 // Returns false (and leaves the old file untouched) when anything fails.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, bool sync = false);
+
+// The same for a file written piece by piece: `produce` hands its bytes to the writer it is
+// given, in order, and returns false to give up (as does the writer when a write fails). The
+// old file is replaced only when everything was produced and written.
+using ByteWriter = std::function<bool(std::string_view bytes)>;
+bool WriteFileAtomicStreamed(const std::string& path, const std::function<bool(const ByteWriter& write)>& produce,
+                             bool sync = false);
 
 // Creates every folder level of the path ("/" separates; a "\" counts as one too);
 // returns whether the whole path is a folder afterwards.

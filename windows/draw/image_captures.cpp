@@ -7,6 +7,7 @@
 
 #include "gdiplus/gdip_globals.h"
 #include "mapview/canvas.h"
+#include "mapview/draw/map_surface.h"
 #include "mapview/map_view_host.h"
 #include "mapview/recording_canvas.h"
 #include "platform/file_io.h"
@@ -226,6 +227,7 @@ bool EnsureGdipMapData(const MapBitmapAccess& bitmap) {
   if (answer == MsgResult::No) return true;
   if (answer != MsgResult::Yes) return false;
   const std::string cache = ProgramPath("Map.png");
+  WaitForMapPng();  // a save under way is what the file is about to hold
   MessageRequest warning;
   warning.buttons = MsgButtons::Ok;
   warning.icon = MsgIcon::Warning;
