@@ -156,8 +156,7 @@ void CycloneInfoWindow::BuildMovementPage(QWidget* page) {
   movement_chart_->setMouseTracking(true);
   movement_chart_->installEventFilter(this);
 
-  scale_caption_ = new QLabel(QStringLiteral("&S.比例："), page);
-  scale_caption_->setGeometry(4, 4, kMovementChartLeft - 8, 18);
+  scale_caption_ = PlainLabel(page, QStringLiteral("&S.比例："), QRect(4, 4, kMovementChartLeft - 8, 18));
   scale_slider_ = new QSlider(Qt::Vertical, page);
   scale_slider_->setGeometry(22, 26, 24, 200);
   scale_slider_->setRange(kMovementScaleMin, kMovementScaleMax);
