@@ -6,6 +6,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
@@ -24,6 +25,7 @@
 #include "platform/scripted_services.h"
 #include "state/settings.h"
 #include "tests/support/temp_program_folder.h"
+#include "windows/ui/cyclone_info_window.h"
 
 namespace vantorel {
 namespace {
@@ -308,6 +310,22 @@ TEST_F(MainWindowTest, ModalHelperHidesTheMinimapAndDisablesTheItemMeanwhile) {
     EXPECT_TRUE(item->isEnabled());
   }
   CloseAndDelete(window);
+}
+
+TEST_F(MainWindowTest, F3OpensTheCycloneInformationOfTheStormDrawnLast) {
+  Put("T2.tcl", *ReadWholeFile(std::string(VANTOREL_FIXTURE_DIR) + "/tracks/bal092022.tcl"));
+  QPointer<MainWindow> window = Create();
+  QAction* item = window->Menu().Action("main.menu.file.info");
+  ASSERT_TRUE(item->isEnabled());
+  item->trigger();
+  CycloneInfoWindow* info = CycloneInfoWindowInstance();
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->parentWidget(), window.data());
+  EXPECT_EQ(info->TitleLabel()->text(), QStringLiteral("AL09 - IAN"));
+  EXPECT_EQ(info->PeakWindLabel()->text(), QStringLiteral("VMAX=140kts (HU)"));
+  EXPECT_TRUE(item->isEnabled());
+  CloseAndDelete(window);  // the information window goes with it
+  EXPECT_EQ(CycloneInfoWindowInstance(), nullptr);
 }
 
 TEST_F(MainWindowTest, ZoomButtonsOnlyBeepWhileDrawing) {
