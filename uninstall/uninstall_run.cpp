@@ -79,6 +79,7 @@ void RunUninstall(const UninstallPlan& plan, UninstallSink& sink, UninstallCount
     const bool removed = menu.RemoveTree(plan.menu_group_folder) == Removal::kRemoved;
     if (Cancelled(cancel)) return;
     sink.ShowMenuGroupResult(plan.menu_group_folder + "\n" + (removed ? "真" : "假"));
+    if (Cancelled(cancel)) return;
   }
 
   sink.SetStatus("正在删除桌面快捷方式 ..");

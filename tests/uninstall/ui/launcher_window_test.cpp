@@ -71,7 +71,8 @@ TEST_F(LauncherWindowTest, StartsTheCopyForTheFolderAndCloses) {
 }
 
 TEST_F(LauncherWindowTest, ACopyThatCannotStartShowsTheBoxAndLeavesNothing) {
-  LauncherWindow window(Bytes("this is no program"));
+  const std::string bytes = "this is no program";  // outlives the window, as the carried bytes do
+  LauncherWindow window(Bytes(bytes));
   window.SetInstallFolder(install_);
   window.SetCopyBaseFolder(base_);
   window.show();
