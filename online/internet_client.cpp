@@ -81,6 +81,7 @@ void SetCommonOptions(Easy& easy, const std::string& url, const InternetSettings
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, settings.connect_timeout_ms);
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, settings.low_speed_bytes_per_second);
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, settings.low_speed_seconds);
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, settings.overall_timeout_ms);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!settings.ca_file.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, settings.ca_file.c_str());
@@ -235,7 +236,8 @@ TransferResult HttpGet(const std::string& url, const std::atomic<bool>* cancel) 
   SetCommonOptions(easy, url, settings, sink, watch);
   CURL* h = easy.handle;
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // An address given as https keeps the secure channel through every redirect.
+  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, StartsWithIgnoreCase(url, "https://") ? "https" : "http,https");
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
   curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));

@@ -101,6 +101,8 @@ class LocalServers {
   }
   std::string Ftp(const std::string& path) const { return "ftp://127.0.0.1:" + Port("ftp") + path; }
   std::string FtpWithoutMlsd(const std::string& path) const { return "ftp://127.0.0.1:" + Port("ftp_nomlsd") + path; }
+  // The same tree, files sent at 200 bytes a second.
+  std::string FtpSlow(const std::string& path) const { return "ftp://127.0.0.1:" + Port("ftp_slow") + path; }
   std::string Port(const std::string& name) const {
     const auto it = values_.find(name);
     return it == values_.end() ? "1" : it->second;
