@@ -49,6 +49,7 @@
 #include "state/settings.h"
 #include "state/ui/window_texts.h"
 #include "windows/draw/image_captures.h"
+#include "windows/ui/bdeck_window.h"
 
 namespace vantorel {
 
@@ -75,6 +76,10 @@ MainWindow::MainWindow() : QMainWindow(nullptr), texts_(std::make_unique<WindowT
   menu_->Connect("main.menu.window.fullscreen", [this] { ToggleFullScreen(); });
   menu_->Connect("main.menu.help.appinfo", [this] { ShowAboutWindow(this); });
   menu_->Connect("main.menu.tool.other.lost_check", [] { LoadMissingFilesWindow(); });
+  menu_->Connect("main.menu.file.internet.btk", [this] {
+    RunBdeckMenuCommand(this, menu_->Action("main.menu.file.internet.btk"),
+                        [](const auto& draw) { RunGuardedDrawing(draw); });
+  });
 
   texts_->AddWindowTitle(this, "main.title");
   menu_->AddTexts(*texts_);
