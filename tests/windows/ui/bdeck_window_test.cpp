@@ -22,6 +22,7 @@
 #include <functional>
 #include <thread>
 
+#include "mapview/ui/menu_style.h"
 #include "online/internet_client.h"
 #include "online/remote_download.h"
 #include "online/remote_sources.h"
@@ -116,7 +117,12 @@ class BdeckWindowTest : public TempProgramFolderTest {
 };
 
 TEST_F(BdeckWindowTest, ControlsDefaultsAndLanguageTexts) {
+  for (std::size_t i = 0; i < Globals().menu_style.size(); ++i) Globals().menu_style[i] = 0x101010 * static_cast<int>(i);
   BdeckWindow& w = Open();
+  // Its pop-up takes the menu colours, and a later ApplyMenuStyle finds its bar.
+  EXPECT_EQ(RegisteredMenuBar(MenuBarOwner::kBdeck), w.超级菜单1);
+  EXPECT_EQ(MenuBarColours(w.超级菜单1), Globals().menu_style);
+  EXPECT_EQ(w.DownloadList->parent(), w.超级菜单1);
   EXPECT_EQ(w.windowTitle(), QStringLiteral("b-deck (HTTP & FTP)"));
   EXPECT_EQ(w.size(), QSize(424, 272));
   EXPECT_EQ(w.组合框1->geometry(), QRect(56, 0, 368, 25));
