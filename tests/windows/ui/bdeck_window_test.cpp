@@ -117,7 +117,8 @@ class BdeckWindowTest : public TempProgramFolderTest {
 };
 
 TEST_F(BdeckWindowTest, ControlsDefaultsAndLanguageTexts) {
-  for (std::size_t i = 0; i < Globals().menu_style.size(); ++i) Globals().menu_style[i] = 0x101010 * static_cast<int>(i);
+  for (std::size_t i = 0; i < Globals().menu_style.size(); ++i)
+    Globals().menu_style[i] = 0x101010 * static_cast<int>(i);
   BdeckWindow& w = Open();
   // Its pop-up takes the menu colours, and a later ApplyMenuStyle finds its bar.
   EXPECT_EQ(RegisteredMenuBar(MenuBarOwner::kBdeck), w.超级菜单1);
