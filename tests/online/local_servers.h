@@ -69,6 +69,7 @@ class LocalServers {
     settings.connect_timeout_ms = 2000;
     settings.low_speed_bytes_per_second = 1;
     settings.low_speed_seconds = 1;
+    settings.overall_timeout_ms = 20000;  // a test that forgets to cancel still ends
     settings.ca_file = values_["ca"];
     SetInternetSettings(settings);
     return true;
