@@ -50,6 +50,7 @@
 #include "state/ui/window_texts.h"
 #include "windows/draw/image_captures.h"
 #include "windows/ui/cyclone_info_window.h"
+#include "windows/ui/bdeck_window.h"
 
 namespace vantorel {
 
@@ -78,6 +79,10 @@ MainWindow::MainWindow() : QMainWindow(nullptr), texts_(std::make_unique<WindowT
   menu_->Connect("main.menu.tool.other.lost_check", [] { LoadMissingFilesWindow(); });
   menu_->Connect("main.menu.file.info", [this] {
     LoadCycloneInfoWindow(this, [this](bool enabled) { menu_->Action("main.menu.file.info")->setEnabled(enabled); });
+  });
+  menu_->Connect("main.menu.file.internet.btk", [this] {
+    RunBdeckMenuCommand(this, menu_->Action("main.menu.file.internet.btk"),
+                        [](const auto& draw) { RunGuardedDrawing(draw); });
   });
 
   texts_->AddWindowTitle(this, "main.title");

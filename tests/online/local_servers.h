@@ -69,6 +69,7 @@ class LocalServers {
     settings.connect_timeout_ms = 2000;
     settings.low_speed_bytes_per_second = 1;
     settings.low_speed_seconds = 1;
+    settings.overall_timeout_ms = 20000;  // a test that forgets to cancel still ends
     settings.ca_file = values_["ca"];
     SetInternetSettings(settings);
     return true;
@@ -101,6 +102,8 @@ class LocalServers {
   }
   std::string Ftp(const std::string& path) const { return "ftp://127.0.0.1:" + Port("ftp") + path; }
   std::string FtpWithoutMlsd(const std::string& path) const { return "ftp://127.0.0.1:" + Port("ftp_nomlsd") + path; }
+  // The same tree, files sent at 200 bytes a second.
+  std::string FtpSlow(const std::string& path) const { return "ftp://127.0.0.1:" + Port("ftp_slow") + path; }
   std::string Port(const std::string& name) const {
     const auto it = values_.find(name);
     return it == values_.end() ? "1" : it->second;
