@@ -49,6 +49,7 @@
 #include "state/settings.h"
 #include "state/ui/window_texts.h"
 #include "windows/draw/image_captures.h"
+#include "windows/ui/remarks_window.h"
 
 namespace vantorel {
 
@@ -136,6 +137,10 @@ void MainWindow::ConnectMapCommands() {
   menu_->Connect("main.menu.tool.catch.all", [] { CaptureWholeMap(); });
   menu_->Connect("main.menu.tool.catch.track", [] { CaptureTrackArea(); });
   menu_->Connect("main.menu.tool.catch.point", [] { CaptureLatestPosition(); });
+  menu_->Connect("main.menu.tool.remark", [this] {
+    OnMainMenuRemarks(*area_->画板1, this,
+                      [this](const auto& open) { RunModalFromMenu("main.menu.tool.remark", open); });
+  });
   area_->on_map_right_click = [this](const QPoint& global) { OnMapRightClick(global); };
   area_->on_label_right_click = [this](int label, const QPoint& global) { OnLabelRightClick(label, global); };
   area_->on_zoom_step = [](int step) { step > 0 ? OnZoomInClicked() : OnZoomOutClicked(); };

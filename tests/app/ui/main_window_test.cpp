@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/main_commands.h"
@@ -24,6 +25,7 @@
 #include "platform/scripted_services.h"
 #include "state/settings.h"
 #include "tests/support/temp_program_folder.h"
+#include "windows/remarks_file.h"
 
 namespace vantorel {
 namespace {
@@ -301,6 +303,46 @@ TEST_F(MainWindowTest, ModalHelperHidesTheMinimapAndDisablesTheItemMeanwhile) {
     EXPECT_EQ(minimap->isVisible(), shown);
     EXPECT_TRUE(item->isEnabled());
   }
+  CloseAndDelete(window);
+}
+
+TEST_F(MainWindowTest, RemarksItemOpensItsWindowModallyUnlessTheCycleHandsAFile) {
+  Put("Remarks/Present.ini", "[T]\r\nDraw=\"A,\"\r\n[A]\r\nText=\"label\"\r\nPosition=\"10,10\"\r\n");
+  QPointer<MainWindow> window = Create();
+  QAction* item = window->Menu().Action("main.menu.tool.remark");
+  ASSERT_TRUE(item->isEnabled());
+  std::string modal_class;
+  bool disabled_meanwhile = false;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      modal_class = modal->metaObject()->className();
+      disabled_meanwhile = !item->isEnabled();
+      modal->close();
+    }
+  });
+  item->trigger();
+  EXPECT_EQ(modal_class, "vantorel::RemarksWindow");
+  EXPECT_TRUE(disabled_meanwhile);
+  EXPECT_TRUE(item->isEnabled());
+
+  // The automatic cycle: the item is disabled by the cycle and stays so; no window opens.
+  QtCanvas& map = *window->Area().画板1;
+  map.SetFontSize(20);
+  item->setEnabled(false);
+  Globals().auto_remark_file = "Present.ini";
+  services_.ClearCalls();  // creation's own notices (no map picture here)
+  modal_class.clear();
+  QTimer::singleShot(0, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) modal_class = modal->metaObject()->className();
+  });
+  EXPECT_TRUE(DrawPendingAutoRemarks());
+  QApplication::processEvents();
+  EXPECT_TRUE(modal_class.empty());
+  EXPECT_FALSE(item->isEnabled());
+  EXPECT_TRUE(Globals().auto_remark_file.empty());
+  EXPECT_EQ(map.FontSize(), 9);
+  EXPECT_EQ(map.TextColour(), 0xFFFFFFu);
+  EXPECT_TRUE(services_.CallsOf("message").empty());
   CloseAndDelete(window);
 }
 
