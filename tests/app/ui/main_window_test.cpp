@@ -30,6 +30,22 @@
 namespace vantorel {
 namespace {
 
+// Calls back for every widget shown while it lives.
+class ShowWatcher : public QObject {
+ public:
+  explicit ShowWatcher(std::function<void(QWidget*)> on_show) : on_show_(std::move(on_show)) {
+    qApp->installEventFilter(this);
+  }
+  ~ShowWatcher() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->isWidgetType()) on_show_(static_cast<QWidget*>(watched));
+    return false;
+  }
+
+ private:
+  std::function<void(QWidget*)> on_show_;
+};
+
 class MainWindowTest : public TempProgramFolderTest {
  protected:
   void SetUp() override {
@@ -313,12 +329,13 @@ TEST_F(MainWindowTest, RemarksItemOpensItsWindowModallyUnlessTheCycleHandsAFile)
   ASSERT_TRUE(item->isEnabled());
   std::string modal_class;
   bool disabled_meanwhile = false;
-  QTimer::singleShot(0, [&] {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-      modal_class = modal->metaObject()->className();
-      disabled_meanwhile = !item->isEnabled();
-      modal->close();
-    }
+  // Seen when it is shown; closed from its own loop. (Once an earlier test has closed a main
+  // window, the application is quitting and exec returns at once: the show is still seen.)
+  ShowWatcher watcher([&](QWidget* shown) {
+    if (!shown->inherits("vantorel::RemarksWindow")) return;
+    modal_class = shown->metaObject()->className();
+    disabled_meanwhile = !item->isEnabled() && shown->isModal();
+    QTimer::singleShot(0, shown, [shown] { shown->close(); });
   });
   item->trigger();
   EXPECT_EQ(modal_class, "vantorel::RemarksWindow");
@@ -329,20 +346,21 @@ TEST_F(MainWindowTest, RemarksItemOpensItsWindowModallyUnlessTheCycleHandsAFile)
   QtCanvas& map = *window->Area().画板1;
   map.SetFontSize(20);
   item->setEnabled(false);
-  Globals().auto_remark_file = "Present.ini";
   services_.ClearCalls();  // creation's own notices (no map picture here)
   modal_class.clear();
-  QTimer::singleShot(0, [&] {
-    if (QWidget* modal = QApplication::activeModalWidget()) modal_class = modal->metaObject()->className();
-  });
+  Globals().auto_remark_file = "Present.ini";
   EXPECT_TRUE(DrawPendingAutoRemarks());
-  QApplication::processEvents();
-  EXPECT_TRUE(modal_class.empty());
   EXPECT_FALSE(item->isEnabled());
   EXPECT_TRUE(Globals().auto_remark_file.empty());
   EXPECT_EQ(map.FontSize(), 9);
   EXPECT_EQ(map.TextColour(), 0xFFFFFFu);
-  EXPECT_TRUE(services_.CallsOf("message").empty());
+  // The menu command with the name set draws at once too, through no modal helper.
+  item->setEnabled(true);
+  Globals().auto_remark_file = "Present.ini";
+  item->trigger();
+  EXPECT_TRUE(Globals().auto_remark_file.empty());
+  EXPECT_TRUE(modal_class.empty());
+  EXPECT_TRUE(services_.Calls().empty());
   CloseAndDelete(window);
 }
 
