@@ -51,6 +51,7 @@
 #include "windows/draw/image_captures.h"
 #include "windows/ui/cyclone_info_window.h"
 #include "windows/ui/bdeck_window.h"
+#include "windows/ui/remarks_window.h"
 
 namespace vantorel {
 
@@ -145,6 +146,10 @@ void MainWindow::ConnectMapCommands() {
   menu_->Connect("main.menu.tool.catch.all", [] { CaptureWholeMap(); });
   menu_->Connect("main.menu.tool.catch.track", [] { CaptureTrackArea(); });
   menu_->Connect("main.menu.tool.catch.point", [] { CaptureLatestPosition(); });
+  menu_->Connect("main.menu.tool.remark", [this] {
+    OnMainMenuRemarks(*area_->画板1, this,
+                      [this](const auto& open) { RunModalFromMenu("main.menu.tool.remark", open); });
+  });
   area_->on_map_right_click = [this](const QPoint& global) { OnMapRightClick(global); };
   area_->on_label_right_click = [this](int label, const QPoint& global) { OnLabelRightClick(label, global); };
   area_->on_zoom_step = [](int step) { step > 0 ? OnZoomInClicked() : OnZoomOutClicked(); };
