@@ -13,7 +13,6 @@
 #include <QMoveEvent>
 #include <QPointer>
 #include <QScreen>
-#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 
@@ -23,6 +22,7 @@
 #include "app/restart.h"
 #include "app/startup.h"
 #include "app/ui/about_window.h"
+#include "app/ui/command_line_window.h"
 #include "app/ui/drawing_wiring.h"
 #include "app/ui/fault_notice_window.h"
 #include "app/ui/main_menu.h"
@@ -216,6 +216,7 @@ bool MainWindow::OnMainWindowCreated() {
   steps.show_fault_notice = [this] { ShowFaultNoticeIfNeeded(this); };
   steps.process_events = [] { QApplication::processEvents(QEventLoop::AllEvents, 1); };
   steps.close_start_window = CloseStartWindow;
+  steps.run_batch = [this] { RunCommandLineBatchOn(*this); };
   return RunMainWindowCreation(steps, BuiltProgramVersion(), VANTOREL_CONTACT_ADDRESS) == CreationOutcome::kRunning;
 }
 
@@ -303,13 +304,13 @@ MainWindow* LoadMainWindow() {
     delete window;
     return nullptr;
   }
+  // The command-line batch's report can end the program: the window is already closing.
+  if (window->Ending()) return nullptr;
   window->show();
   // Shown during creation, before the main window: it must not end up underneath it.
   if (window->Area().Minimap()->isVisible()) window->Area().Minimap()->raise();
   // Shown first, so the program always has a window open while the start window goes.
   CloseStartWindow();
-  // Files from the command line wait in the queue: drawn once the window is on screen.
-  if (!Globals().open_file_queue.empty() && Globals().batch_mode == 0) QTimer::singleShot(0, window, RunQueuedFiles);
   return window;
 }
 
