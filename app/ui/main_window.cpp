@@ -25,6 +25,7 @@
 #include "app/ui/command_line_window.h"
 #include "app/ui/drawing_wiring.h"
 #include "app/ui/fault_notice_window.h"
+#include "app/ui/folder_and_language_commands.h"
 #include "app/ui/main_menu.h"
 #include "app/ui/missing_files_window.h"
 #include "app/ui/program_main.h"
@@ -75,6 +76,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr), texts_(std::make_unique<WindowT
   menu_->Connect("main.menu.window.fullscreen", [this] { ToggleFullScreen(); });
   menu_->Connect("main.menu.help.appinfo", [this] { ShowAboutWindow(this); });
   menu_->Connect("main.menu.tool.other.lost_check", [] { LoadMissingFilesWindow(); });
+  ConnectFolderSearchAndLanguageCommands(*this);
 
   texts_->AddWindowTitle(this, "main.title");
   menu_->AddTexts(*texts_);
