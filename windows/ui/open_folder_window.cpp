@@ -12,6 +12,7 @@
 #include <QTreeView>
 #include <algorithm>
 
+#include "platform/file_io.h"
 #include "platform/program_folder.h"
 #include "state/globals.h"
 #include "state/ui/window_sizing.h"
@@ -44,6 +45,8 @@ OpenFolderWindow::OpenFolderWindow(QWidget* centre_over)
   目录框1->setModel(folder_model_);
   for (int column = 1; column < folder_model_->columnCount(); ++column) 目录框1->hideColumn(column);
   目录框1->header()->hide();
+  目录框1->setSortingEnabled(true);
+  目录框1->sortByColumn(0, Qt::AscendingOrder);
   组合框1 = new QComboBox(this);
   组合框1->setGeometry(200, 0, 200, 24);
   for (const char* caption : {"收藏夹", "程序目录", "桌面", "我的文档", "主文件夹"}) {
@@ -76,6 +79,14 @@ OpenFolderWindow::OpenFolderWindow(QWidget* centre_over)
             folder_ = folder_model_->filePath(current).toStdString();
             OnOpenFolderDirectoryChanged();
           });
+  // The tree fills and sorts itself in the background, which scrolls it: the chosen folder is
+  // brought back into view whenever a folder on its way is loaded.
+  connect(folder_model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+    const std::string path = loaded.toStdString();
+    if (folder_ == path || folder_.rfind(path == "/" ? path : path + "/", 0) == 0) {
+      目录框1->scrollTo(目录框1->currentIndex(), QAbstractItemView::PositionAtCenter);
+    }
+  });
   connect(按钮1, &QPushButton::clicked, this, [this] { OnOpenFolderOpenClicked(); });
   connect(按钮2, &QPushButton::clicked, this, [this] { OnOpenFolderCancelClicked(); });
   connect(时钟1, &QTimer::timeout, this, [this] { OnOpenFolderTimerTick(); });
@@ -134,7 +145,7 @@ void OpenFolderWindow::SetFolder(const std::string& folder) {
   setting_folder_ = true;
   目录框1->setCurrentIndex(index);
   目录框1->expand(index);
-  目录框1->scrollTo(index);
+  目录框1->scrollTo(index, QAbstractItemView::PositionAtCenter);
   setting_folder_ = false;
 }
 
@@ -153,7 +164,8 @@ void OpenFolderWindow::OnOpenFolderQuickPlaceSelected(int index) {
   if (index <= 0 || static_cast<std::size_t>(index) >= quick_places_.size()) return;
   const std::string place = quick_places_[static_cast<std::size_t>(index)];
   组合框1->setCurrentIndex(0);
-  if (place.empty()) return;
+  // A place the desktop names but that was never made (no Desktop folder) leads nowhere.
+  if (place.empty() || !FolderExists(place)) return;
   SetDriveFor(place);
   SetFolder(place);
   ListFolderTrackFiles();

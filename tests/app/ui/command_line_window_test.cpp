@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/main_commands.h"
@@ -20,11 +21,19 @@
 #include "state/settings.h"
 #include "tests/support/png_probe.h"
 #include "tests/support/temp_program_folder.h"
+#include "tests/support/ui/event_loops.h"
 
 namespace vantorel {
 namespace {
 
 const QColor kSea(10, 120, 200);
+
+// With VANTOREL_SAVE_PICTURES set, a photograph of the window goes to /tmp for a look.
+void KeepPhoto(QWidget& window, const char* name) {
+  if (std::getenv("VANTOREL_SAVE_PICTURES") == nullptr) return;
+  QApplication::processEvents();
+  window.grab().save(QStringLiteral("/tmp/vantorel_%1.png").arg(QString::fromUtf8(name)));
+}
 
 class CommandLineWindowTest : public TempProgramFolderTest {
  protected:
@@ -50,6 +59,7 @@ class CommandLineWindowTest : public TempProgramFolderTest {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SetRuntimeErrorHandler(nullptr);  // the main window installed the alert
     ClearPendingExit();
+    ForgetApplicationExit();  // a closed main window asked the application to end
     TempProgramFolderTest::TearDown();
   }
   void Load(std::vector<std::string> queue) {
@@ -101,6 +111,7 @@ TEST_F(CommandLineWindowTest, AsksWithNoModeChosenAndTheStartButtonWaitingForOne
   }
   EXPECT_TRUE(window_->TrackAreaRadio()->isChecked());
   EXPECT_FALSE(window_->StartButton()->isEnabled());
+  KeepPhoto(*window_, "command_line_window");
   window_->MergeNoSaveRadio()->click();
   EXPECT_TRUE(window_->StartButton()->isEnabled());
   // The kinds are a group of their own.

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "app/main_commands.h"
@@ -25,6 +26,7 @@
 #include "state/globals.h"
 #include "state/language.h"
 #include "tests/support/temp_program_folder.h"
+#include "tests/support/ui/event_loops.h"
 #include "windows/ui/language_window.h"
 #include "windows/ui/open_folder_window.h"
 
@@ -36,6 +38,7 @@ class FolderAndLanguageCommandsTest : public TempProgramFolderTest {
   void SetUp() override {
     TempProgramFolderTest::SetUp();
     ClearPendingExit();
+    ForgetApplicationExit();  // modal windows run their own loops here
     Put("Settings.ini", "[ZENTHA]\r\nNormalExit=1\r\n");
     main_ = new MainWindow();
     ASSERT_TRUE(main_->OnMainWindowCreated());
@@ -52,11 +55,18 @@ class FolderAndLanguageCommandsTest : public TempProgramFolderTest {
   // Runs `act` on the modal window of type W once it is up, from inside its own event loop.
   template <typename W>
   void WhenModal(std::function<void(W&)> act) {
-    QTimer::singleShot(0, [act] {
-      auto* window = qobject_cast<W*>(QApplication::activeModalWidget());
-      ASSERT_NE(window, nullptr);
-      act(*window);
+    auto* poll = new QTimer(main_);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, tries, act] {
+      if (auto* window = qobject_cast<W*>(QApplication::activeModalWidget())) {
+        poll->deleteLater();
+        act(*window);
+      } else if (++*tries > 500) {
+        poll->deleteLater();
+        ADD_FAILURE() << "the modal window never came up";
+      }
     });
+    poll->start(5);
   }
 
   QPointer<MainWindow> main_;

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,13 @@
 
 namespace vantorel {
 namespace {
+
+// With VANTOREL_SAVE_PICTURES set, a photograph of the window goes to /tmp for a look.
+void KeepPhoto(QWidget& window, const char* name) {
+  if (std::getenv("VANTOREL_SAVE_PICTURES") == nullptr) return;
+  QApplication::processEvents();
+  window.grab().save(QStringLiteral("/tmp/vantorel_%1.png").arg(QString::fromUtf8(name)));
+}
 
 class LanguageWindowTest : public TempProgramFolderTest {
  protected:
@@ -45,6 +54,8 @@ TEST_F(LanguageWindowTest, ListsTheFilesAndShowsTheChosenOnesSample) {
   EXPECT_EQ(window.DescriptionBox()->toPlainText(), window.List()->itemText(2));
   EXPECT_EQ(window.ExampleBox()->toPlainText(), QStringLiteral("The quick brown fox"));
   EXPECT_EQ(window.CharsetLabel()->text(), QStringLiteral("使用编码：UTF-8"));
+  window.show();
+  KeepPhoto(window, "language_window");
 
   window.List()->setCurrentIndex(1);
   EXPECT_EQ(window.ExampleBox()->toPlainText(), QStringLiteral("Franz jagt"));

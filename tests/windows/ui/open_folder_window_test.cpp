@@ -11,9 +11,9 @@
 #include <QTimer>
 #include <QTreeView>
 #include <chrono>
-#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/scripted_services.h"
@@ -24,11 +24,26 @@
 namespace vantorel {
 namespace {
 
+// With VANTOREL_SAVE_PICTURES set, a photograph of the window goes to /tmp for a look.
+void KeepPhoto(QWidget& window, const char* name) {
+  if (std::getenv("VANTOREL_SAVE_PICTURES") == nullptr) return;
+  // The folder tree fills and sorts itself from a background thread: let it.
+  for (int i = 0; i < 50; ++i) {
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  window.grab().save(QStringLiteral("/tmp/vantorel_%1.png").arg(QString::fromUtf8(name)));
+}
+
 class OpenFolderWindowTest : public TempProgramFolderTest {
  protected:
   void SetUp() override {
     TempProgramFolderTest::SetUp();
-    if (const char* home = std::getenv("HOME")) saved_home_ = home;
+    // The quick places come from this home and its (absent) user-dirs file.
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
+      if (const char* value = std::getenv(name)) saved_env_.emplace_back(name, value);
+      ::unsetenv(name);
+    }
     ::setenv("HOME", Path("home").c_str(), 1);
     for (const char* file :
          {"tree/a.dat", "tree/s1/b.txt", "tree/s2/c.dat", "tree/s2/t/d.dat", "tree/own.tcl", "home/x.txt", "top.dat"}) {
@@ -37,11 +52,8 @@ class OpenFolderWindowTest : public TempProgramFolderTest {
     tree_ = Path("tree");
   }
   void TearDown() override {
-    if (saved_home_) {
-      ::setenv("HOME", saved_home_->c_str(), 1);
-    } else {
-      ::unsetenv("HOME");
-    }
+    ::unsetenv("HOME");
+    for (const auto& [name, value] : saved_env_) ::setenv(name.c_str(), value.c_str(), 1);
     TempProgramFolderTest::TearDown();
   }
   // A tree big enough that a search is still under way when the test acts on it.
@@ -61,7 +73,7 @@ class OpenFolderWindowTest : public TempProgramFolderTest {
     return names;
   }
 
-  std::optional<std::string> saved_home_;
+  std::vector<std::pair<std::string, std::string>> saved_env_;
   std::string tree_;
   ScriptedServices services_;
   ScopedServices scoped_{&services_};
@@ -85,6 +97,8 @@ TEST_F(OpenFolderWindowTest, OpensAtTheLastFolderWithItsPreview) {
   EXPECT_EQ(window.Folder(), tree_);
   EXPECT_EQ(window.FolderTree()->currentIndex().data(Qt::DisplayRole).toString(), QStringLiteral("tree"));
   EXPECT_EQ(Preview(window), (QStringList{QStringLiteral("a.dat"), QStringLiteral("own.tcl")}));
+  window.show();
+  KeepPhoto(window, "open_folder_window");
 
   // Quick places: the program folder and the home folder; the list returns to its caption.
   window.OnOpenFolderQuickPlaceSelected(4);
@@ -95,6 +109,9 @@ TEST_F(OpenFolderWindowTest, OpensAtTheLastFolderWithItsPreview) {
   EXPECT_EQ(window.Folder(), folder_);
   window.OnOpenFolderQuickPlaceSelected(0);  // the caption: nothing happens
   EXPECT_EQ(window.Folder(), folder_);
+  window.OnOpenFolderQuickPlaceSelected(2);  // no Desktop folder in this home: nothing happens
+  EXPECT_EQ(window.Folder(), folder_);
+  EXPECT_EQ(window.QuickPlaceFolders()[2], Path("home/Desktop"));
 
   // A drive: its mount point.
   window.OnOpenFolderDriveChanged(0);
@@ -127,8 +144,10 @@ TEST_F(OpenFolderWindowTest, TheStatusLineCountsWhileTheSearchRuns) {
   window.OnOpenFolderWindowCreated();
   window.OnOpenFolderTimerTick();
   EXPECT_TRUE(window.StatusLabel()->text().isEmpty());
+  window.show();
   window.OnOpenFolderOpenClicked();
   window.OnOpenFolderTimerTick();
+  KeepPhoto(window, "open_folder_searching");
   EXPECT_TRUE(window.StatusLabel()->text().startsWith(QStringLiteral("正在")))
       << window.StatusLabel()->text().toStdString();
   WaitForSearchEnd(window);
