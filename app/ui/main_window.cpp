@@ -13,7 +13,6 @@
 #include <QMoveEvent>
 #include <QPointer>
 #include <QScreen>
-#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 
@@ -23,8 +22,10 @@
 #include "app/restart.h"
 #include "app/startup.h"
 #include "app/ui/about_window.h"
+#include "app/ui/command_line_window.h"
 #include "app/ui/drawing_wiring.h"
 #include "app/ui/fault_notice_window.h"
+#include "app/ui/folder_and_language_commands.h"
 #include "app/ui/main_menu.h"
 #include "app/ui/missing_files_window.h"
 #include "app/ui/program_main.h"
@@ -85,6 +86,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr), texts_(std::make_unique<WindowT
     RunBdeckMenuCommand(this, menu_->Action("main.menu.file.internet.btk"),
                         [](const auto& draw) { RunGuardedDrawing(draw); });
   });
+  ConnectFolderSearchAndLanguageCommands(*this);
 
   texts_->AddWindowTitle(this, "main.title");
   menu_->AddTexts(*texts_);
@@ -230,6 +232,7 @@ bool MainWindow::OnMainWindowCreated() {
   steps.show_fault_notice = [this] { ShowFaultNoticeIfNeeded(this); };
   steps.process_events = [] { QApplication::processEvents(QEventLoop::AllEvents, 1); };
   steps.close_start_window = CloseStartWindow;
+  steps.run_batch = [this] { RunCommandLineBatchOn(*this); };
   return RunMainWindowCreation(steps, BuiltProgramVersion(), VANTOREL_CONTACT_ADDRESS) == CreationOutcome::kRunning;
 }
 
@@ -317,13 +320,13 @@ MainWindow* LoadMainWindow() {
     delete window;
     return nullptr;
   }
+  // The command-line batch's report can end the program: the window is already closing.
+  if (window->Ending()) return nullptr;
   window->show();
   // Shown during creation, before the main window: it must not end up underneath it.
   if (window->Area().Minimap()->isVisible()) window->Area().Minimap()->raise();
   // Shown first, so the program always has a window open while the start window goes.
   CloseStartWindow();
-  // Files from the command line wait in the queue: drawn once the window is on screen.
-  if (!Globals().open_file_queue.empty() && Globals().batch_mode == 0) QTimer::singleShot(0, window, RunQueuedFiles);
   return window;
 }
 

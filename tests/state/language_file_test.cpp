@@ -175,6 +175,8 @@ const char* const kRequiredKeys[] = {
     "language.none",
     "language.save_confirm",
     "language.save_confirm.title",
+    "language.save_failed",
+    "language.save_failed.title",
     "language.saved",
     "language.saved.title",
     "language.title",

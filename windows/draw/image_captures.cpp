@@ -53,11 +53,15 @@ void ShowFailure(const CaptureTexts& texts, Failure failure) {
   Svc().MessageBox(box);
 }
 
-// The output path: the drawn file's path + ".png" in a batch run, else the save dialog's
+// Batch mode 1 saves each file's picture beside it without asking; every other run, the
+// one-map batch of mode 2 included, asks through the save dialog.
+bool SavesWithoutDialog() { return Globals().batch_mode == 1; }
+
+// The output path: the drawn file's path + ".png" in batch mode 1, else the save dialog's
 // choice (nullopt when cancelled; LastExportFolder follows the choice).
 std::optional<std::string> ChooseOutput(const CaptureTexts& texts) {
   AppGlobals& g = Globals();
-  if (g.batch_mode != 0) return g.drawing_file + ".png";
+  if (SavesWithoutDialog()) return g.drawing_file + ".png";
   FileDialogRequest request;
   request.title = Translate(std::string(texts.prefix) + ".title", texts.default_title);
   request.folder = g.last_export_folder;
@@ -78,7 +82,7 @@ bool WriteCapture(const CaptureTexts& texts, const std::string& path, const PngP
     ShowFailure(texts, Failure::kPicture);
     return false;
   }
-  if (Globals().batch_mode != 0 && Globals().drawing_file.empty()) {
+  if (SavesWithoutDialog() && Globals().drawing_file.empty()) {
     ShowFailure(texts, Failure::kSave);
     return false;
   }
@@ -176,7 +180,7 @@ void CaptureArea(AreaKind kind) {
   }
 
   if (const std::optional<std::string> path = ChooseOutput(texts)) {
-    const bool batch = Globals().batch_mode != 0;
+    const bool batch = SavesWithoutDialog();
     if (WriteCapture(texts, *path, AsPng(staging->Pixels())) && (!batch || kind == AreaKind::kPosition)) {
       Svc().Beep();
     }

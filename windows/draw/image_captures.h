@@ -3,8 +3,9 @@
 // check that the anti-aliased bitmap holds a map when captures are to come from it. Each
 // writes a 24-bit PNG through the program's own writer, straight from the pixels: the map
 // canvas's, the anti-aliased bitmap's, or those of the staging canvas 画板2 on which an
-// area picture is assembled. Interactive runs ask for the file through the save dialog;
-// batch runs write the drawn file's path with ".png" appended, without any dialog.
+// area picture is assembled. Interactive runs and the one-map batch (mode 2) ask for the file
+// through the save dialog; batch mode 1 writes the drawn file's path with ".png" appended,
+// without any dialog.
 #include <functional>
 #include <memory>
 #include <string>

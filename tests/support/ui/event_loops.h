@@ -1,0 +1,16 @@
+#pragma once
+// A window under test that ends the program (the main window's close) calls
+// QCoreApplication::exit. With no event loop running that is remembered, and every later nested
+// loop of the same test program (a modal window's exec) returns at once. Running the
+// application's own loop once forgets it again.
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace vantorel {
+
+inline void ForgetApplicationExit() {
+  QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+  QCoreApplication::exec();
+}
+
+}  // namespace vantorel
