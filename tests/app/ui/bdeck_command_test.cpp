@@ -32,6 +32,7 @@
 #include "state/settings.h"
 #include "tests/online/local_servers.h"
 #include "tests/support/temp_program_folder.h"
+#include "tests/support/ui/event_loops.h"
 #include "tracks/bdeck_converter.h"
 #include "windows/bdeck_routines.h"
 #include "windows/ui/bdeck_window.h"
@@ -42,16 +43,6 @@ namespace {
 using testing_online::Servers;
 
 bool SavePictures() { return std::getenv("VANTOREL_SAVE_PICTURES") != nullptr; }
-
-bool WaitUntil(const std::function<bool()>& done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < 30000) {
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return done();
-}
 
 BdeckWindow* OpenBdeckWindow() {
   for (QWidget* widget : QApplication::topLevelWidgets()) {

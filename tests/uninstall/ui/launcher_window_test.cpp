@@ -13,19 +13,11 @@
 
 #include "platform/file_io.h"
 #include "platform/scripted_services.h"
+#include "tests/support/ui/event_loops.h"
 #include "tests/uninstall/uninstall_sandbox.h"
 
 namespace vantorel {
 namespace {
-
-bool PumpUntil(const std::function<bool()>& done) {
-  for (int i = 0; i < 6000; ++i) {
-    QApplication::processEvents();
-    if (done()) return true;
-    QThread::msleep(5);
-  }
-  return false;
-}
 
 std::span<const unsigned char> Bytes(const std::string& text) {
   return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
@@ -62,12 +54,12 @@ TEST_F(LauncherWindowTest, StartsTheCopyForTheFolderAndCloses) {
   EXPECT_EQ(window.size(), QSize(320, 32));
   EXPECT_EQ(window.MessageLabel()->geometry(), QRect(0, 0, 256, 32));
   EXPECT_EQ(window.CancelButton()->geometry(), QRect(256, 0, 64, 32));
-  ASSERT_TRUE(PumpUntil([&] { return !window.isVisible(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !window.isVisible(); }));
   EXPECT_FALSE(window.WorkerRunning());
   EXPECT_EQ(services_.CountOf("message"), 0u);
-  ASSERT_TRUE(PumpUntil([&] { return FileExists(out); }));
+  ASSERT_TRUE(WaitUntil([&] { return FileExists(out); }));
   EXPECT_EQ(ReadWholeFile(out), "1|" + install_);
-  ASSERT_TRUE(PumpUntil([&] { return UninstallSandbox::Listing(base_).empty(); }));
+  ASSERT_TRUE(WaitUntil([&] { return UninstallSandbox::Listing(base_).empty(); }));
 }
 
 TEST_F(LauncherWindowTest, ACopyThatCannotStartShowsTheBoxAndLeavesNothing) {
@@ -77,7 +69,7 @@ TEST_F(LauncherWindowTest, ACopyThatCannotStartShowsTheBoxAndLeavesNothing) {
   window.SetCopyBaseFolder(base_);
   window.show();
   window.OnLauncherWindowCreated();
-  ASSERT_TRUE(PumpUntil([&] { return !window.isVisible(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !window.isVisible(); }));
   const auto boxes = services_.CallsOf("message");
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "卸载程序启动失败！");

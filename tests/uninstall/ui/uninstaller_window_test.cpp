@@ -20,19 +20,11 @@
 
 #include "platform/ini_profile.h"
 #include "platform/scripted_services.h"
+#include "tests/support/ui/event_loops.h"
 #include "tests/uninstall/uninstall_sandbox.h"
 
 namespace vantorel {
 namespace {
-
-bool PumpUntil(const std::function<bool()>& done) {
-  for (int i = 0; i < 6000; ++i) {
-    QApplication::processEvents();
-    if (done()) return true;
-    QThread::msleep(5);
-  }
-  return false;
-}
 
 class UninstallerWindowTest : public ::testing::Test {
  protected:
@@ -117,7 +109,7 @@ TEST_F(UninstallerWindowTest, AWholeRunStraightToTheFinishPage) {
   ASSERT_TRUE(window.OnUninstallerWindowCreated({install_}, sandbox_.User()));
   window.show();
   window.StartButton()->click();
-  ASSERT_TRUE(PumpUntil([&] { return window.CurrentPage() == UninstallerWindow::kFinishPage; }));
+  ASSERT_TRUE(WaitUntil([&] { return window.CurrentPage() == UninstallerWindow::kFinishPage; }));
   EXPECT_FALSE(window.WorkerRunning());
   EXPECT_FALSE(window.SearchTimer()->isActive());
   EXPECT_FALSE(UninstallSandbox::Exists(install_));
@@ -155,7 +147,7 @@ TEST_F(UninstallerWindowTest, UndeletableEntriesOnTheReportPageAndNoCloseMeanwhi
   ASSERT_TRUE(window.OnUninstallerWindowCreated({install_}, sandbox_.User()));
   window.show();
   window.StartButton()->click();
-  ASSERT_TRUE(PumpUntil([&] {
+  ASSERT_TRUE(WaitUntil([&] {
     std::lock_guard lock(mutex);
     return reached;
   }));
@@ -169,7 +161,7 @@ TEST_F(UninstallerWindowTest, UndeletableEntriesOnTheReportPageAndNoCloseMeanwhi
   }
   changed.notify_all();
 
-  ASSERT_TRUE(PumpUntil([&] { return window.CurrentPage() == UninstallerWindow::kReportPage; }));
+  ASSERT_TRUE(WaitUntil([&] { return window.CurrentPage() == UninstallerWindow::kReportPage; }));
   QStringList listed;
   for (int i = 0; i < window.FailedList()->count(); ++i) listed << window.FailedList()->item(i)->text();
   const QString folder = QString::fromStdString(install_);
@@ -198,7 +190,7 @@ TEST_F(UninstallerWindowTest, UnattendedItConfirmsAndClosesByItself) {
   window.SetUnattended(true);
   ASSERT_TRUE(window.OnUninstallerWindowCreated({install_}, sandbox_.User()));
   window.show();
-  ASSERT_TRUE(PumpUntil([&] { return !window.isVisible(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !window.isVisible(); }));
   EXPECT_EQ(window.CurrentPage(), UninstallerWindow::kFinishPage);
   EXPECT_FALSE(UninstallSandbox::Exists(install_));
 }

@@ -34,6 +34,7 @@
 #include "state/settings.h"
 #include "tests/online/local_servers.h"
 #include "tests/support/temp_program_folder.h"
+#include "tests/support/ui/event_loops.h"
 #include "tracks/bdeck_converter.h"
 #include "windows/bdeck_routines.h"
 #include "windows/ui/bdeck_transfer_wait.h"
@@ -46,17 +47,6 @@ using Items = std::vector<std::string>;
 
 std::string Testdata(const std::string& name) {
   return ReadWholeFile(std::string(VANTOREL_TESTDATA_DIR) + "/atcf/" + name).value_or("<missing>");
-}
-
-// Handles events until `done` holds (a generous limit keeps a broken test from hanging).
-bool WaitUntil(const std::function<bool()>& done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < 30000) {
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return done();
 }
 
 class BdeckWindowTest : public TempProgramFolderTest {
