@@ -28,6 +28,7 @@
 #include "app/ui/main_menu.h"
 #include "app/ui/missing_files_window.h"
 #include "app/ui/program_main.h"
+#include "app/ui/settings_windows.h"
 #include "app/ui/runtime_error_alert.h"
 #include "app/ui/start_window.h"
 #include "build_info.h"
@@ -75,6 +76,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr), texts_(std::make_unique<WindowT
   menu_->Connect("main.menu.window.fullscreen", [this] { ToggleFullScreen(); });
   menu_->Connect("main.menu.help.appinfo", [this] { ShowAboutWindow(this); });
   menu_->Connect("main.menu.tool.other.lost_check", [] { LoadMissingFilesWindow(); });
+  ConnectSettingsWindows(*this);
 
   texts_->AddWindowTitle(this, "main.title");
   menu_->AddTexts(*texts_);

@@ -1,0 +1,165 @@
+// The settings windows opened from the main window's menus: modal over it, the minimap hidden
+// and the item disabled meanwhile, and what each leaves behind.
+#include "app/ui/settings_windows.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <functional>
+
+#include "app/main_commands.h"
+#include "app/ui/main_menu.h"
+#include "app/ui/main_window.h"
+#include "mapview/ui/map_area.h"
+#include "mapview/ui/minimap_window.h"
+#include "platform/scripted_services.h"
+#include "state/settings.h"
+#include "tests/support/temp_program_folder.h"
+#include "windows/ui/colour_swatch_button.h"
+#include "windows/ui/label_settings_window.h"
+#include "windows/ui/view_mode_window.h"
+
+namespace vantorel {
+namespace {
+
+class SettingsWindowsWiringTest : public TempProgramFolderTest {
+ protected:
+  void SetUp() override {
+    TempProgramFolderTest::SetUp();
+    ClearPendingExit();
+    // A main window closed by an earlier test ended the application's event loops, which
+    // makes every later modal loop return at once; a short run of the main loop resets that.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    Put("Settings.ini", "[ZENTHA]\r\nNormalExit=1\r\n");  // no first-run welcome
+    QImage image(1800, 900, QImage::Format_RGB32);
+    image.fill(QColor(10, 120, 200));
+    MakeDirectoryPath(Path("nasa"));
+    ASSERT_TRUE(image.save(QString::fromStdString(Path("nasa/nasa_3.png"))));
+  }
+  void TearDown() override {
+    ClearPendingExit();
+    TempProgramFolderTest::TearDown();
+  }
+  QPointer<MainWindow> Create() {
+    QPointer<MainWindow> window = new MainWindow();
+    EXPECT_TRUE(window->OnMainWindowCreated());
+    window->show();
+    return window;
+  }
+  static void CloseAndDelete(QPointer<MainWindow>& window) {
+    if (window.isNull()) return;
+    window->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  // Runs `inspect` on the modal window of type W once it is up, then closes it with `close`
+  // (Cancel when empty). Fails the test when no such window came up.
+  template <class W>
+  void WhenModal(std::function<void(W*)> inspect, std::function<void(W*)> close = {}) {
+    seen_modal_ = false;
+    Poll<W>(std::move(inspect), std::move(close), 200);
+  }
+  // Looks for the modal window every 10 ms; a different modal window is closed at once.
+  template <class W>
+  void Poll(std::function<void(W*)> inspect, std::function<void(W*)> close, int tries) {
+    QTimer::singleShot(10, [this, inspect, close, tries] {
+      QWidget* modal = QApplication::activeModalWidget();
+      auto* window = qobject_cast<W*>(modal);
+      if (window == nullptr) {
+        if (modal != nullptr) {
+          modal->close();
+        } else if (tries > 0) {
+          Poll<W>(inspect, close, tries - 1);
+        }
+        return;
+      }
+      seen_modal_ = true;
+      inspect(window);
+      if (close) {
+        close(window);
+      } else {
+        window->reject();
+      }
+    });
+  }
+  bool seen_modal_ = false;
+  ScriptedServices services_;
+  ScopedServices scope_{&services_};
+};
+
+TEST_F(SettingsWindowsWiringTest, ViewModeSettingsOpenOnThePageOfTheChosenLook) {
+  QPointer<MainWindow> window = Create();
+  MainMenu& menu = window->Menu();
+  QAction* item = menu.Action("main.menu.setting.view.setting");
+  ASSERT_TRUE(item->isEnabled());
+  MinimapWindow* minimap = window->Area().Minimap();
+  minimap->show();
+  struct Case {
+    const char* look;
+    int page;
+  };
+  // The plain look keeps the page shown last.
+  for (const Case& c : {Case{"main.menu.setting.view.2", 1}, Case{"main.menu.setting.view.0", 1},
+                        Case{"main.menu.setting.view.1", 0}, Case{"main.menu.setting.view.0", 0}}) {
+    menu.Action(c.look)->trigger();
+    bool minimap_hidden = false, item_disabled = false;
+    int page = -1;
+    QWidget* parent = nullptr;
+    WhenModal<ViewModeWindow>([&](ViewModeWindow* w) {
+      minimap_hidden = !minimap->isVisible();
+      item_disabled = !item->isEnabled();
+      page = w->Tabs()->currentIndex();
+      parent = w->parentWidget();
+    });
+    item->trigger();
+    EXPECT_TRUE(seen_modal_) << c.look;
+    EXPECT_EQ(page, c.page) << c.look;
+    EXPECT_TRUE(minimap_hidden);
+    EXPECT_TRUE(item_disabled);
+    EXPECT_EQ(parent, window.data());
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_TRUE(minimap->isVisible());
+  }
+  CloseAndDelete(window);
+}
+
+TEST_F(SettingsWindowsWiringTest, LabelLooksSetInTheWindowSurviveARestart) {
+  QPointer<MainWindow> window = Create();
+  MapArea& area = window->Area();
+  QAction* modify = window->Menu().Action("main.menu.rightclick.label3.modify");
+  ASSERT_TRUE(modify->isEnabled());
+  services_.colour_answers = {0x3366CCu};
+  WhenModal<LabelSettingsWindow>(
+      [&](LabelSettingsWindow* w) {
+        EXPECT_EQ(w->Tabs()->currentIndex(), 2);  // the ACE label's page
+        w->Picker(2)->click();
+        w->SizeBox(2)->setText(QStringLiteral("20"));
+        w->SizeBox(0)->setText(QStringLiteral("14"));
+      },
+      [](LabelSettingsWindow* w) { w->OkButton()->click(); });
+  modify->trigger();
+  EXPECT_TRUE(seen_modal_);
+  EXPECT_EQ(Globals().label_settings_target, 2);
+  EXPECT_EQ(area.OverlayLabelLook(2).colour, 0x3366CC);
+  EXPECT_EQ(area.OverlayLabelLook(2).font_size, 20);
+  EXPECT_EQ(area.OverlayLabelLook(0).font_size, 14);
+  // Laid out again: the ACE label is 20 x 1.25 pixels high.
+  EXPECT_EQ(area.OverlayLabels().boxes[2].height, 25);
+  CloseAndDelete(window);
+
+  QPointer<MainWindow> second = Create();
+  EXPECT_EQ(second->Area().OverlayLabelLook(2).colour, 0x3366CC);
+  EXPECT_EQ(second->Area().OverlayLabelLook(2).font_size, 20);
+  EXPECT_EQ(second->Area().OverlayLabelLook(0).font_size, 14);
+  CloseAndDelete(second);
+}
+
+}  // namespace
+}  // namespace vantorel
