@@ -12,5 +12,8 @@ void ConnectSettingsWindows(MainWindow& window);
 // The commands themselves (also run by the program settings window's buttons).
 void OnMainMenuViewModeSettings(MainWindow& window);
 void OnLabelMenuModify(MainWindow& window, int label);
+void OnMainMenuCaptureSettings(MainWindow& window);
+// "&O.更多设置（F5）", also run by the zoom text (which first sets SettingsStartPage to 6).
+void OnMainMenuMoreSettings(MainWindow& window);
 
 }  // namespace vantorel

@@ -6,24 +6,33 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "app/main_commands.h"
 #include "app/ui/main_menu.h"
 #include "app/ui/main_window.h"
+#include "app/ui/program_settings_window.h"
 #include "mapview/ui/map_area.h"
 #include "mapview/ui/minimap_window.h"
 #include "platform/scripted_services.h"
 #include "state/settings.h"
 #include "tests/support/temp_program_folder.h"
+#include "windows/ui/capture_settings_window.h"
 #include "windows/ui/colour_swatch_button.h"
 #include "windows/ui/label_settings_window.h"
+#include "windows/ui/terrain_method_window.h"
 #include "windows/ui/view_mode_window.h"
 
 namespace vantorel {
@@ -60,27 +69,29 @@ class SettingsWindowsWiringTest : public TempProgramFolderTest {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   // Runs `inspect` on the modal window of type W once it is up, then closes it with `close`
-  // (Cancel when empty). Fails the test when no such window came up.
+  // (Cancel when empty). The flag tells whether such a window came up.
   template <class W>
-  void WhenModal(std::function<void(W*)> inspect, std::function<void(W*)> close = {}) {
-    seen_modal_ = false;
-    Poll<W>(std::move(inspect), std::move(close), 200);
+  std::shared_ptr<bool> WhenModal(std::function<void(W*)> inspect, std::function<void(W*)> close = {}) {
+    auto seen = std::make_shared<bool>(false);
+    Poll<W>(seen, std::move(inspect), std::move(close), 200);
+    return seen;
   }
   // Looks for the modal window every 10 ms; a different modal window is closed at once.
   template <class W>
-  void Poll(std::function<void(W*)> inspect, std::function<void(W*)> close, int tries) {
-    QTimer::singleShot(10, [this, inspect, close, tries] {
+  static void Poll(std::shared_ptr<bool> seen, std::function<void(W*)> inspect, std::function<void(W*)> close,
+                   int tries) {
+    QTimer::singleShot(10, [seen, inspect, close, tries] {
       QWidget* modal = QApplication::activeModalWidget();
       auto* window = qobject_cast<W*>(modal);
       if (window == nullptr) {
         if (modal != nullptr) {
           modal->close();
         } else if (tries > 0) {
-          Poll<W>(inspect, close, tries - 1);
+          Poll<W>(seen, inspect, close, tries - 1);
         }
         return;
       }
-      seen_modal_ = true;
+      *seen = true;
       inspect(window);
       if (close) {
         close(window);
@@ -89,7 +100,6 @@ class SettingsWindowsWiringTest : public TempProgramFolderTest {
       }
     });
   }
-  bool seen_modal_ = false;
   ScriptedServices services_;
   ScopedServices scope_{&services_};
 };
@@ -112,14 +122,14 @@ TEST_F(SettingsWindowsWiringTest, ViewModeSettingsOpenOnThePageOfTheChosenLook) 
     bool minimap_hidden = false, item_disabled = false;
     int page = -1;
     QWidget* parent = nullptr;
-    WhenModal<ViewModeWindow>([&](ViewModeWindow* w) {
+    const auto seen = WhenModal<ViewModeWindow>([&](ViewModeWindow* w) {
       minimap_hidden = !minimap->isVisible();
       item_disabled = !item->isEnabled();
       page = w->Tabs()->currentIndex();
       parent = w->parentWidget();
     });
     item->trigger();
-    EXPECT_TRUE(seen_modal_) << c.look;
+    EXPECT_TRUE(*seen) << c.look;
     EXPECT_EQ(page, c.page) << c.look;
     EXPECT_TRUE(minimap_hidden);
     EXPECT_TRUE(item_disabled);
@@ -136,7 +146,7 @@ TEST_F(SettingsWindowsWiringTest, LabelLooksSetInTheWindowSurviveARestart) {
   QAction* modify = window->Menu().Action("main.menu.rightclick.label3.modify");
   ASSERT_TRUE(modify->isEnabled());
   services_.colour_answers = {0x3366CCu};
-  WhenModal<LabelSettingsWindow>(
+  const auto seen = WhenModal<LabelSettingsWindow>(
       [&](LabelSettingsWindow* w) {
         EXPECT_EQ(w->Tabs()->currentIndex(), 2);  // the ACE label's page
         w->Picker(2)->click();
@@ -145,7 +155,7 @@ TEST_F(SettingsWindowsWiringTest, LabelLooksSetInTheWindowSurviveARestart) {
       },
       [](LabelSettingsWindow* w) { w->OkButton()->click(); });
   modify->trigger();
-  EXPECT_TRUE(seen_modal_);
+  EXPECT_TRUE(*seen);
   EXPECT_EQ(Globals().label_settings_target, 2);
   EXPECT_EQ(area.OverlayLabelLook(2).colour, 0x3366CC);
   EXPECT_EQ(area.OverlayLabelLook(2).font_size, 20);
@@ -158,6 +168,89 @@ TEST_F(SettingsWindowsWiringTest, LabelLooksSetInTheWindowSurviveARestart) {
   EXPECT_EQ(second->Area().OverlayLabelLook(2).colour, 0x3366CC);
   EXPECT_EQ(second->Area().OverlayLabelLook(2).font_size, 20);
   EXPECT_EQ(second->Area().OverlayLabelLook(0).font_size, 14);
+  CloseAndDelete(second);
+}
+
+TEST_F(SettingsWindowsWiringTest, CaptureAndProgramSettingsOpenFromTheMenuAndTheZoomText) {
+  QPointer<MainWindow> window = Create();
+  MainMenu& menu = window->Menu();
+  QAction* capture = menu.Action("main.menu.tool.catch.setting");
+  bool capture_disabled = false;
+  auto seen =
+      WhenModal<CaptureSettingsWindow>([&](CaptureSettingsWindow*) { capture_disabled = !capture->isEnabled(); });
+  capture->trigger();
+  EXPECT_TRUE(*seen);
+  EXPECT_TRUE(capture_disabled);
+  EXPECT_TRUE(capture->isEnabled());
+
+  QAction* more = menu.Action("main.menu.setting.other");
+  int page = -1;
+  bool more_disabled = false;
+  seen = WhenModal<ProgramSettingsWindow>([&](ProgramSettingsWindow* w) {
+    page = w->Pages()->currentIndex();
+    more_disabled = !more->isEnabled();
+  });
+  more->trigger();
+  EXPECT_TRUE(*seen);
+  EXPECT_EQ(page, 0);
+  EXPECT_TRUE(more_disabled);
+
+  // The zoom text opens it on the display-scale page, the slider focused.
+  QWidget* focused = nullptr;
+  QSlider* slider = nullptr;
+  seen = WhenModal<ProgramSettingsWindow>([&](ProgramSettingsWindow* w) {
+    page = w->Pages()->currentIndex();
+    focused = w->focusWidget();
+    slider = w->ZoomSlider();
+  });
+  window->Area().单选框1->click();
+  EXPECT_TRUE(*seen);
+  EXPECT_EQ(page, 7);
+  EXPECT_EQ(focused, slider);
+  EXPECT_FALSE(window->Area().单选框1->isChecked());
+  EXPECT_EQ(Globals().settings_start_page, -1);
+  CloseAndDelete(window);
+}
+
+TEST_F(SettingsWindowsWiringTest, OptionsSetInProgramSettingsShowInTheMenuAndSurviveARestart) {
+  QPointer<MainWindow> window = Create();
+  std::shared_ptr<bool> method_seen;
+  const auto seen = WhenModal<ProgramSettingsWindow>(
+      [&](ProgramSettingsWindow* w) {
+        w->OptionRadio(OptionGroup::kViewMode, 2)->click();
+        w->OptionRadio(OptionGroup::kIntensity, 0)->click();
+        w->OptionRadio(OptionGroup::kForecast, 2)->click();
+        w->OptionRadio(OptionGroup::kRadii, 1)->click();
+        w->OptionRadio(OptionGroup::kTracking, 2)->click();
+        w->AutoMarkBox()->click();
+        w->ShowMapBox()->click();
+        // The method window from its page, over the main window.
+        method_seen = WhenModal<TerrainMethodWindow>([](TerrainMethodWindow* m) { m->单选框2->click(); });
+        w->TerrainMethodButton()->click();
+      },
+      [](ProgramSettingsWindow* w) { w->OkButton()->click(); });
+  window->Menu().Action("main.menu.setting.other")->trigger();
+  ASSERT_TRUE(*seen);
+  EXPECT_TRUE(*method_seen);
+  EXPECT_EQ(ReadSetting("ZENTHA", "MapDrawingMode", ""), "1");
+  MainMenu& menu = window->Menu();
+  for (const char* key :
+       {"main.menu.setting.view.2", "main.menu.setting.intensity.0", "main.menu.setting.forecast.2",
+        "main.menu.setting.radii.1", "main.menu.setting.tracking.none", "main.menu.setting.grid.auto"}) {
+    EXPECT_TRUE(menu.Action(key)->isChecked()) << key;
+  }
+  EXPECT_FALSE(menu.Action("main.menu.setting.zoom.display")->isChecked());
+  CloseAndDelete(window);
+
+  QPointer<MainWindow> second = Create();
+  MainMenu& again = second->Menu();
+  for (const char* key :
+       {"main.menu.setting.view.2", "main.menu.setting.intensity.0", "main.menu.setting.forecast.2",
+        "main.menu.setting.radii.1", "main.menu.setting.tracking.none", "main.menu.setting.grid.auto"}) {
+    EXPECT_TRUE(again.Action(key)->isChecked()) << key;
+  }
+  EXPECT_FALSE(again.Action("main.menu.setting.zoom.display")->isChecked());
+  EXPECT_EQ(Globals().terrain_drawing_mode, 1);
   CloseAndDelete(second);
 }
 
