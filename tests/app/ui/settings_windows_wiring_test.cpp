@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -48,10 +49,12 @@ class SettingsWindowsWiringTest : public TempProgramFolderTest {
     QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
     QCoreApplication::exec();
     Put("Settings.ini", "[ZENTHA]\r\nNormalExit=1\r\n");  // no first-run welcome
-    QImage image(1800, 900, QImage::Format_RGB32);
-    image.fill(QColor(10, 120, 200));
     MakeDirectoryPath(Path("nasa"));
-    ASSERT_TRUE(image.save(QString::fromStdString(Path("nasa/nasa_3.png"))));
+    for (const int scale : {3, 4}) {
+      QImage image(600 * scale, 300 * scale, QImage::Format_RGB32);
+      image.fill(QColor(10, 120, 200));
+      ASSERT_TRUE(image.save(QString::fromStdString(Path("nasa/nasa_" + std::to_string(scale) + ".png"))));
+    }
   }
   void TearDown() override {
     ClearPendingExit();
@@ -224,6 +227,9 @@ TEST_F(SettingsWindowsWiringTest, OptionsSetInProgramSettingsShowInTheMenuAndSur
         w->OptionRadio(OptionGroup::kTracking, 2)->click();
         w->AutoMarkBox()->click();
         w->ShowMapBox()->click();
+        w->ZoomSlider()->setValue(3);
+        w->ColourList()->setCurrentIndex(10);
+        w->ColourSlider(1)->setValue(0x42);
         // The method window from its page, over the main window.
         method_seen = WhenModal<TerrainMethodWindow>([](TerrainMethodWindow* m) { m->单选框2->click(); });
         w->TerrainMethodButton()->click();
@@ -240,6 +246,9 @@ TEST_F(SettingsWindowsWiringTest, OptionsSetInProgramSettingsShowInTheMenuAndSur
     EXPECT_TRUE(menu.Action(key)->isChecked()) << key;
   }
   EXPECT_FALSE(menu.Action("main.menu.setting.zoom.display")->isChecked());
+  EXPECT_TRUE(menu.Action("main.menu.setting.zoom.4")->isChecked());
+  const std::int32_t bar_colour = Globals().menu_style[10];
+  EXPECT_EQ((bar_colour >> 8) & 0xFF, 0x42);
   CloseAndDelete(window);
 
   QPointer<MainWindow> second = Create();
@@ -250,6 +259,8 @@ TEST_F(SettingsWindowsWiringTest, OptionsSetInProgramSettingsShowInTheMenuAndSur
     EXPECT_TRUE(again.Action(key)->isChecked()) << key;
   }
   EXPECT_FALSE(again.Action("main.menu.setting.zoom.display")->isChecked());
+  EXPECT_TRUE(again.Action("main.menu.setting.zoom.4")->isChecked());
+  EXPECT_EQ(Globals().menu_style[10], bar_colour);  // through Form.tfm
   EXPECT_EQ(Globals().terrain_drawing_mode, 1);
   CloseAndDelete(second);
 }
