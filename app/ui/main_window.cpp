@@ -29,6 +29,7 @@
 #include "app/ui/main_menu.h"
 #include "app/ui/missing_files_window.h"
 #include "app/ui/program_main.h"
+#include "app/ui/settings_windows.h"
 #include "app/ui/runtime_error_alert.h"
 #include "app/ui/start_window.h"
 #include "build_info.h"
@@ -87,6 +88,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr), texts_(std::make_unique<WindowT
                         [](const auto& draw) { RunGuardedDrawing(draw); });
   });
   ConnectFolderSearchAndLanguageCommands(*this);
+  ConnectSettingsWindows(*this);
 
   texts_->AddWindowTitle(this, "main.title");
   menu_->AddTexts(*texts_);

@@ -35,6 +35,7 @@ struct CaptureTexts {
 constexpr CaptureTexts kWholeMap{"main.catch_all", "截取全部地图数据"};
 constexpr CaptureTexts kTrackArea{"main.catch_track", "截取当前气旋的路径"};
 constexpr CaptureTexts kLatestPosition{"main.catch_point", "截取当前气旋的定位"};
+constexpr CaptureTexts kCustomArea{"catch.custom_catch", "自定义图片截取"};
 
 enum class Failure { kPicture, kSave, kFormat };
 
@@ -269,6 +270,37 @@ void CaptureWholeMap() {
 }
 
 void CaptureTrackArea() { CaptureArea(AreaKind::kTrack); }
+
+bool CaptureCustomArea(const CapturePlan& plan) {
+  MapViewHost* host = CurrentMapView();
+  if (host == nullptr) return false;
+  if (!EnsureGdipMapData()) return false;
+  // Wider than the staging canvas takes (a whole map at the largest scales): a failed capture.
+  if (!StagingSizeAllowed(plan.width, plan.height)) {
+    ShowFailure(kCustomArea, Failure::kPicture);
+    return false;
+  }
+  std::unique_ptr<Canvas> staging = MakeStagingCanvas();
+  staging->Move(0, 0);
+  staging->Resize(plan.width, plan.height);
+  staging->Clear();
+  if (AppOptions().capture_from_gdip) {
+    DrawPiecesFromBitmap(*staging, plan.pieces);
+  } else {
+    CopyPiecesFromCanvas(host->MapCanvas(), *staging, plan.pieces);
+  }
+  bool saved = false;
+  if (const std::optional<std::string> path = ChooseOutput(kCustomArea)) {
+    saved = WriteCapture(kCustomArea, *path, AsPng(staging->Pixels()));
+    if (saved) {
+      ShowMessage(Translate("catch.custom_catch_completed", "图片保存完成！"),
+                  Translate("catch.custom_catch_completed.title", "自定义图片截取"), MsgButtons::Ok,
+                  MsgIcon::Information);
+    }
+  }
+  staging->Resize(0, 0);
+  return saved;
+}
 void CaptureLatestPosition() { CaptureArea(AreaKind::kPosition); }
 
 std::string DialogFilterFromPairs(const std::string& pairs) {

@@ -13,6 +13,7 @@
 namespace vantorel {
 
 class Canvas;
+struct CapturePlan;
 
 // The staging canvas 画板2 is made for each area capture and never shown. The default is an
 // in-memory canvas (no text rendering); the program installs one that renders text.
@@ -39,6 +40,12 @@ bool EnsureGdipMapData(const MapBitmapAccess& bitmap);
 void CaptureWholeMap();
 void CaptureTrackArea();
 void CaptureLatestPosition();
+
+// The custom capture of the capture settings window: the planned area assembled like the
+// area captures' (from the map canvas or the anti-aliased bitmap, continued across longitude
+// 0), saved through the dialog, and the information box on success. True only when the
+// picture was saved; a cancelled dialog or a failure (with its box) gives false.
+bool CaptureCustomArea(const CapturePlan& plan);
 
 // The save dialog's filter in the "description (patterns)" form of the service seam,
 // from the "description|patterns|..." form of the translated text.
