@@ -192,6 +192,10 @@ TEST_F(VersionCheckCommandTest, ServerTextIsShownAsPlainText) {
   Serve(
       "Ver=9.0.0.0\r\nText=<b>Bold</b><br><a href=\"file:///etc/passwd\">click</a><br><img src=x>\r\n"
       "Updated=<i>today</i>\r\n");
+  // An earlier test's main window ended the application's event loop on closing, which keeps
+  // every later modal loop from running; a fresh application loop clears that.
+  QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+  QCoreApplication::exec();
   Window();  // made first: its creation's own boxes go to the scripted services
   QtServices real;
   ScopedServices scope(&real);
