@@ -32,6 +32,7 @@
 #include "app/ui/settings_windows.h"
 #include "app/ui/runtime_error_alert.h"
 #include "app/ui/start_window.h"
+#include "app/ui/version_check_command.h"
 #include "build_info.h"
 #include "gdiplus/gdip_globals.h"
 #include "gdiplus/gdip_session.h"
@@ -80,6 +81,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr), texts_(std::make_unique<WindowT
   menu_->Connect("main.menu.window.fullscreen", [this] { ToggleFullScreen(); });
   menu_->Connect("main.menu.help.appinfo", [this] { ShowAboutWindow(this); });
   menu_->Connect("main.menu.tool.other.lost_check", [] { LoadMissingFilesWindow(); });
+  ConnectVersionCheck(*this, *menu_);
   menu_->Connect("main.menu.file.info", [this] {
     LoadCycloneInfoWindow(this, [this](bool enabled) { menu_->Action("main.menu.file.info")->setEnabled(enabled); });
   });

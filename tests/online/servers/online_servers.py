@@ -154,7 +154,20 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 if os.path.isfile(file):
                     with open(file, "rb") as f:
                         return self.reply(200, f.read(), "text/plain")
+        served = served_file(path)
+        if served is not None:
+            with open(served, "rb") as f:
+                return self.reply(200, f.read(), "text/plain")
         self.reply(404, b"<html><body><h1>404 Not Found</h1><p>bwp012014.dat is not here</p></body></html>")
+
+
+def served_file(path):
+    """A file a test put under ROOT/www (LocalServers::PutServed), or None."""
+    parts = path.split("/")
+    if any(p in ("..", ".") or p.startswith(".") for p in parts if p):
+        return None
+    file = os.path.join(ROOT, "www", *[p for p in parts if p])
+    return file if os.path.isfile(file) else None
 
 
 def serve_http(context=None):
