@@ -22,7 +22,7 @@ struct OverlayLabelState {
 
 // Font sizes a label accepts from files and settings; others are clamped into the range.
 inline constexpr int kMinLabelFontSize = 1;
-inline constexpr int kMaxLabelFontSize = 72;
+inline constexpr int kMaxLabelFontSize = 99;  // the label settings window accepts 1..99
 int ClampLabelFontSize(std::int64_t size);
 
 // Height of a label for its font size: size x 1.25, truncated.

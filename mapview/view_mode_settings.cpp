@@ -56,6 +56,10 @@ ViewModeSettings ReadViewModeSettings(const std::string& ini_file) {
   s.result = IniRead(ini_file, "VKSRMode", "Result", "");
   s.number_with_subregion = IniRead(ini_file, "VKSRMode", "CYType", "1") == "0";
   s.wiki_anti_aliased = Switch(ini_file, "WikipediaMode", "NoSawtooth", "0");
+  s.point = IniRead(ini_file, "WikipediaMode", "Point", "0.6");
+  s.point_unit = TruncToInt(ReadNumber(IniRead(ini_file, "WikipediaMode", "PointUnit", "1")));
+  s.line = IniRead(ini_file, "WikipediaMode", "Line", "0.1");
+  s.line_unit = TruncToInt(ReadNumber(IniRead(ini_file, "WikipediaMode", "LineUnit", "1")));
   s.auto_save = Switch(ini_file, "GenMode", "AutoSave", "0");
   s.auto_draw = Switch(ini_file, "GenMode", "AutoDraw", "1");
   s.tc_only = Switch(ini_file, "images", "TCOnly", "0");
@@ -64,6 +68,10 @@ ViewModeSettings ReadViewModeSettings(const std::string& ini_file) {
 
 bool WriteViewModeSettings(const std::string& ini_file, const ViewModeSettings& s) {
   bool ok = true;
+  ok &= IniWrite(ini_file, "WikipediaMode", "Point", s.point);
+  ok &= IniWrite(ini_file, "WikipediaMode", "PointUnit", std::to_string(s.point_unit));
+  ok &= IniWrite(ini_file, "WikipediaMode", "Line", s.line);
+  ok &= IniWrite(ini_file, "WikipediaMode", "LineUnit", std::to_string(s.line_unit));
   ok &= IniWrite(ini_file, "VKSRMode", "NoSawtooth", OnOff(s.vksr_anti_aliased));
   ok &= IniWrite(ini_file, "WikipediaMode", "NoSawtooth", OnOff(s.wiki_anti_aliased));
   ok &= IniWrite(ini_file, "VKSRMode", "AllPoint", OnOff(s.marks_at_00z_only));

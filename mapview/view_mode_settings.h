@@ -40,6 +40,10 @@ struct ViewModeSettings {
   bool number_with_subregion = false;  // "CYType" "0": number label "01W" instead of "WP01"
   // "WikipediaMode"
   bool wiki_anti_aliased = false;  // "NoSawtooth" "1"
+  std::string point = "0.6";       // "Point": marker size as typed, in the unit below
+  int point_unit = 1;              // "PointUnit": 0 pixels, 1 degrees (read as an integer)
+  std::string line = "0.1";        // "Line": track width as typed
+  int line_unit = 1;               // "LineUnit": 0 pixels, 1 degrees
   // "GenMode"
   bool auto_save = false;  // "AutoSave" "1": the anti-aliased map is also saved as "Map.png"
   bool auto_draw = true;   // "AutoDraw" "1"
@@ -49,8 +53,9 @@ struct ViewModeSettings {
 
 // All keys above from the settings file `ini_file` (a switch is on only when exactly "1").
 ViewModeSettings ReadViewModeSettings(const std::string& ini_file);
-// Writes the keys the view-mode window owns ("CYType" and "TCOnly" are not its keys and
-// are left alone). False when a write failed.
+// Writes the keys the view-mode window owns, in the window's order: "Point", "PointUnit",
+// "Line", "LineUnit", both "NoSawtooth", "AllPoint", "When", "Result", "AutoSave", "AutoDraw"
+// ("CYType" and "TCOnly" are not its keys and are left alone). False when a write failed.
 bool WriteViewModeSettings(const std::string& ini_file, const ViewModeSettings& settings);
 
 // WikiProject sizes, read anew from the file each time a marker or segment needs them.

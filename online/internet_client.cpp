@@ -81,6 +81,7 @@ void SetCommonOptions(Easy& easy, const std::string& url, const InternetSettings
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, settings.connect_timeout_ms);
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, settings.low_speed_bytes_per_second);
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, settings.low_speed_seconds);
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, settings.overall_timeout_ms);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!settings.ca_file.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, settings.ca_file.c_str());
@@ -90,6 +91,41 @@ void SetCommonOptions(Easy& easy, const std::string& url, const InternetSettings
   curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, CheckCancel);
   curl_easy_setopt(h, CURLOPT_XFERINFODATA, &watch);
+}
+
+// curl_easy_perform, but with the cancel flag looked at every 100 ms: libcurl's own progress
+// calls come only once a second while a slow server keeps it waiting.
+CURLcode PerformWatched(CURL* easy, Watch& watch) {
+  CURLM* multi = curl_multi_init();
+  if (multi == nullptr) return CURLE_OUT_OF_MEMORY;
+  if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+    curl_multi_cleanup(multi);
+    return CURLE_FAILED_INIT;
+  }
+  CURLcode result = CURLE_OK;
+  int running = 1;
+  while (running != 0) {
+    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+    if (running == 0) break;
+    if (CheckCancel(&watch, 0, 0, 0, 0) != 0) {
+      result = CURLE_ABORTED_BY_CALLBACK;
+      break;
+    }
+    if (curl_multi_poll(multi, nullptr, 0, 100, nullptr) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+  }
+  int left = 0;
+  while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+    if (message->msg == CURLMSG_DONE && message->easy_handle == easy) result = message->data.result;
+  }
+  curl_multi_remove_handle(multi, easy);
+  curl_multi_cleanup(multi);
+  return result;
 }
 
 TransferStatus StatusOf(CURLcode code, const Sink& sink, const Watch& watch) {
@@ -178,7 +214,7 @@ FtpAttempt RunFtp(const std::string& url, const char* custom_request, const std:
   curl_easy_setopt(easy.handle, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
   curl_easy_setopt(easy.handle, CURLOPT_TRANSFERTEXT, 0L);  // image type
   if (custom_request != nullptr) curl_easy_setopt(easy.handle, CURLOPT_CUSTOMREQUEST, custom_request);
-  attempt.code = curl_easy_perform(easy.handle);
+  attempt.code = PerformWatched(easy.handle, watch);
   attempt.status = StatusOf(attempt.code, sink, watch);
   attempt.error = easy.error[0] != '\0' ? easy.error : curl_easy_strerror(attempt.code);
   if (attempt.status != TransferStatus::kOk) attempt.body.clear();
@@ -235,7 +271,8 @@ TransferResult HttpGet(const std::string& url, const std::atomic<bool>* cancel) 
   SetCommonOptions(easy, url, settings, sink, watch);
   CURL* h = easy.handle;
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // An address given as https keeps the secure channel through every redirect.
+  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, StartsWithIgnoreCase(url, "https://") ? "https" : "http,https");
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
   curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
@@ -245,7 +282,7 @@ TransferResult HttpGet(const std::string& url, const std::atomic<bool>* cancel) 
   easy.headers = curl_slist_append(easy.headers, "Cache-Control: no-cache");
   easy.headers = curl_slist_append(easy.headers, "Pragma: no-cache");
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, easy.headers);
-  const CURLcode code = curl_easy_perform(h);
+  const CURLcode code = PerformWatched(h, watch);
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.response_code);
   result.status = StatusOf(code, sink, watch);
   result.error = easy.error[0] != '\0' ? easy.error : curl_easy_strerror(code);

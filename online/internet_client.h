@@ -2,7 +2,8 @@
 // The program's Internet client on libcurl: one HTTP GET and the FTP operations the
 // listing and the downloads need. Every transfer uses its own easy handle; FTP transfers
 // take turns, so at most one FTP connection exists at a time. Only http, https and ftp
-// addresses are fetched, redirects stay within http/https, TLS is always verified.
+// addresses are fetched, redirects stay within http/https (and within https for an https
+// address: never a downgrade), TLS is always verified, every transfer has a deadline.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,9 @@ struct InternetSettings {
   long connect_timeout_ms = 30000;
   long low_speed_bytes_per_second = 1;  // below this for low_speed_seconds ends the transfer
   long low_speed_seconds = 60;
+  // The whole transfer, connect included, ends after this: a server that trickles a few bytes
+  // a second stays above the low-speed limit for ever otherwise.
+  long overall_timeout_ms = 600000;
   std::size_t body_cap_bytes = std::size_t{32} << 20;  // a larger body is a failed transfer
   std::string ca_file;                                 // extra trust anchors (tests); empty = system store
 };
@@ -32,7 +36,7 @@ void InitInternet();
 enum class TransferStatus {
   kOk,
   kRefusedUrl,  // not an http/https/ftp address, or one with blanks or control characters
-  kFailed,      // connect, TLS, time-out, dropped connection, redirect limit...
+  kFailed,      // connect, TLS, time-out, deadline, dropped connection, refused redirect...
   kHttpError,   // status 400 or above: the body is dropped
   kTooLarge,    // the body passed the cap
   kCancelled,
@@ -51,7 +55,8 @@ struct TransferResult {
 bool IsFetchableUrl(const std::string& url);
 
 // One GET over HTTP/1.0 with the agent text, "Accept: */*" and the no-cache headers;
-// https over TLS with verification. `cancel` (may be null) stops the transfer within a second.
+// https over TLS with verification. A redirect from https to http is refused (kFailed). `cancel` (may be null) stops
+// the transfer within a second.
 TransferResult HttpGet(const std::string& url, const std::atomic<bool>* cancel = nullptr);
 
 // An FTP folder entry as the server reports it. Times are taken as the server gives them

@@ -58,7 +58,9 @@ bool StartDownload(const DownloadRequest& request, std::string remote_name, bool
 // Fetches the result's remote file; nothing (status kCancelled) when the user cancelled.
 std::optional<TransferResult> FetchRemote(const DownloadRequest& request, DownloadResult& result) {
   TransferResult fetched = FetchFromSource(request.source, result.remote_name, request.cancel, result.url);
-  if (fetched.status == TransferStatus::kCancelled) {
+  // A cancel that comes after the last byte still keeps the files as they were.
+  const bool cancelled = request.cancel != nullptr && request.cancel->load();
+  if (fetched.status == TransferStatus::kCancelled || cancelled) {
     result.status = DownloadStatus::kCancelled;
     return std::nullopt;
   }
@@ -76,6 +78,15 @@ void FinishConverted(const std::string& text, DownloadResult& result) {
 int RadiiModeFromOptions() {
   const int radii = AppOptions().radii;
   return radii >= 0 && radii <= 2 ? radii : -1;
+}
+
+std::string BdeckRemoteName(const DownloadRequest& request) {
+  std::string built = "b" + request.storm_id + "." + request.extension;
+  if (!request.listed_name.empty() && IsSafeBdeckFileName(request.listed_name) &&
+      EqualsIgnoreCase(request.listed_name, built)) {
+    return request.listed_name;
+  }
+  return built;
 }
 
 std::string RemoteFileUrl(std::string_view source, std::string_view file_name) {
@@ -101,7 +112,7 @@ std::string FtpDownloadFile(const std::string& source, const std::string& file_n
 
 DownloadResult DownloadBdeckTrack(const DownloadRequest& request) {
   DownloadResult result;
-  if (!StartDownload(request, "b" + request.storm_id + "." + request.extension,
+  if (!StartDownload(request, BdeckRemoteName(request),
                      IsValidStormId(request.storm_id) && IsValidFileExtension(request.extension), result)) {
     return result;
   }
@@ -141,7 +152,7 @@ DownloadResult DownloadForecastTrack(const DownloadRequest& request) {
 DownloadResult DownloadRemoteFile(const DownloadRequest& request, RawKind kind) {
   DownloadResult result;
   const bool forecast = kind == RawKind::kForecast;
-  if (!StartDownload(request, forecast ? request.storm_id + ".fst" : "b" + request.storm_id + "." + request.extension,
+  if (!StartDownload(request, forecast ? request.storm_id + ".fst" : BdeckRemoteName(request),
                      IsValidStormId(request.storm_id) && (forecast || IsValidFileExtension(request.extension)),
                      result)) {
     return result;

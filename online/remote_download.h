@@ -26,6 +26,10 @@ struct DownloadRequest {
   std::string source;             // the DAT source (b-deck) or the FST source (forecast)
   std::string storm_id;           // e.g. wp012023
   std::string extension = "dat";  // b-deck only
+  // The b-deck file's name as the listing spelled it ("Bwp042024.DAT"). When it names the same
+  // file as "b" + id + "." + extension it is fetched under this spelling, since servers that
+  // tell case apart serve it only so. Empty: the name is built from the id and extension.
+  std::string listed_name;
   // Radii mode of a b-deck load: 0 all, 1 last, 2 tropical part, anything else no radii file.
   int radii_mode = 3;
   const std::atomic<bool>* cancel = nullptr;
@@ -36,7 +40,7 @@ enum class DownloadStatus {
   kDone,           // fetched (a load also converted)
   kEmpty,          // the fetch brought nothing (failure, error page, empty file)
   kInvalidName,    // the storm id or extension is not one a file name can be made of
-  kCancelled,      // nothing was converted or written
+  kCancelled,      // nothing was converted or written (also when the cancel came after the fetch)
   kOpenInBrowser,  // a raw download from an https source: the window opens `url`
   kWriteFailed,    // a raw download whose file could not be written
   kRefusedSource,  // a raw download from a source that is neither http, https nor ftp
@@ -54,6 +58,10 @@ struct DownloadResult {
 
 // The radii mode the main menu's radii check marks ask for (RadiiOption 0, 1, 2; else none).
 int RadiiModeFromOptions();
+
+// The remote name of the b-deck file: the listed name when it names the same file (case
+// aside) and is a b-deck name, else "b" + id + "." + extension.
+std::string BdeckRemoteName(const DownloadRequest& request);
 
 // The remote address of an http/https source: the source up to and including its last
 // "/" (a query after it is dropped) followed by the file name.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
+#include <type_traits>
 
 #include "online/internet_client.h"
 #include "online/online_texts.h"
@@ -157,7 +159,13 @@ std::vector<std::string> ParseDirectoryPage(std::string_view body) {
 }
 
 std::vector<std::string> ParseMirrorPage(std::string_view body) {
-  std::vector<std::string> items;
+  // A deque, so the items a time line changes (always the first ones) are filtered without
+  // moving the rest: every line costs its own length, never the length of the list.
+  std::deque<std::string> items;
+  std::size_t checked = 0;  // items[0, checked) passed the filter and have not changed since
+  const auto fails = [](const std::string& item) {
+    return item.empty() || (item[0] != 'b' && item[0] != 'B') || item.size() != kTimedItemLength;
+  };
   for (const std::string_view line : SplitView(body, "\n")) {
     std::string_view inside;
     if (EnclosedList(line, kFileNames, inside)) {
@@ -165,21 +173,32 @@ std::vector<std::string> ParseMirrorPage(std::string_view body) {
     } else if (EnclosedList(line, kFileTimes, inside)) {
       const std::vector<std::string_view> elements = SplitView(inside, ",");
       // The two arrays may differ in length: a time without a name is ignored.
-      for (std::size_t j = 0; j < elements.size() && j < items.size(); ++j) {
+      const std::size_t timed = std::min(elements.size(), items.size());
+      for (std::size_t j = 0; j < timed; ++j) {
         ListingTime time;
         if (ReadDateTime(WithoutQuotes(elements[j]), time))
           items[j] += " - " + FormatListingTime(time, "-", " ", ":", 17);
       }
-      for (std::size_t k = items.size(); k-- > 0;) {
-        const std::string& item = items[k];
-        if (item.empty() || (item[0] != 'b' && item[0] != 'B') || item.size() != kTimedItemLength) {
-          items.erase(items.begin() + static_cast<std::ptrdiff_t>(k));
-        }
+      // Every item that is not a whole timed item goes, keeping the order of the rest. Only the
+      // items just timed and those added since the last filter can fail.
+      std::vector<std::string> kept_head;
+      for (std::size_t j = 0; j < timed; ++j) {
+        if (!fails(items[j])) kept_head.push_back(std::move(items[j]));
       }
+      const std::size_t tail_from = std::max(timed, checked);
+      const auto tail = std::remove_if(items.begin() + static_cast<std::ptrdiff_t>(tail_from), items.end(), fails);
+      items.erase(tail, items.end());
+      items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(timed));
+      for (auto it = kept_head.rbegin(); it != kept_head.rend(); ++it) items.push_front(std::move(*it));
+      checked = items.size();
     }
   }
-  std::erase_if(items, [](const std::string& item) { return !IsSafeMirrorItem(item); });
-  return items;
+  std::vector<std::string> out;
+  out.reserve(items.size());
+  for (std::string& item : items) {
+    if (IsSafeMirrorItem(item)) out.push_back(std::move(item));
+  }
+  return out;
 }
 
 std::string UrlHost(std::string_view host_and_port) {
@@ -216,17 +235,22 @@ std::string FtpFolderUrl(const FtpAddress& address) {
 
 void SortByListingTime(std::vector<ListingTime>& times, bool descending, std::vector<int>* attributes,
                        std::vector<std::string>* names) {
-  const std::size_t n = times.size();
-  for (std::size_t i = 0; i + 1 < n; ++i) {
-    std::size_t best = i;
-    for (std::size_t j = i + 1; j < n; ++j) {
-      if (descending ? times[j] > times[best] : times[j] < times[best]) best = j;
-    }
-    if (best == i) continue;
-    std::swap(times[i], times[best]);
-    if (attributes != nullptr && best < attributes->size()) std::swap((*attributes)[i], (*attributes)[best]);
-    if (names != nullptr && best < names->size()) std::swap((*names)[i], (*names)[best]);
-  }
+  // Sorts an order of positions, then moves every list along it: n log n for any listing size.
+  std::vector<std::size_t> order(times.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&times, descending](std::size_t a, std::size_t b) {
+    return descending ? times[a] > times[b] : times[a] < times[b];
+  });
+  const auto apply = [&order](auto& list) {
+    if (list.size() != order.size()) return;  // a list that does not run parallel is left alone
+    std::remove_reference_t<decltype(list)> moved;
+    moved.reserve(list.size());
+    for (const std::size_t from : order) moved.push_back(std::move(list[from]));
+    list = std::move(moved);
+  };
+  apply(times);
+  if (attributes != nullptr) apply(*attributes);
+  if (names != nullptr) apply(*names);
 }
 
 std::string FormatListingTime(const ListingTime& time, std::string_view date_sep, std::string_view middle_sep,
@@ -250,9 +274,22 @@ std::string FormatListingTime(const ListingTime& time, std::string_view date_sep
 
 std::string ZeroPad(long long value, int width) {
   width = std::clamp(width, 0, 64);
-  char buffer[96];
-  std::snprintf(buffer, sizeof buffer, "%0*lld", width, value);
-  return buffer;
+  if (value < 0) {
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "%0*lld", width, value);
+    return buffer;
+  }
+  // Every listing item passes here several times: digits by hand, not through printf.
+  char digits[24];
+  int n = 0;
+  auto rest = static_cast<unsigned long long>(value);
+  do {
+    digits[n++] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  std::string text(static_cast<std::size_t>(std::max(width - n, 0)), '0');
+  while (n > 0) text += digits[--n];
+  return text;
 }
 
 bool MatchesFilePattern(std::string_view name, std::string_view pattern) {

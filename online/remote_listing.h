@@ -57,8 +57,8 @@ FtpAddress SplitFtpAddress(std::string_view source);
 // ftp://host:port/path/ for libcurl; "" when the host or port cannot make an address.
 std::string FtpFolderUrl(const FtpAddress& address);
 
-// Selection sort of `times` (descending or ascending) applying the same swaps to the
-// parallel lists; a parallel list shorter than the times is left alone where it ends.
+// Sorts `times` (descending or ascending; equal times keep their order) and moves the
+// parallel lists along; a list whose length differs from the times' is left alone.
 void SortByListingTime(std::vector<ListingTime>& times, bool descending, std::vector<int>* attributes,
                        std::vector<std::string>* names);
 

@@ -131,4 +131,16 @@ bool FindFilesInTree(const std::string& folder, std::vector<std::string>& result
   return true;
 }
 
+std::vector<std::string> FindFilesInFolder(const std::string& folder, std::string_view patterns) {
+  std::vector<std::string> names;
+  if (folder.empty()) return names;
+  const std::vector<Entry> entries = ListFolder(folder, nullptr);
+  for (const std::string& pattern : SplitText(patterns.empty() ? std::string_view("*") : patterns, ";")) {
+    for (const Entry& e : entries) {
+      if (e.is_file && MatchesPattern(e.name, pattern)) names.push_back(e.name);
+    }
+  }
+  return names;
+}
+
 }  // namespace vantorel

@@ -30,4 +30,9 @@ bool FindFilesInTree(const std::string& folder, std::vector<std::string>& result
                      const std::function<void(const std::string& path)>& on_found = {},
                      const std::atomic<bool>* cancel = nullptr);
 
+// The names (without the folder) of the regular files of `folder` itself, no sub-folders and no
+// links, that match `patterns` (split at ";"): pattern after pattern, each in byte order. A file
+// matching two patterns is listed under each. Nothing when the folder cannot be listed.
+std::vector<std::string> FindFilesInFolder(const std::string& folder, std::string_view patterns);
+
 }  // namespace vantorel

@@ -147,6 +147,7 @@ bool ScriptedServices::StartProgram(const std::string& executable, const std::ve
 }
 
 void ScriptedServices::Alert() { Record({"alert", {}, {}, MsgButtons::Ok, MsgIcon::None, {}}); }
+void ScriptedServices::StopAlert() { Record({"alert_off", {}, {}, MsgButtons::Ok, MsgIcon::None, {}}); }
 
 void ScriptedServices::DrawingPause(int milliseconds) {
   {

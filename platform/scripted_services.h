@@ -14,7 +14,9 @@ namespace vantorel {
 class ScriptedServices : public Services {
  public:
   struct Call {
-    std::string kind;  // "message", "input", "open", "save", "folder", "colour", "beep", "document", "start", "alert"
+    // "message", "input", "open", "save", "folder", "colour", "beep", "document", "start", "alert",
+    // "alert_off"
+    std::string kind;
     std::string text;  // message text, prompt, title, path or URL
     std::string caption;
     MsgButtons buttons = MsgButtons::Ok;
@@ -61,6 +63,7 @@ class ScriptedServices : public Services {
   bool OpenDocument(const std::string& path_or_url) override;
   bool StartProgram(const std::string& executable, const std::vector<std::string>& args) override;
   void Alert() override;
+  void StopAlert() override;
   void DrawingPause(int milliseconds) override;
   std::int64_t MonotonicMs() override;
   std::int64_t WallClockSeconds() override;

@@ -50,8 +50,10 @@ class Services {
   virtual bool OpenDocument(const std::string& path_or_url) = 0;
   // Starts the program's own executable detached with these arguments.
   virtual bool StartProgram(const std::string& executable, const std::vector<std::string>& args) = 0;
-  // Draws attention to the main window (FlashWindow).
+  // Draws attention to the main window (FlashWindow) until StopAlert or until it is activated.
   virtual void Alert() = 0;
+  // Takes the attention signal of Alert back (FlashWindow with invert off).
+  virtual void StopAlert() {}
   // The pause between drawn fixes: keeps the window responsive. 0 ms just processes events.
   virtual void DrawingPause(int milliseconds) = 0;
   // Milliseconds of a monotonic clock, and the wall clock in seconds since 1970 (UTC).

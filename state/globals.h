@@ -23,6 +23,9 @@ struct AppGlobals {
   int terrain_drawing_mode = 0;   // TerrainDrawingMode: 0 background picture, 1 painted in
   int ace_block_size = 5;         // AceBlockSize, degrees, divides 180
 
+  // TerrainMethodChoice: the method last written for the next start, -1 while none was written.
+  int terrain_method_choice = -1;
+
   // Files and the drawing run.
   std::vector<std::string> open_file_queue;  // OpenFileQueue
   std::string current_track_file;            // CurrentTrackFile
@@ -59,7 +62,7 @@ struct AppGlobals {
   bool ace_label_shown = true;                  // AceLabelShown
 
   // Windows and restarts.
-  int settings_start_page = 0;     // SettingsStartPage
+  int settings_start_page = -1;    // SettingsStartPage, -1 none
   int view_mode_page = 0;          // ViewModePage
   bool restart_requested = false;  // RestartRequested
   bool bdeck_first_open = true;    // BdeckFirstOpen

@@ -93,17 +93,19 @@ void LoadLanguageFromSettings() {
 }
 
 bool SaveLanguageChoice(std::string_view name) {
+  // Written first: a choice the settings file did not take changes nothing, so the texts shown
+  // never differ from what the next start will use without the user having been told.
   if (name == kDefaultLanguage) {
+    if (!IniWrite(SettingsFile(), "Language", "Current", std::nullopt)) return false;
     SetLanguage(name, kUtf8);
-    IniWrite(SettingsFile(), "Language", "Current", std::nullopt);
     return true;
   }
   if (!IsLanguageStem(name)) return false;
-  SetLanguage(name, ReadFileCharset(name));
   std::string quoted = "\"";
   quoted.append(name);
   quoted += '"';
-  IniWrite(SettingsFile(), "Language", "Current", quoted);
+  if (!IniWrite(SettingsFile(), "Language", "Current", quoted)) return false;
+  SetLanguage(name, ReadFileCharset(name));
   return true;
 }
 

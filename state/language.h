@@ -27,8 +27,9 @@ bool SetLanguage(std::string_view name, std::string_view charset);
 // stem also gives "<default>"), LanguageCharset := that file's [type] "charset" (default "UTF-8").
 void LoadLanguageFromSettings();
 
-// The language window's save: sets the language and records it in "Settings.ini" (quoted), or,
-// for "<default>", deletes the key. False when the stem is refused.
+// The language window's save: records the language in "Settings.ini" (quoted), or, for
+// "<default>", deletes the key, then sets it. False when the stem is refused or the settings
+// file could not be written; the language then stays as it was.
 bool SaveLanguageChoice(std::string_view name);
 
 // Whether a stem names a file in the "Language" folder: not empty or "<default>", no "/", "\\" or "..",

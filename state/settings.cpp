@@ -225,6 +225,6 @@ void MarkRunStarted() { WriteSetting(kMain, "NormalExit", "0"); }
 bool FaultNoticeSuppressed() { return ReadSetting("NotShow", "BugAlert", "0") != "0"; }
 void SuppressFaultNotice() { WriteSetting("NotShow", "BugAlert", "1"); }
 
-void SaveTerrainDrawingMode(int mode) { WriteSetting(kMain, "MapDrawingMode", mode == 1 ? "1" : "0"); }
+bool SaveTerrainDrawingMode(int mode) { return WriteSetting(kMain, "MapDrawingMode", mode == 1 ? "1" : "0"); }
 
 }  // namespace vantorel

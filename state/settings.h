@@ -73,7 +73,8 @@ void MarkRunStarted();         // "NormalExit" := "0"
 bool FaultNoticeSuppressed();  // "NotShow" "BugAlert" (default "0") is not "0"
 void SuppressFaultNotice();    // "BugAlert" := "1"
 
-// "ZENTHA" "MapDrawingMode" written by the map-drawing-method window: "1" or "0".
-void SaveTerrainDrawingMode(int mode);
+// "ZENTHA" "MapDrawingMode" written by the map-drawing-method window: "1" or "0". False when
+// the file could not be written (the window then shows the method chosen before).
+bool SaveTerrainDrawingMode(int mode);
 
 }  // namespace vantorel

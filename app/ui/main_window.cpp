@@ -13,7 +13,6 @@
 #include <QMoveEvent>
 #include <QPointer>
 #include <QScreen>
-#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 
@@ -23,13 +22,17 @@
 #include "app/restart.h"
 #include "app/startup.h"
 #include "app/ui/about_window.h"
+#include "app/ui/command_line_window.h"
 #include "app/ui/drawing_wiring.h"
 #include "app/ui/fault_notice_window.h"
+#include "app/ui/folder_and_language_commands.h"
 #include "app/ui/main_menu.h"
 #include "app/ui/missing_files_window.h"
 #include "app/ui/program_main.h"
+#include "app/ui/settings_windows.h"
 #include "app/ui/runtime_error_alert.h"
 #include "app/ui/start_window.h"
+#include "app/ui/version_check_command.h"
 #include "build_info.h"
 #include "gdiplus/gdip_globals.h"
 #include "gdiplus/gdip_session.h"
@@ -50,6 +53,9 @@
 #include "state/settings.h"
 #include "state/ui/window_texts.h"
 #include "windows/draw/image_captures.h"
+#include "windows/ui/cyclone_info_window.h"
+#include "windows/ui/bdeck_window.h"
+#include "windows/ui/remarks_window.h"
 
 namespace vantorel {
 
@@ -76,6 +82,16 @@ MainWindow::MainWindow() : QMainWindow(nullptr), texts_(std::make_unique<WindowT
   menu_->Connect("main.menu.window.fullscreen", [this] { ToggleFullScreen(); });
   menu_->Connect("main.menu.help.appinfo", [this] { ShowAboutWindow(this); });
   menu_->Connect("main.menu.tool.other.lost_check", [] { LoadMissingFilesWindow(); });
+  ConnectVersionCheck(*this, *menu_);
+  menu_->Connect("main.menu.file.info", [this] {
+    LoadCycloneInfoWindow(this, [this](bool enabled) { menu_->Action("main.menu.file.info")->setEnabled(enabled); });
+  });
+  menu_->Connect("main.menu.file.internet.btk", [this] {
+    RunBdeckMenuCommand(this, menu_->Action("main.menu.file.internet.btk"),
+                        [](const auto& draw) { RunGuardedDrawing(draw); });
+  });
+  ConnectFolderSearchAndLanguageCommands(*this);
+  ConnectSettingsWindows(*this);
 
   texts_->AddWindowTitle(this, "main.title");
   menu_->AddTexts(*texts_);
@@ -138,6 +154,10 @@ void MainWindow::ConnectMapCommands() {
   menu_->Connect("main.menu.tool.catch.all", [] { CaptureWholeMap(); });
   menu_->Connect("main.menu.tool.catch.track", [] { CaptureTrackArea(); });
   menu_->Connect("main.menu.tool.catch.point", [] { CaptureLatestPosition(); });
+  menu_->Connect("main.menu.tool.remark", [this] {
+    OnMainMenuRemarks(*area_->画板1, this,
+                      [this](const auto& open) { RunModalFromMenu("main.menu.tool.remark", open); });
+  });
   area_->on_map_right_click = [this](const QPoint& global) { OnMapRightClick(global); };
   area_->on_label_right_click = [this](int label, const QPoint& global) { OnLabelRightClick(label, global); };
   area_->on_zoom_step = [](int step) { step > 0 ? OnZoomInClicked() : OnZoomOutClicked(); };
@@ -219,6 +239,7 @@ bool MainWindow::OnMainWindowCreated() {
   steps.show_fault_notice = [this] { ShowFaultNoticeIfNeeded(this); };
   steps.process_events = [] { QApplication::processEvents(QEventLoop::AllEvents, 1); };
   steps.close_start_window = CloseStartWindow;
+  steps.run_batch = [this] { RunCommandLineBatchOn(*this); };
   return RunMainWindowCreation(steps, BuiltProgramVersion(), VANTOREL_CONTACT_ADDRESS) == CreationOutcome::kRunning;
 }
 
@@ -307,13 +328,13 @@ MainWindow* LoadMainWindow() {
     delete window;
     return nullptr;
   }
+  // The command-line batch's report can end the program: the window is already closing.
+  if (window->Ending()) return nullptr;
   window->show();
   // Shown during creation, before the main window: it must not end up underneath it.
   if (window->Area().Minimap()->isVisible()) window->Area().Minimap()->raise();
   // Shown first, so the program always has a window open while the start window goes.
   CloseStartWindow();
-  // Files from the command line wait in the queue: drawn once the window is on screen.
-  if (!Globals().open_file_queue.empty() && Globals().batch_mode == 0) QTimer::singleShot(0, window, RunQueuedFiles);
   return window;
 }
 

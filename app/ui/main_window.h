@@ -26,6 +26,8 @@ class MainWindow : public QMainWindow {
   void ApplyMainWindowLanguage();
   MainMenu& Menu() { return *menu_; }
   MapArea& Area() { return *area_; }
+  // True once its destroy handler has run: the settings are saved and the program ends.
+  bool Ending() const { return saved_; }
 
   // The menu's modal-window helper: the minimap hidden and restored, the item (by text key; empty
   // for none) disabled while `open_modal` shows its window modally over this one.

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "app/restart.h"
+#include "app/ui/command_line_window.h"
 #include "app/ui/main_window.h"
 #include "app/ui/start_window.h"
 #include "platform/file_io.h"
@@ -96,12 +97,13 @@ void MissingFilesWindow::ContinueAfterFileCheck() {
   finished_ = true;
   hide();
   const ContinueTarget target = ContinueTargetFor(MainWindowInstance() != nullptr, CommandLinePaths().size());
-  if (target != ContinueTarget::kNothing) {
-    Globals().open_file_queue = CommandLinePaths();
-    // Until the command-line window exists, files given on the command line open the main
-    // window and stay queued.
+  if (target != ContinueTarget::kNothing) Globals().open_file_queue = CommandLinePaths();
+  if (target == ContinueTarget::kMainWindow) {
     WriteStartStatus(Translate("lost.loading_main", "正在载入主窗口 .."));
     LoadMainWindow();
+  } else if (target == ContinueTarget::kCommandLineWindow) {
+    // Asked first how to process the files; that window loads the main window.
+    LoadCommandLineWindow();
   }
   deleteLater();
 }

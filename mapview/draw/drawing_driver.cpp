@@ -178,8 +178,10 @@ void DrawQueuedFiles() {
   // 10.
   if (g.batch_mode == 2) {
     if (anti_aliased) Call(hooks.refresh_map_view);
+    // The user is asked for the file: draw attention to the window for that time.
     Svc().Alert();
     Call(hooks.capture_whole_map);
+    Svc().StopAlert();
   }
 
   // 11.

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QThread>
 #include <QUrl>
+#include <QWindow>
 
 namespace vantorel {
 
@@ -134,6 +135,14 @@ bool QtServices::StartProgram(const std::string& executable, const std::vector<s
 
 void QtServices::Alert() {
   if (owner_) QApplication::alert(owner_);
+}
+
+void QtServices::StopAlert() {
+  // QWindow clears its alert state only through this private slot (its timed alerts use it);
+  // it is in the meta-object, so it is reached by name. Unknown to a future Qt: nothing happens.
+  if (owner_ && owner_->windowHandle() != nullptr) {
+    QMetaObject::invokeMethod(owner_->windowHandle(), "_q_clearAlert", Qt::DirectConnection);
+  }
 }
 
 void QtServices::DrawingPause(int milliseconds) {

@@ -23,6 +23,7 @@ class QtServices : public Services {
   bool OpenDocument(const std::string& path_or_url) override;
   bool StartProgram(const std::string& executable, const std::vector<std::string>& args) override;
   void Alert() override;
+  void StopAlert() override;
   void DrawingPause(int milliseconds) override;
   std::int64_t MonotonicMs() override;
   std::int64_t WallClockSeconds() override;

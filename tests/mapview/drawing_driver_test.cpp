@@ -179,6 +179,7 @@ TEST_F(DrawingDriverTest, BatchModesAndTheirCaptures) {
       if (e.rfind("capture", 0) == 0 || e == "repaint_base_map") captures.push_back(e);
     EXPECT_EQ(captures, c.captures) << c.mode;
     EXPECT_EQ(services_.CountOf("alert"), c.mode == 2 ? 1u : 0u);
+    EXPECT_EQ(services_.CountOf("alert_off"), c.mode == 2 ? 1u : 0u);
   }
 }
 

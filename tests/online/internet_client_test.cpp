@@ -101,6 +101,51 @@ TEST(HttpGetOnline, CancelEndsAThrottledTransferWithinASecond) {
   EXPECT_LT(ended - asked, std::chrono::milliseconds(1500));
 }
 
+TEST(HttpGetOnline, RedirectsNeverLeaveHttps) {
+  const auto& s = Servers();
+  // A source given as https is never downgraded.
+  TransferResult r = HttpGet(s.Https("/redirect-http/jtwc/bwp012014.dat"));
+  EXPECT_EQ(r.status, TransferStatus::kFailed) << r.error;
+  EXPECT_TRUE(r.body.empty());
+  // Plain http may move up to https, or stay where it is.
+  for (const std::string& url :
+       {s.Http("/redirect-https/jtwc/bwp012014.dat"), s.Http("/redirect-http/jtwc/bwp012014.dat"),
+        s.Https("/redirect-https/jtwc/bwp012014.dat")}) {
+    r = HttpGet(url);
+    ASSERT_TRUE(r.ok()) << url << ": " << r.error;
+    EXPECT_EQ(r.body, Testdata("bwp012014.dat")) << url;
+  }
+}
+
+// The overall deadline of the client's settings for the lifetime of the object.
+class ScopedDeadline {
+ public:
+  explicit ScopedDeadline(long ms) : saved_(CurrentInternetSettings()) {
+    InternetSettings settings = saved_;
+    settings.overall_timeout_ms = ms;
+    SetInternetSettings(settings);
+  }
+  ~ScopedDeadline() { SetInternetSettings(saved_); }
+
+ private:
+  InternetSettings saved_;
+};
+
+TEST(TransferDeadline, EndsTransfersThatStayAboveTheLowSpeedLimit) {
+  const auto& s = Servers();
+  EXPECT_EQ(InternetSettings{}.overall_timeout_ms, 600000);
+  ScopedDeadline deadline(1500);
+  // 4 bytes a second over HTTP, 200 bytes a second over FTP: both pass the low-speed check.
+  TransferResult r = HttpGet(s.Http("/trickle"));
+  EXPECT_EQ(r.status, TransferStatus::kFailed);
+  EXPECT_NE(r.error.find("timed out after"), std::string::npos) << r.error;
+  EXPECT_TRUE(r.body.empty());
+  r = FtpGetFile(s.FtpSlow("/atcf/btk/bal092022.dat"));
+  EXPECT_EQ(r.status, TransferStatus::kFailed);
+  EXPECT_NE(r.error.find("timed out after"), std::string::npos) << r.error;
+  EXPECT_TRUE(r.body.empty());
+}
+
 TEST(FtpOnline, GetFileAndFolderFailures) {
   const auto& s = Servers();
   TransferResult r = FtpGetFile(s.Ftp("/atcf/btk/bal092022.dat"));

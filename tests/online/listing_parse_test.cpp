@@ -1,6 +1,9 @@
 // Listing rules that need no server: addresses, times, names and the two page kinds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "online/internet_client.h"
 #include "online/remote_download.h"
 #include "online/remote_listing.h"
@@ -173,6 +176,53 @@ TEST(MirrorPage, ShortTimeArraysUnreadableTimesAndMissingArrays) {
   EXPECT_TRUE(
       ParseMirrorPage("var FN = new Array( \"bwp012023.dat\");\nvar LM = new Array(\"2023-09-15 12:00\");\n").empty());
   EXPECT_TRUE(ParseMirrorPage("var FN = new Array(\"bwp012023.dat\"\n").empty());
+}
+
+TEST(MirrorPage, LaterLinesRetimeTheFirstItemsAndFilterOnlyWhatChanged) {
+  // Each time line times the first items of the list as it stands, then filters the whole list.
+  const char* page =
+      "var FN = new Array(\"bwp012014.dat\",\"bal092022.dat\",\"bwp022014.dat\");\n"
+      "var LM = new Array(\"2023-09-15 12:00:00\",\"2023-09-15 06:00:00\");\n"
+      "var FN = new Array(\"bwp032014.dat - 2023-09-14 00:00\",\"bad\");\n"
+      "var LM = new Array();\n"
+      "var LM = new Array(\"2023-09-16 00:00:00\");\n";
+  EXPECT_EQ(ParseMirrorPage(page),
+            (std::vector<std::string>{"bal092022.dat - 2023-09-15 06:00", "bwp032014.dat - 2023-09-14 00:00"}));
+}
+
+TEST(ListingSize, LargePagesAndFoldersKeepTheirOrder) {
+  // 200,000 names and times on one page; every second time is unreadable, so half the items go.
+  std::string names = "var FN = new Array(";
+  std::string times = "var LM = new Array(";
+  for (int i = 0; i < 200000; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "\"bwp%02d%04d.dat\",", i % 100, 1000 + i / 100);
+    names += name;
+    times += i % 2 == 0 ? "\"2023-09-15 12:00:00\"," : "\"x\",";
+  }
+  const std::vector<std::string> items = ParseMirrorPage(names + ");\n" + times + ");\n");
+  ASSERT_EQ(items.size(), 100000u);
+  EXPECT_EQ(items.front(), "bwp001000.dat - 2023-09-15 12:00");
+  EXPECT_EQ(items.back(), "bwp982999.dat - 2023-09-15 12:00");
+  // 80,000 entries sorted newest first; equal times keep the folder's order.
+  std::vector<ListingTime> when;
+  std::vector<int> attributes;
+  std::vector<std::string> sorted_names;
+  for (int i = 0; i < 80000; ++i) {
+    when.push_back({2023, 1 + i % 12, 1 + i % 28, i % 24, 0, 0});
+    attributes.push_back(i);
+    sorted_names.push_back(std::to_string(i));
+  }
+  SortByListingTime(when, true, &attributes, &sorted_names);
+  EXPECT_TRUE(std::is_sorted(when.rbegin(), when.rend()));
+  for (std::size_t i = 0; i < when.size(); ++i) {
+    const int from = attributes[i];
+    ASSERT_EQ(sorted_names[i], std::to_string(from));
+    ASSERT_EQ(when[i], (ListingTime{2023, 1 + from % 12, 1 + from % 28, from % 24, 0, 0}));
+    if (i > 0 && when[i] == when[i - 1]) {
+      ASSERT_LT(attributes[i - 1], from);
+    }
+  }
 }
 
 TEST(FtpListingLines, MlsdAndListForms) {

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -69,6 +70,7 @@ class LocalServers {
     settings.connect_timeout_ms = 2000;
     settings.low_speed_bytes_per_second = 1;
     settings.low_speed_seconds = 1;
+    settings.overall_timeout_ms = 20000;  // a test that forgets to cancel still ends
     settings.ca_file = values_["ca"];
     SetInternetSettings(settings);
     return true;
@@ -101,12 +103,32 @@ class LocalServers {
   }
   std::string Ftp(const std::string& path) const { return "ftp://127.0.0.1:" + Port("ftp") + path; }
   std::string FtpWithoutMlsd(const std::string& path) const { return "ftp://127.0.0.1:" + Port("ftp_nomlsd") + path; }
+  // The same tree, files sent at 200 bytes a second.
+  std::string FtpSlow(const std::string& path) const { return "ftp://127.0.0.1:" + Port("ftp_slow") + path; }
+  // Serves `bytes` at `path` (e.g. "/Download/x.ini") on the HTTP and HTTPS servers until
+  // RemoveServed; the servers read the file at every request.
+  bool PutServed(const std::string& path, const std::string& bytes) const {
+    const std::filesystem::path file = ServedFile(path);
+    std::error_code ignored;
+    std::filesystem::create_directories(file.parent_path(), ignored);
+    FILE* out = std::fopen(file.c_str(), "wb");
+    if (out == nullptr) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    return std::fclose(out) == 0 && written;
+  }
+  void RemoveServed(const std::string& path) const {
+    std::error_code ignored;
+    std::filesystem::remove(ServedFile(path), ignored);
+  }
   std::string Port(const std::string& name) const {
     const auto it = values_.find(name);
     return it == values_.end() ? "1" : it->second;
   }
 
  private:
+  std::filesystem::path ServedFile(const std::string& path) const {
+    return std::filesystem::path(root_) / "www" / std::filesystem::path(path).relative_path();
+  }
   pid_t pid_ = -1;
   int stdin_ = -1;
   std::string root_;

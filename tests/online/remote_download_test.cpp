@@ -94,6 +94,29 @@ TEST_F(DownloadOnline, BdeckLoadOverFtpWithoutRadiiLeavesT4Alone) {
   EXPECT_FALSE(FileExists(ProgramPath("Data/radii/bal092022.rad")));
 }
 
+TEST_F(DownloadOnline, AFileListedInCapitalsIsFetchedAsListed) {
+  ScriptedServices services;
+  ScopedServices scoped(&services);
+  // The listing showed "Bwp012014.DAT"; the boxes hold wp012014 and DAT.
+  DownloadRequest request = Request(Servers().Ftp("/atcf/upper/"), "wp012014", 3);
+  request.extension = "DAT";
+  EXPECT_EQ(DownloadBdeckTrack(request).status, DownloadStatus::kEmpty);  // "bwp012014.DAT" is not there
+  request.listed_name = "Bwp012014.DAT";
+  const DownloadResult r = DownloadBdeckTrack(request);
+  EXPECT_EQ(r.status, DownloadStatus::kDone);
+  EXPECT_EQ(r.url, Servers().Ftp("/atcf/upper/Bwp012014.DAT"));
+  EXPECT_EQ(Program("T2.tcl"), BdeckToTclText(Testdata("bwp012014.dat")));
+  EXPECT_EQ(r.track_file, ProgramPath("Data/bdeck/bwp012014.tcl"));
+  const DownloadResult raw = DownloadRemoteFile(request, RawKind::kBdeck);
+  EXPECT_EQ(raw.status, DownloadStatus::kDone);
+  EXPECT_EQ(Program("Data/Download/Bwp012014.DAT"), Testdata("bwp012014.dat"));
+  // A listed name of another storm, or one that is no b-deck name, is not used.
+  for (const char* listed : {"Bwp022014.DAT", "B../../x.DAT", "bwp012014.DAT/"}) {
+    request.listed_name = listed;
+    EXPECT_EQ(BdeckRemoteName(request), "bwp012014.DAT") << listed;
+  }
+}
+
 TEST_F(DownloadOnline, FailedBdeckLoadConvertsNothingIntoAnEmptyTrackAndTheCycleStillRecordsIt) {
   Globals().auto_update_slot = 2;
   const DownloadResult r = DownloadBdeckTrack(Request(Servers().Http("/jtwc/"), "wp992099", 0));

@@ -118,5 +118,18 @@ TEST_F(FileSearch, CancelStopsBetweenEntries) {
   EXPECT_TRUE(found.empty());
 }
 
+TEST_F(FileSearch, OneFolderPatternAfterPatternWithoutSubFoldersOrLinks) {
+  File("b.txt");
+  File("a.dat");
+  File("C.TCL");
+  File("sub/deep.dat");
+  File("sub.dat/inner.txt");  // a folder whose name matches is no file
+  ASSERT_EQ(::symlink("a.dat", (root_ + "/link.dat").c_str()), 0);
+  EXPECT_EQ(FindFilesInFolder(root_, "*.dat;*.txt;*.tcl"), (std::vector<std::string>{"a.dat", "b.txt", "C.TCL"}));
+  EXPECT_EQ(FindFilesInFolder(root_, "*.txt;*.TXT"), (std::vector<std::string>{"b.txt", "b.txt"}));
+  EXPECT_TRUE(FindFilesInFolder(root_ + "/missing", "*").empty());
+  EXPECT_TRUE(FindFilesInFolder("", "*").empty());
+}
+
 }  // namespace
 }  // namespace vantorel

@@ -49,8 +49,11 @@ TEST(ScriptedServices, ScriptedAnswersComeInOrderThenDefaults) {
   EXPECT_TRUE(Svc().OpenDocument("https://example.invalid/"));
   Svc().Beep();
   Svc().Alert();
+  Svc().StopAlert();
   const auto calls = s.Calls();
-  ASSERT_EQ(calls.size(), 14u);
+  ASSERT_EQ(calls.size(), 15u);
+  EXPECT_EQ(calls[13].kind, "alert");
+  EXPECT_EQ(calls[14].kind, "alert_off");
   EXPECT_EQ(calls[3].kind, "input");
   EXPECT_EQ(calls[3].args, (std::vector<std::string>{"init"}));
   EXPECT_EQ(s.CallsOf("start").front().args, (std::vector<std::string>{"-restart"}));

@@ -178,6 +178,18 @@ TEST_F(LanguageTest, ChoiceIsLoadedAndSavedThroughTheSettingsFile) {
   EXPECT_EQ(LanguageName(), "<default>");
 }
 
+TEST_F(LanguageTest, AChoiceTheSettingsFileDoesNotTakeChangesNothing) {
+  PutLanguage("English", "ISO-8859-1", "");
+  // A folder where the settings file should be: every write fails, also as root.
+  ASSERT_TRUE(MakeDirectoryPath(Path("Settings.ini")));
+  EXPECT_FALSE(SaveLanguageChoice("English"));
+  EXPECT_EQ(LanguageName(), "<default>");
+  ASSERT_TRUE(SetLanguage("English", "ISO-8859-1"));
+  EXPECT_FALSE(SaveLanguageChoice("<default>"));
+  EXPECT_EQ(LanguageName(), "English");
+  EXPECT_EQ(LanguageCharset(), "ISO-8859-1");
+}
+
 TEST_F(LanguageTest, ValueCutAtTheReadCapDropsItsBrokenLastCharacter) {
   // "ab" then 6000 two-byte GBK characters: the 10239-byte cap ends inside one.
   std::string utf8 = "ab";

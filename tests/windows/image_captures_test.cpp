@@ -194,6 +194,30 @@ TEST_F(ImageCapturesTest, WholeMapFromTheCanvasAndDefaultExtension) {
   ExpectWrappedMap(Path("whole.png"), 0, 0, 300, 150);
 }
 
+TEST_F(ImageCapturesTest, OnlyBatchModeOneSavesWithoutTheDialog) {
+  host_ = MakeHost(300, 150);
+  SetMapViewHost(host_.get());
+  Globals().drawing_file = Path("last.dat");
+  Globals().track_extent = {20, 20, 70, 70};
+  for (int mode : {2, 3}) {
+    SCOPED_TRACE(mode);
+    services_.ClearCalls();
+    Globals().batch_mode = mode;
+    services_.save_answers.push_back(Path("chosen.png"));
+    CaptureWholeMap();
+    EXPECT_EQ(services_.CountOf("save"), 1u);
+    EXPECT_TRUE(FileExists(Path("chosen.png")));
+    EXPECT_FALSE(FileExists(Path("last.dat.png")));
+    RemoveFile(Path("chosen.png"));
+  }
+  // Mode 1 writes beside the drawn file, asking nothing.
+  services_.ClearCalls();
+  Globals().batch_mode = 1;
+  CaptureTrackArea();
+  EXPECT_EQ(services_.CountOf("save"), 0u);
+  EXPECT_TRUE(FileExists(Path("last.dat.png")));
+}
+
 struct EnsureCase {
   const char* name;
   bool option;

@@ -36,6 +36,7 @@ struct CaptureTexts {
 constexpr CaptureTexts kWholeMap{"main.catch_all", "截取全部地图数据"};
 constexpr CaptureTexts kTrackArea{"main.catch_track", "截取当前气旋的路径"};
 constexpr CaptureTexts kLatestPosition{"main.catch_point", "截取当前气旋的定位"};
+constexpr CaptureTexts kCustomArea{"catch.custom_catch", "自定义图片截取"};
 
 enum class Failure { kPicture, kSave, kFormat };
 
@@ -54,11 +55,15 @@ void ShowFailure(const CaptureTexts& texts, Failure failure) {
   Svc().MessageBox(box);
 }
 
-// The output path: the drawn file's path + ".png" in a batch run, else the save dialog's
+// Batch mode 1 saves each file's picture beside it without asking; every other run, the
+// one-map batch of mode 2 included, asks through the save dialog.
+bool SavesWithoutDialog() { return Globals().batch_mode == 1; }
+
+// The output path: the drawn file's path + ".png" in batch mode 1, else the save dialog's
 // choice (nullopt when cancelled; LastExportFolder follows the choice).
 std::optional<std::string> ChooseOutput(const CaptureTexts& texts) {
   AppGlobals& g = Globals();
-  if (g.batch_mode != 0) return g.drawing_file + ".png";
+  if (SavesWithoutDialog()) return g.drawing_file + ".png";
   FileDialogRequest request;
   request.title = Translate(std::string(texts.prefix) + ".title", texts.default_title);
   request.folder = g.last_export_folder;
@@ -79,7 +84,7 @@ bool WriteCapture(const CaptureTexts& texts, const std::string& path, const PngP
     ShowFailure(texts, Failure::kPicture);
     return false;
   }
-  if (Globals().batch_mode != 0 && Globals().drawing_file.empty()) {
+  if (SavesWithoutDialog() && Globals().drawing_file.empty()) {
     ShowFailure(texts, Failure::kSave);
     return false;
   }
@@ -177,7 +182,7 @@ void CaptureArea(AreaKind kind) {
   }
 
   if (const std::optional<std::string> path = ChooseOutput(texts)) {
-    const bool batch = Globals().batch_mode != 0;
+    const bool batch = SavesWithoutDialog();
     if (WriteCapture(texts, *path, AsPng(staging->Pixels())) && (!batch || kind == AreaKind::kPosition)) {
       Svc().Beep();
     }
@@ -267,6 +272,37 @@ void CaptureWholeMap() {
 }
 
 void CaptureTrackArea() { CaptureArea(AreaKind::kTrack); }
+
+bool CaptureCustomArea(const CapturePlan& plan) {
+  MapViewHost* host = CurrentMapView();
+  if (host == nullptr) return false;
+  if (!EnsureGdipMapData()) return false;
+  // Wider than the staging canvas takes (a whole map at the largest scales): a failed capture.
+  if (!StagingSizeAllowed(plan.width, plan.height)) {
+    ShowFailure(kCustomArea, Failure::kPicture);
+    return false;
+  }
+  std::unique_ptr<Canvas> staging = MakeStagingCanvas();
+  staging->Move(0, 0);
+  staging->Resize(plan.width, plan.height);
+  staging->Clear();
+  if (AppOptions().capture_from_gdip) {
+    DrawPiecesFromBitmap(*staging, plan.pieces);
+  } else {
+    CopyPiecesFromCanvas(host->MapCanvas(), *staging, plan.pieces);
+  }
+  bool saved = false;
+  if (const std::optional<std::string> path = ChooseOutput(kCustomArea)) {
+    saved = WriteCapture(kCustomArea, *path, AsPng(staging->Pixels()));
+    if (saved) {
+      ShowMessage(Translate("catch.custom_catch_completed", "图片保存完成！"),
+                  Translate("catch.custom_catch_completed.title", "自定义图片截取"), MsgButtons::Ok,
+                  MsgIcon::Information);
+    }
+  }
+  staging->Resize(0, 0);
+  return saved;
+}
 void CaptureLatestPosition() { CaptureArea(AreaKind::kPosition); }
 
 std::string DialogFilterFromPairs(const std::string& pairs) {

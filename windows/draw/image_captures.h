@@ -3,8 +3,9 @@
 // check that the anti-aliased bitmap holds a map when captures are to come from it. Each
 // writes a 24-bit PNG through the program's own writer, straight from the pixels: the map
 // canvas's, the anti-aliased bitmap's, or those of the staging canvas 画板2 on which an
-// area picture is assembled. Interactive runs ask for the file through the save dialog;
-// batch runs write the drawn file's path with ".png" appended, without any dialog.
+// area picture is assembled. Interactive runs and the one-map batch (mode 2) ask for the file
+// through the save dialog; batch mode 1 writes the drawn file's path with ".png" appended,
+// without any dialog.
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 namespace vantorel {
 
 class Canvas;
+struct CapturePlan;
 
 // The staging canvas 画板2 is made for each area capture and never shown. The default is an
 // in-memory canvas (no text rendering); the program installs one that renders text.
@@ -38,6 +40,12 @@ bool EnsureGdipMapData(const MapBitmapAccess& bitmap);
 void CaptureWholeMap();
 void CaptureTrackArea();
 void CaptureLatestPosition();
+
+// The custom capture of the capture settings window: the planned area assembled like the
+// area captures' (from the map canvas or the anti-aliased bitmap, continued across longitude
+// 0), saved through the dialog, and the information box on success. True only when the
+// picture was saved; a cancelled dialog or a failure (with its box) gives false.
+bool CaptureCustomArea(const CapturePlan& plan);
 
 // The save dialog's filter in the "description (patterns)" form of the service seam,
 // from the "description|patterns|..." form of the translated text.

@@ -6,10 +6,12 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/main_commands.h"
@@ -24,9 +26,27 @@
 #include "platform/scripted_services.h"
 #include "state/settings.h"
 #include "tests/support/temp_program_folder.h"
+#include "windows/ui/cyclone_info_window.h"
+#include "windows/remarks_file.h"
 
 namespace vantorel {
 namespace {
+
+// Calls back for every widget shown while it lives.
+class ShowWatcher : public QObject {
+ public:
+  explicit ShowWatcher(std::function<void(QWidget*)> on_show) : on_show_(std::move(on_show)) {
+    qApp->installEventFilter(this);
+  }
+  ~ShowWatcher() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->isWidgetType()) on_show_(static_cast<QWidget*>(watched));
+    return false;
+  }
+
+ private:
+  std::function<void(QWidget*)> on_show_;
+};
 
 class MainWindowTest : public TempProgramFolderTest {
  protected:
@@ -307,6 +327,64 @@ TEST_F(MainWindowTest, ModalHelperHidesTheMinimapAndDisablesTheItemMeanwhile) {
     EXPECT_EQ(minimap->isVisible(), shown);
     EXPECT_TRUE(item->isEnabled());
   }
+  CloseAndDelete(window);
+}
+
+TEST_F(MainWindowTest, F3OpensTheCycloneInformationOfTheStormDrawnLast) {
+  Put("T2.tcl", *ReadWholeFile(std::string(VANTOREL_FIXTURE_DIR) + "/tracks/bal092022.tcl"));
+  QPointer<MainWindow> window = Create();
+  QAction* item = window->Menu().Action("main.menu.file.info");
+  ASSERT_TRUE(item->isEnabled());
+  item->trigger();
+  CycloneInfoWindow* info = CycloneInfoWindowInstance();
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->parentWidget(), window.data());
+  EXPECT_EQ(info->TitleLabel()->text(), QStringLiteral("AL09 - IAN"));
+  EXPECT_EQ(info->PeakWindLabel()->text(), QStringLiteral("VMAX=140kts (HU)"));
+  EXPECT_TRUE(item->isEnabled());
+  CloseAndDelete(window);  // the information window goes with it
+  EXPECT_EQ(CycloneInfoWindowInstance(), nullptr);
+}
+
+TEST_F(MainWindowTest, RemarksItemOpensItsWindowModallyUnlessTheCycleHandsAFile) {
+  Put("Remarks/Present.ini", "[T]\r\nDraw=\"A,\"\r\n[A]\r\nText=\"label\"\r\nPosition=\"10,10\"\r\n");
+  QPointer<MainWindow> window = Create();
+  QAction* item = window->Menu().Action("main.menu.tool.remark");
+  ASSERT_TRUE(item->isEnabled());
+  std::string modal_class;
+  bool disabled_meanwhile = false;
+  // Seen when it is shown; closed from its own loop. (Once an earlier test has closed a main
+  // window, the application is quitting and exec returns at once: the show is still seen.)
+  ShowWatcher watcher([&](QWidget* shown) {
+    if (!shown->inherits("vantorel::RemarksWindow")) return;
+    modal_class = shown->metaObject()->className();
+    disabled_meanwhile = !item->isEnabled() && shown->isModal();
+    QTimer::singleShot(0, shown, [shown] { shown->close(); });
+  });
+  item->trigger();
+  EXPECT_EQ(modal_class, "vantorel::RemarksWindow");
+  EXPECT_TRUE(disabled_meanwhile);
+  EXPECT_TRUE(item->isEnabled());
+
+  // The automatic cycle: the item is disabled by the cycle and stays so; no window opens.
+  QtCanvas& map = *window->Area().画板1;
+  map.SetFontSize(20);
+  item->setEnabled(false);
+  services_.ClearCalls();  // creation's own notices (no map picture here)
+  modal_class.clear();
+  Globals().auto_remark_file = "Present.ini";
+  EXPECT_TRUE(DrawPendingAutoRemarks());
+  EXPECT_FALSE(item->isEnabled());
+  EXPECT_TRUE(Globals().auto_remark_file.empty());
+  EXPECT_EQ(map.FontSize(), 9);
+  EXPECT_EQ(map.TextColour(), 0xFFFFFFu);
+  // The menu command with the name set draws at once too, through no modal helper.
+  item->setEnabled(true);
+  Globals().auto_remark_file = "Present.ini";
+  item->trigger();
+  EXPECT_TRUE(Globals().auto_remark_file.empty());
+  EXPECT_TRUE(modal_class.empty());
+  EXPECT_TRUE(services_.Calls().empty());
   CloseAndDelete(window);
 }
 

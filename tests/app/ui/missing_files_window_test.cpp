@@ -9,6 +9,7 @@
 #include <set>
 
 #include "app/startup.h"
+#include "app/ui/command_line_window.h"
 #include "app/ui/main_window.h"
 #include "app/ui/start_window.h"
 #include "platform/runtime_error.h"
@@ -33,6 +34,7 @@ class MissingFilesWindowTest : public TempProgramFolderTest {
   void TearDown() override {
     if (window_) delete window_.data();
     delete MainWindowInstance();
+    delete CommandLineWindowInstance();
     CloseStartWindow();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SetRuntimeErrorHandler(nullptr);  // the main window installed the alert
@@ -98,7 +100,10 @@ TEST_F(MissingFilesWindowTest, ImportantFileMissingWaitsThenQueuesCommandLinePat
 
   window_->ContinueButton()->click();
   EXPECT_FALSE(Shown());
-  ASSERT_NE(MainWindowInstance(), nullptr);
+  // Asked first how to process the files; the main window waits for that answer.
+  EXPECT_EQ(MainWindowInstance(), nullptr);
+  ASSERT_NE(CommandLineWindowInstance(), nullptr);
+  EXPECT_TRUE(CommandLineWindowInstance()->isVisible());
   EXPECT_EQ(Globals().open_file_queue, (std::vector<std::string>{"-style", "/data/bwp012024.dat"}));
   EXPECT_TRUE(exit_codes_.empty());
 }

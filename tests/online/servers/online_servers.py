@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Loopback servers for the online tests: HTTP, HTTPS (a test CA made here with openssl),
-HTTPS with a certificate for another name, and two anonymous read-only FTP servers (one
-without MLSD). Every server binds 127.0.0.1 on a free port; the ports go to stdout as one
+HTTPS with a certificate for another name, and three anonymous read-only FTP servers (one
+without MLSD, one that sends files at 200 bytes a second). Every server binds 127.0.0.1 on a free port; the ports go to stdout as one
 line. The servers run until standard input closes (the test program ended)."""
 import calendar
 import http.server
@@ -15,6 +15,7 @@ import threading
 import time
 
 ROOT, TESTDATA, FIXTURES = sys.argv[1], sys.argv[2], sys.argv[3]
+FORECASTS = os.path.join(ROOT, "fst")  # the forecast fixtures under the names the program asks for
 STOP = threading.Event()
 PORTS = {}
 
@@ -135,19 +136,38 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.stream(b"\0" * (1 << 20), 40, 0)
         if path == "/slow":
             return self.stream(b"x" * 100, 600, 0.05, 60000)
+        if path == "/trickle":  # 4 bytes a second: above any low-speed limit, never done
+            return self.stream(b"x", 240, 0.25, 240)
+        if path.startswith("/redirect-http/"):  # to the plain server, whichever scheme asked
+            return self.redirect("http://127.0.0.1:%d/%s" % (PORTS["http"], path[len("/redirect-http/"):]))
+        if path.startswith("/redirect-https/"):
+            return self.redirect("https://127.0.0.1:%d/%s" % (PORTS["https"], path[len("/redirect-https/"):]))
         if path == "/loop":
             return self.redirect("/loop")
         if path == "/redirect-ftp":
             return self.redirect("ftp://127.0.0.1:%d/atcf/btk/bwp012014.dat" % PORTS["ftp"])
         if path == "/redirect-ok":
             return self.redirect("/jtwc/bwp012014.dat")
-        for prefix, base in (("/jtwc", TESTDATA), ("/nhc", TESTDATA), ("/fst", FIXTURES)):
+        for prefix, base in (("/jtwc", TESTDATA), ("/nhc", TESTDATA), ("/fst", FORECASTS)):
             if folder == prefix and name and "/" not in name and not name.startswith("."):
                 file = os.path.join(base, name)
                 if os.path.isfile(file):
                     with open(file, "rb") as f:
                         return self.reply(200, f.read(), "text/plain")
+        served = served_file(path)
+        if served is not None:
+            with open(served, "rb") as f:
+                return self.reply(200, f.read(), "text/plain")
         self.reply(404, b"<html><body><h1>404 Not Found</h1><p>bwp012014.dat is not here</p></body></html>")
+
+
+def served_file(path):
+    """A file a test put under ROOT/www (LocalServers::PutServed), or None."""
+    parts = path.split("/")
+    if any(p in ("..", ".") or p.startswith(".") for p in parts if p):
+        return None
+    file = os.path.join(ROOT, "www", *[p for p in parts if p])
+    return file if os.path.isfile(file) else None
 
 
 def serve_http(context=None):
@@ -165,6 +185,13 @@ def tls(certs, name):
     return context
 
 
+def make_forecasts():
+    os.makedirs(FORECASTS, exist_ok=True)
+    shutil.copyfile(os.path.join(FIXTURES, "wp012014.fst"), os.path.join(FORECASTS, "wp012014.fst"))
+    shutil.copyfile(os.path.join(FIXTURES, "..", "forecasts", "wp112014_2014080400.fst"),
+                    os.path.join(FORECASTS, "wp112014.fst"))
+
+
 def make_ftp_tree():
     top = os.path.join(ROOT, "ftp")
     btk = os.path.join(top, "atcf", "btk")
@@ -180,14 +207,20 @@ def make_ftp_tree():
     for odd in ("b..012023.dat", "readme.txt"):
         with open(os.path.join(btk, odd), "w") as f:
             f.write("not a track\n")
-    shutil.copyfile(os.path.join(FIXTURES, "wp012014.fst"), os.path.join(fst, "wp012014.fst"))
+    for name in os.listdir(FORECASTS):
+        shutil.copyfile(os.path.join(FORECASTS, name), os.path.join(fst, name))
+    # A server that spells a name in capitals serves it only under that spelling.
+    upper = os.path.join(top, "atcf", "upper")
+    os.makedirs(upper, exist_ok=True)
+    shutil.copyfile(os.path.join(TESTDATA, "bwp012014.dat"), os.path.join(upper, "Bwp012014.DAT"))
+    os.utime(os.path.join(upper, "Bwp012014.DAT"), (utc(2023, 9, 15, 6, 0),) * 2)
     os.makedirs(os.path.join(top, "empty"), exist_ok=True)
     return top
 
 
 def serve_ftp(top):
     from pyftpdlib.authorizers import DummyAuthorizer
-    from pyftpdlib.handlers import FTPHandler
+    from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
     from pyftpdlib.servers import FTPServer
     quiet = logging.getLogger("pyftpdlib")
     quiet.addHandler(logging.NullHandler())  # keeps pyftpdlib from setting up its own log
@@ -202,18 +235,26 @@ def serve_ftp(top):
     class NoMlsd(FTPHandler):
         proto_cmds = {k: v for k, v in FTPHandler.proto_cmds.items() if k not in ("MLSD", "MLST")}
 
+    class SlowData(ThrottledDTPHandler):
+        read_limit = 200  # bytes a second from the server's side
+        write_limit = 200
+
+    class Slow(FTPHandler):
+        dtp_handler = SlowData
+
     servers = []
-    for handler in (Plain, NoMlsd):
+    for handler in (Plain, NoMlsd, Slow):
         handler.authorizer = authorizer
         servers.append(FTPServer(("127.0.0.1", 0), handler))
-    # Both servers share pyftpdlib's one I/O loop: serving one serves both.
+    # The servers share pyftpdlib's one I/O loop: serving one serves them all.
     threading.Thread(target=servers[0].serve_forever, kwargs={"handle_exit": False}, daemon=True).start()
-    return servers[0].address[1], servers[1].address[1]
+    return servers[0].address[1], servers[1].address[1], servers[2].address[1]
 
 
 def main():
     certs = make_certs()
-    PORTS["ftp"], PORTS["ftp_nomlsd"] = serve_ftp(make_ftp_tree())
+    make_forecasts()
+    PORTS["ftp"], PORTS["ftp_nomlsd"], PORTS["ftp_slow"] = serve_ftp(make_ftp_tree())
     PORTS["http"] = serve_http()
     PORTS["https"] = serve_http(tls(certs, "good"))
     PORTS["https_wrong"] = serve_http(tls(certs, "wrong"))

@@ -1,0 +1,18 @@
+#include "app/settings_commands.h"
+
+#include "state/globals.h"
+#include "state/options.h"
+
+namespace vantorel {
+
+void PrepareViewModeSettings() {
+  const int look = AppOptions().view_mode;
+  if (look == 1) Globals().view_mode_page = 0;
+  if (look == 2) Globals().view_mode_page = 1;
+}
+
+void PrepareLabelSettings(int label) {
+  if (label >= 0 && label <= 2) Globals().label_settings_target = label;
+}
+
+}  // namespace vantorel

@@ -1,0 +1,13 @@
+#pragma once
+// The menu commands that open the settings windows, as far as they need no window: which
+// page or label the window opens on.
+namespace vantorel {
+
+// "&S.模式设置": ViewModePage := 0 in the VKSR look, 1 in the WikiProject look; the plain look
+// keeps the page shown last.
+void PrepareViewModeSettings();
+
+// The three "&P.自定义": LabelSettingsTarget := 0 (position), 1 (storm) or 2 (ACE).
+void PrepareLabelSettings(int label);
+
+}  // namespace vantorel

@@ -1,0 +1,113 @@
+// Removal confined to one folder: links removed as links, nothing outside ever touched.
+#include "uninstall/tree_removal.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <set>
+#include <string>
+
+#include "tests/uninstall/uninstall_sandbox.h"
+
+namespace vantorel {
+namespace {
+
+class TreeRemovalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = sandbox_.Folder("inst");
+    sandbox_.File("inst/a.txt");
+    sandbox_.File("inst/sub/b.txt");
+    sandbox_.File("inst/sub/deeper/c.txt");
+    sandbox_.Folder("inst/empty");
+    sandbox_.File("outside/keep.txt");
+    sandbox_.File("outside/nested/keep2.txt");
+    sandbox_.Link("inst/sub/to outside", sandbox_.Path("outside"));
+    sandbox_.Link("inst/to file", sandbox_.Path("outside/keep.txt"));
+    sandbox_.Link("inst/dangling", sandbox_.Path("nowhere"));
+    ASSERT_EQ(::mkfifo(sandbox_.Path("inst/sub/pipe").c_str(), 0600), 0);
+    outside_before_ = UninstallSandbox::Listing(sandbox_.Path("outside"));
+  }
+  void ExpectOutsideUntouched() const {
+    EXPECT_EQ(UninstallSandbox::Listing(sandbox_.Path("outside")), outside_before_);
+  }
+
+  UninstallSandbox sandbox_;
+  std::string root_;
+  std::set<std::string> outside_before_;
+};
+
+TEST_F(TreeRemovalTest, TreeWithLinksGoesAndTheirTargetsStay) {
+  const TreeRemover remover(root_);
+  EXPECT_EQ(remover.RemoveTree(root_ + "/sub"), Removal::kRemoved);
+  EXPECT_FALSE(UninstallSandbox::Exists(root_ + "/sub"));
+  ExpectOutsideUntouched();
+  EXPECT_EQ(remover.RemoveTree(root_), Removal::kRemoved);  // the root itself
+  EXPECT_FALSE(UninstallSandbox::Exists(root_));
+  ExpectOutsideUntouched();
+  EXPECT_EQ(remover.RemoveTree(root_), Removal::kMissing);
+}
+
+TEST_F(TreeRemovalTest, EntriesOneByOne) {
+  const TreeRemover remover(root_);
+  const std::tuple<std::string, Removal> cases[] = {
+      {root_ + "/a.txt", Removal::kRemoved},
+      {root_ + "/a.txt", Removal::kMissing},
+      {root_ + "/to file", Removal::kRemoved},  // the link, not the file it names
+      {root_ + "/dangling", Removal::kRemoved},
+      {root_ + "/sub/pipe", Removal::kRemoved},
+      {root_ + "/empty", Removal::kFailed},                    // a folder is no entry
+      {root_ + "/sub/to outside/keep.txt", Removal::kFailed},  // never through a link
+      {root_ + "/sub/to outside/nested/keep2.txt", Removal::kFailed},
+      {root_ + "/missing/x.txt", Removal::kMissing},
+      {root_ + "/../outside/keep.txt", Removal::kFailed},  // only plain paths below the root
+      {root_ + "/./sub/b.txt", Removal::kFailed},
+      {root_ + "//sub/b.txt", Removal::kFailed},
+      {root_ + "/", Removal::kFailed},
+      {sandbox_.Path("outside/keep.txt"), Removal::kFailed},
+      {root_ + "2/x", Removal::kFailed},
+      {"relative/x", Removal::kFailed},
+      {root_ + "/sub/deeper/c.txt", Removal::kRemoved},
+  };
+  for (const auto& [path, expected] : cases) EXPECT_EQ(remover.RemoveEntry(path), expected) << path;
+  ExpectOutsideUntouched();
+  EXPECT_TRUE(UninstallSandbox::Exists(root_ + "/sub/b.txt"));
+  EXPECT_TRUE(UninstallSandbox::Exists(root_ + "/sub/to outside"));
+}
+
+TEST_F(TreeRemovalTest, AVetoedEntryKeepsItsFoldersToo) {
+  std::set<std::string> asked;
+  const std::string locked = root_ + "/sub/deeper/c.txt";
+  const TreeRemover remover(root_, [&](const std::string& path) {
+    asked.insert(path);
+    return path == locked;
+  });
+  EXPECT_EQ(remover.RemoveEntry(locked), Removal::kFailed);
+  EXPECT_EQ(remover.RemoveTree(root_ + "/sub"), Removal::kFailed);
+  EXPECT_EQ(remover.RemoveTree(root_), Removal::kFailed);
+  // Everything else went; the locked file and the folders holding it stayed.
+  EXPECT_EQ(UninstallSandbox::Listing(root_), (std::set<std::string>{"sub", "sub/deeper", "sub/deeper/c.txt"}));
+  EXPECT_TRUE(asked.count(root_ + "/sub/to outside"));
+  EXPECT_FALSE(asked.count(root_ + "/sub/to outside/keep.txt"));
+  ExpectOutsideUntouched();
+}
+
+TEST_F(TreeRemovalTest, ALinkAsTheRootIsRemovedAsALink) {
+  const std::string link = sandbox_.Link("link root", sandbox_.Path("outside"));
+  const TreeRemover remover(link);
+  EXPECT_EQ(remover.RemoveEntry(link + "/keep.txt"), Removal::kFailed);
+  EXPECT_EQ(remover.RemoveTree(link), Removal::kRemoved);
+  EXPECT_FALSE(UninstallSandbox::Exists(link));
+  ExpectOutsideUntouched();
+}
+
+TEST(TreeRemoval, RootsThatAreNoFolderPathRemoveNothing) {
+  for (const char* root : {"", "/", "relative"}) {
+    const TreeRemover remover(root);
+    EXPECT_EQ(remover.RemoveTree(std::string(root) + "/x"), Removal::kFailed) << root;
+    EXPECT_EQ(remover.RemoveTree(root), Removal::kFailed) << root;
+  }
+}
+
+}  // namespace
+}  // namespace vantorel

@@ -1,0 +1,159 @@
+// The capture settings window on real widgets.
+#include "windows/ui/capture_settings_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <memory>
+
+#include "mapview/recording_canvas.h"
+#include "mapview/recording_map_view_host.h"
+#include "platform/scripted_services.h"
+#include "state/settings.h"
+#include "tests/support/png_probe.h"
+#include "tests/support/temp_program_folder.h"
+#include "windows/draw/image_captures.h"
+
+namespace vantorel {
+namespace {
+
+class CaptureSettingsWindowTest : public TempProgramFolderTest {
+ protected:
+  void SetUp() override {
+    TempProgramFolderTest::SetUp();
+    host_ = std::make_unique<RecordingMapViewHost>(360, 180, 800, 600);
+    host_->Recording().set_record_pixels(false);
+    SetMapViewHost(host_.get());
+    SetStagingCanvasFactory(nullptr);
+    window_.OnCaptureSettingsWindowCreated(nullptr);
+  }
+  void TearDown() override {
+    SetMapViewHost(nullptr);
+    TempProgramFolderTest::TearDown();
+  }
+  void Fill(const std::array<const char*, 4>& values) {
+    for (int i = 0; i < 4; ++i) window_.CustomBox(i)->setText(QString::fromUtf8(values[static_cast<std::size_t>(i)]));
+  }
+  std::array<QString, 4> Boxes() const {
+    std::array<QString, 4> out;
+    for (int i = 0; i < 4; ++i) out[static_cast<std::size_t>(i)] = window_.CustomBox(i)->text();
+    return out;
+  }
+  ScriptedServices services_;
+  ScopedServices scope_{&services_};
+  std::unique_ptr<RecordingMapViewHost> host_;
+  CaptureSettingsWindow window_;
+};
+
+TEST_F(CaptureSettingsWindowTest, OpensWithThePagesFromTheSettingsAndEmptyCustomBoxes) {
+  EXPECT_EQ(window_.size(), QSize(288, 248));
+  EXPECT_EQ(window_.windowTitle(), QStringLiteral("图片截取设置及自定义截取"));
+  EXPECT_EQ(window_.UnitList()->currentIndex(), 0);
+  EXPECT_EQ(window_.CustomCaption(0)->text(), QStringLiteral("左上角横坐标："));
+  EXPECT_EQ(window_.CustomBox(0)->maxLength(), 5);
+  EXPECT_EQ(window_.TrackNumberBox(0)->text(), QStringLiteral("200"));
+  EXPECT_EQ(window_.PointNumberBox(1)->text(), QStringLiteral("480"));
+  EXPECT_EQ(window_.TrackTemplate()->toPlainText(),
+            QStringLiteral("Tropical Cyclone Track:\n“%BriefLabel%”\n%ACELabel%"));
+  EXPECT_FALSE(window_.TrackTextBox()->isChecked());
+}
+
+TEST_F(CaptureSettingsWindowTest, PresetsSetTheUnitAndFillTheBoxes) {
+  window_.CustomBox(0)->setText(QStringLiteral("12"));
+  window_.PresetList()->setCurrentIndex(1);
+  window_.OnCaptureSettingsPresetSelected(1);
+  EXPECT_EQ(window_.UnitList()->currentIndex(), 1);
+  EXPECT_EQ(window_.CustomCaption(2)->text(), QStringLiteral("右下角经度："));
+  EXPECT_EQ(Boxes(), (std::array<QString, 4>{"-110", "60", "0", "0"}));
+  EXPECT_EQ(window_.PresetList()->currentIndex(), 0);
+  window_.OnCaptureSettingsPresetSelected(10);
+  EXPECT_EQ(Boxes(), (std::array<QString, 4>{"-10", "60", "50", "30"}));
+  // Another unit empties the boxes.
+  window_.UnitList()->setCurrentIndex(0);
+  EXPECT_EQ(Boxes(), (std::array<QString, 4>{}));
+  EXPECT_EQ(window_.focusWidget(), window_.CustomBox(0));
+}
+
+TEST_F(CaptureSettingsWindowTest, CustomCaptureEmptiesTheBoxesOnlyAfterASave) {
+  window_.CaptureButton()->click();  // all empty: nothing happens
+  EXPECT_TRUE(services_.Calls().empty());
+
+  window_.UnitList()->setCurrentIndex(0);
+  Fill({"10", "20", "351", "5"});  // x + width beyond the map
+  window_.CaptureButton()->click();
+  ASSERT_EQ(services_.CountOf("message"), 1u);
+  EXPECT_EQ(services_.CallsOf("message")[0].text, "存在无效的数值！");
+  EXPECT_EQ(window_.focusWidget(), window_.CustomBox(2));
+
+  services_.ClearCalls();
+  window_.CustomBox(2)->setText(QStringLiteral("30"));
+  window_.CaptureButton()->click();  // the dialog is cancelled
+  EXPECT_EQ(services_.CountOf("save"), 1u);
+  EXPECT_EQ(window_.CustomBox(0)->text(), QStringLiteral("10"));
+
+  services_.save_answers.push_back(Path("custom.png"));
+  window_.CaptureButton()->click();
+  EXPECT_EQ(services_.CallsOf("message").back().text, "图片保存完成！");
+  EXPECT_EQ(Boxes(), (std::array<QString, 4>{}));
+  const auto png = testing::ProbePngFile(Path("custom.png"));
+  ASSERT_TRUE(png);
+  EXPECT_EQ(png->width, 30);
+  EXPECT_EQ(png->height, 5);
+}
+
+TEST_F(CaptureSettingsWindowTest, SavingAPageChecksEveryNumberFirst) {
+  window_.Tabs()->setCurrentIndex(1);
+  window_.TrackNumberBox(0)->setText(QStringLiteral("0"));
+  window_.TrackNumberBox(2)->setText(QStringLiteral("0"));
+  window_.TrackTemplate()->setPlainText(QStringLiteral("A \"quoted\" line\nand another"));
+  window_.SaveTrackButton()->click();
+  EXPECT_EQ(services_.CallsOf("message").at(0).text, "存在无效的数值！");
+  EXPECT_EQ(window_.focusWidget(), window_.TrackNumberBox(2));
+  EXPECT_EQ(ReadSetting("images", "WidthSpace", "none"), "none");
+
+  window_.TrackNumberBox(2)->setText(QStringLiteral("800"));
+  window_.TrackTextBox()->setChecked(true);
+  window_.SaveTrackButton()->click();
+  EXPECT_EQ(services_.CountOf("beep"), 1u);
+  EXPECT_EQ(ReadSetting("images", "WidthSpace", ""), "0");
+  EXPECT_EQ(ReadSetting("images", "DrawTextA", ""), "1");
+  EXPECT_EQ(ReadSetting("images", "TextA", ""), "A ~~quoted~~ line\\nand another");
+
+  // Reset shows the built-in values without writing them; reopened, the saved text is back.
+  window_.ResetTrackButton()->click();
+  EXPECT_EQ(window_.TrackNumberBox(2)->text(), QStringLiteral("640"));
+  EXPECT_TRUE(window_.TrackTemplate()->toPlainText().startsWith(QStringLiteral("Tropical Cyclone Tracking Map:\n")));
+  EXPECT_EQ(ReadSetting("images", "MinWidth", ""), "800");
+  CaptureSettingsWindow again;
+  again.OnCaptureSettingsWindowCreated(nullptr);
+  EXPECT_EQ(again.TrackTemplate()->toPlainText(), QStringLiteral("A \"quoted\" line\nand another"));
+
+  window_.PointNumberBox(0)->setText(QString());
+  window_.SavePointButton()->click();
+  EXPECT_EQ(window_.focusWidget(), window_.PointNumberBox(0));
+  EXPECT_EQ(services_.CountOf("beep"), 1u);
+}
+
+TEST_F(CaptureSettingsWindowTest, TextsFromTheLanguageFile) {
+  Put("Language/English.lang",
+      "[language]\r\ncatch.title=Capture settings\r\ncatch.unit.folder.2=Track\r\ncatch.unit.custom.default.1=North "
+      "Atlantic\r\ncatch.unit.point.min_width=&Width:\r\ncatch.left_lat=Left longitude:\r\n");
+  ASSERT_TRUE(SetLanguage("English", "UTF-8"));
+  CaptureSettingsWindow window;
+  window.OnCaptureSettingsWindowCreated(nullptr);
+  window.ApplyCaptureSettingsWindowLanguage();
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Capture settings"));
+  EXPECT_EQ(window.Tabs()->tabText(1), QStringLiteral("Track"));
+  EXPECT_EQ(window.PresetList()->itemText(1), QStringLiteral("North Atlantic"));
+  window.UnitList()->setCurrentIndex(1);
+  EXPECT_EQ(window.CustomCaption(0)->text(), QStringLiteral("Left longitude:"));
+}
+
+}  // namespace
+}  // namespace vantorel

@@ -1,0 +1,105 @@
+#include "windows/ui/language_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/ini_profile.h"
+#include "platform/scripted_services.h"
+#include "state/language.h"
+#include "tests/support/temp_program_folder.h"
+
+namespace vantorel {
+namespace {
+
+// With VANTOREL_SAVE_PICTURES set, a photograph of the window goes to /tmp for a look.
+void KeepPhoto(QWidget& window, const char* name) {
+  if (std::getenv("VANTOREL_SAVE_PICTURES") == nullptr) return;
+  QApplication::processEvents();
+  window.grab().save(QStringLiteral("/tmp/vantorel_%1.png").arg(QString::fromUtf8(name)));
+}
+
+class LanguageWindowTest : public TempProgramFolderTest {
+ protected:
+  void SetUp() override {
+    TempProgramFolderTest::SetUp();
+    Put("Language/English.lang",
+        "[type]\r\nname=English\r\nenglish=English\r\ndeveloper=Us\r\ndate=2024\r\ndescription=All texts\r\n"
+        "example=The quick brown fox\r\n[language]\r\nlanguage.title=Change language\r\n"
+        "language.unit.save=&Save\r\nlanguage.unit.info=Language information\r\n");
+    Put("Language/Deutsch.lang", "[type]\r\nname=Deutsch\r\nexample=Franz jagt\r\ncharset=ISO-8859-1\r\n");
+  }
+  ScriptedServices services_;
+  ScopedServices scoped_{&services_};
+};
+
+TEST_F(LanguageWindowTest, ListsTheFilesAndShowsTheChosenOnesSample) {
+  ASSERT_TRUE(SetLanguage("English", "UTF-8"));
+  LanguageWindow window(nullptr, {});
+  window.OnLanguageWindowCreated();
+  EXPECT_EQ(window.size(), QSize(400, 200));
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("更改语言"));
+  ASSERT_EQ(window.List()->count(), 3);
+  EXPECT_EQ(window.List()->itemText(0), QStringLiteral("<default> - 简体中文 (Simplified Chinese)"));
+  EXPECT_EQ(window.List()->itemText(2), QStringLiteral("English - English (English) by Us, 2024 -> All texts"));
+  EXPECT_EQ(window.List()->currentIndex(), 2);
+  EXPECT_EQ(window.DescriptionBox()->toPlainText(), window.List()->itemText(2));
+  EXPECT_EQ(window.ExampleBox()->toPlainText(), QStringLiteral("The quick brown fox"));
+  EXPECT_EQ(window.CharsetLabel()->text(), QStringLiteral("使用编码：UTF-8"));
+  window.show();
+  KeepPhoto(window, "language_window");
+
+  window.List()->setCurrentIndex(1);
+  EXPECT_EQ(window.ExampleBox()->toPlainText(), QStringLiteral("Franz jagt"));
+  EXPECT_EQ(window.CharsetLabel()->text(), QStringLiteral("使用编码：ISO-8859-1"));
+  window.List()->setCurrentIndex(0);
+  EXPECT_EQ(window.ExampleBox()->toPlainText(), QStringLiteral("无"));
+  EXPECT_TRUE(services_.Calls().empty());  // choosing saves nothing
+}
+
+TEST_F(LanguageWindowTest, SaveAppliesItsOwnTextsThenTheOpenWindowsInOrderAndStaysOpen) {
+  std::vector<std::string> applied;
+  QString title_when_applied;
+  LanguageWindow window(nullptr, {[&] {
+                                    title_when_applied = window.windowTitle();
+                                    applied.push_back("main");
+                                  },
+                                  [&] { applied.push_back("about"); },
+                                  {}});
+  window.OnLanguageWindowCreated();
+  window.show();
+  EXPECT_EQ(window.List()->currentIndex(), 0);
+  window.List()->setCurrentIndex(2);
+  services_.message_answers = {MsgResult::Yes, MsgResult::Ok};
+  window.SaveButton()->click();
+  EXPECT_EQ(applied, (std::vector<std::string>{"main", "about"}));
+  EXPECT_EQ(title_when_applied, QStringLiteral("Change language"));
+  EXPECT_EQ(window.SaveButton()->text(), QStringLiteral("&Save"));
+  EXPECT_EQ(window.CloseButton()->text(), QStringLiteral("&C.关闭"));  // not in the file: kept
+  EXPECT_EQ(LanguageName(), "English");
+  EXPECT_EQ(IniRead(Path("Settings.ini"), "Language", "Current", "?"), "English");
+  EXPECT_TRUE(window.isVisible());
+
+  // Declined: nothing is applied.
+  applied.clear();
+  window.List()->setCurrentIndex(0);
+  services_.message_answers = {MsgResult::No};
+  window.SaveButton()->click();
+  EXPECT_TRUE(applied.empty());
+  EXPECT_EQ(LanguageName(), "English");
+
+  window.CloseButton()->click();
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(window.result(), QDialog::Rejected);
+}
+
+}  // namespace
+}  // namespace vantorel

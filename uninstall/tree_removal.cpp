@@ -1,0 +1,153 @@
+#include "uninstall/tree_removal.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <filesystem>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/text.h"
+
+namespace vantorel {
+
+namespace {
+
+// Deeper trees are reported as not removed rather than holding a descriptor per level.
+constexpr int kMaxDepth = 256;
+
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Fd& operator=(Fd&& other) noexcept {
+    if (this != &other) {
+      if (fd_ >= 0) ::close(fd_);
+      fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+  }
+  int get() const { return fd_; }
+  bool ok() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
+std::string Normalised(std::string path) {
+  path = std::filesystem::path(path).lexically_normal().string();
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+std::vector<std::string> EntryNames(int folder_fd) {
+  std::vector<std::string> names;
+  const int copy = ::dup(folder_fd);
+  if (copy < 0) return names;
+  DIR* dir = ::fdopendir(copy);
+  if (dir == nullptr) {
+    ::close(copy);
+    return names;
+  }
+  while (const dirent* d = ::readdir(dir)) {
+    const std::string_view name = d->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  ::closedir(dir);
+  return names;
+}
+
+struct Walk {
+  const RemovalVeto* veto;
+  dev_t device;
+};
+
+bool Vetoed(const Walk& walk, const std::string& path) { return *walk.veto && (*walk.veto)(path); }
+
+// Removes `name` in the folder `parent_fd`; `path` is its full path for the veto.
+Removal RemoveAt(const Walk& walk, int parent_fd, const std::string& name, const std::string& path, bool tree,
+                 int depth) {
+  struct stat st {};
+  if (::fstatat(parent_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    return errno == ENOENT ? Removal::kMissing : Removal::kFailed;
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    if (Vetoed(walk, path)) return Removal::kFailed;
+    if (::unlinkat(parent_fd, name.c_str(), 0) == 0) return Removal::kRemoved;
+    return errno == ENOENT ? Removal::kMissing : Removal::kFailed;
+  }
+  if (!tree || st.st_dev != walk.device || depth > kMaxDepth) return Removal::kFailed;
+  {
+    const Fd folder(::openat(parent_fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder.ok()) return Removal::kFailed;
+    // What stays makes the folder's own removal fail below, which is the failure reported.
+    for (const std::string& child : EntryNames(folder.get())) {
+      RemoveAt(walk, folder.get(), child, path + "/" + child, true, depth + 1);
+    }
+  }
+  if (Vetoed(walk, path)) return Removal::kFailed;
+  if (::unlinkat(parent_fd, name.c_str(), AT_REMOVEDIR) == 0) return Removal::kRemoved;
+  return errno == ENOENT ? Removal::kMissing : Removal::kFailed;
+}
+
+}  // namespace
+
+TreeRemover::TreeRemover(std::string root, RemovalVeto veto)
+    : root_(Normalised(std::move(root))), veto_(std::move(veto)) {}
+
+Removal TreeRemover::RemoveEntry(const std::string& path) const { return Remove(path, false); }
+
+Removal TreeRemover::RemoveTree(const std::string& path) const { return Remove(path, true); }
+
+Removal TreeRemover::Remove(const std::string& path, bool tree) const {
+  if (root_.size() < 2 || root_.front() != '/') return Removal::kFailed;
+  Walk walk{&veto_, 0};
+  if (path == root_) {
+    // The root itself: from its parent folder, whose path the caller has already resolved.
+    const std::size_t slash = root_.rfind('/');
+    const std::string parent = slash == 0 ? std::string("/") : root_.substr(0, slash);
+    const Fd parent_fd(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!parent_fd.ok()) return errno == ENOENT ? Removal::kMissing : Removal::kFailed;
+    const std::string name = root_.substr(slash + 1);
+    struct stat st {};
+    if (::fstatat(parent_fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      return errno == ENOENT ? Removal::kMissing : Removal::kFailed;
+    }
+    walk.device = st.st_dev;
+    return RemoveAt(walk, parent_fd.get(), name, path, tree, 0);
+  }
+
+  // Only paths below the root, written plainly: no empty, "." or ".." part.
+  if (path.size() <= root_.size() + 1 || path.compare(0, root_.size(), root_) != 0 || path[root_.size()] != '/') {
+    return Removal::kFailed;
+  }
+  const std::vector<std::string_view> parts = SplitView(std::string_view(path).substr(root_.size() + 1), "/");
+  if (parts.empty()) return Removal::kFailed;
+  for (const std::string_view part : parts) {
+    if (part.empty() || part == "." || part == "..") return Removal::kFailed;
+  }
+  // The root itself must not be a link either: it is the fence.
+  Fd folder(::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!folder.ok()) return errno == ENOENT ? Removal::kMissing : Removal::kFailed;
+  struct stat st {};
+  if (::fstat(folder.get(), &st) != 0) return Removal::kFailed;
+  walk.device = st.st_dev;
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+    const std::string part(parts[i]);
+    Fd next(::openat(folder.get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!next.ok()) return errno == ENOENT ? Removal::kMissing : Removal::kFailed;
+    if (::fstat(next.get(), &st) != 0 || st.st_dev != walk.device) return Removal::kFailed;
+    folder = std::move(next);
+  }
+  return RemoveAt(walk, folder.get(), std::string(parts.back()), path, tree, 0);
+}
+
+}  // namespace vantorel

@@ -1,0 +1,147 @@
+#include "uninstall/uninstall_plan.h"
+
+#include <sys/stat.h>
+#include <array>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/ini_profile.h"
+#include "platform/program_folder.h"
+
+namespace vantorel {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string WithoutTrailingSlash(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+// The path with every existing part's links resolved and "." and ".." folded; "" on error.
+std::string Resolved(const std::string& path) {
+  std::error_code ec;
+  const fs::path resolved = fs::weakly_canonical(fs::path(path), ec);
+  if (ec) return {};
+  return WithoutTrailingSlash(resolved.lexically_normal().string());
+}
+
+bool IsSameOrInside(const std::string& path, const std::string& folder) {
+  if (path == folder) return true;
+  if (folder == "/") return !path.empty() && path.front() == '/';
+  return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
+}
+
+bool IsSingleName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (const char c : name) {
+    if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return false;
+  }
+  return true;
+}
+
+std::string InfoKey(const std::string& ini, std::string_view key) { return IniRead(ini, "Info", key, ""); }
+
+}  // namespace
+
+std::size_t Utf8Length(std::string_view text) {
+  std::size_t count = 0;
+  for (const char c : text) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+  }
+  return count;
+}
+
+bool IsProtectedFolder(const std::string& folder, const std::string& home) {
+  if (folder.empty() || folder == "/") return true;
+  // The home folder, and any folder holding it.
+  if (!home.empty() && IsSameOrInside(home, folder)) return true;
+  static constexpr std::array<const char*, 10> kSystem = {"/bin", "/boot", "/dev", "/etc", "/proc",
+                                                          "/run", "/sbin", "/sys", "/usr", "/var"};
+  for (const char* system : kSystem) {
+    if (IsSameOrInside(folder, system)) return true;
+  }
+  // "/lib", "/lib32", "/lib64", "/libx32" and whatever else the system keeps as /lib*.
+  const std::string_view top = std::string_view(folder).substr(1, folder.find('/', 1) - 1);
+  return top.starts_with("lib");
+}
+
+std::string RefusalText(UninstallRefusal refusal) {
+  switch (refusal) {
+    case UninstallRefusal::kNone:
+      return {};
+    case UninstallRefusal::kNoArgument:
+      return "命令行错误，无法启动卸载。";
+    case UninstallRefusal::kNotAnInstallation:
+      return "卸载目录中没有卸载信息（uninstall.ini），无法卸载。";
+    case UninstallRefusal::kProtectedFolder:
+      return "卸载目录是系统目录或用户主目录，已拒绝卸载。";
+    case UninstallRefusal::kInstallDirOutside:
+      return "卸载信息中的安装目录不在卸载目录之内，已拒绝卸载。";
+    case UninstallRefusal::kBadMenuGroup:
+      return "卸载信息中的启动菜单组名称无效，已拒绝卸载。";
+    case UninstallRefusal::kBadLinkFile:
+      return "卸载信息中的桌面快捷方式不在桌面目录中，已拒绝卸载。";
+  }
+  return {};
+}
+
+PlanResult MakeUninstallPlan(const std::vector<std::string>& arguments, const UserFolders& user) {
+  PlanResult result;
+  auto refuse = [&result](UninstallRefusal why) {
+    result.refusal = why;
+    result.plan = {};
+    return result;
+  };
+  if (arguments.empty() || arguments.front().empty()) return refuse(UninstallRefusal::kNoArgument);
+
+  // Argument 1 as the folder it really is: a link to a folder counts as that folder.
+  std::error_code ec;
+  const fs::path install = fs::canonical(fs::path(arguments.front()), ec);
+  if (ec || !fs::is_directory(install, ec)) return refuse(UninstallRefusal::kNotAnInstallation);
+  UninstallPlan& plan = result.plan;
+  plan.install_folder = WithoutTrailingSlash(install.string());
+  const std::string home = user.home.empty() ? std::string() : Resolved(user.home);
+  if (IsProtectedFolder(plan.install_folder, home)) return refuse(UninstallRefusal::kProtectedFolder);
+  const std::string ini = JoinPath(plan.install_folder, kUninstallIniName);
+  struct stat st {};
+  if (::stat(ini.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return refuse(UninstallRefusal::kNotAnInstallation);
+
+  // Every key is read now: the file goes with the folder long before the menu group and the
+  // link are removed.
+  const std::string install_dir = InfoKey(ini, "InstallDir");
+  const std::string menu_group = InfoKey(ini, "MenuGroupName");
+  const std::string link_file = InfoKey(ini, "LinkFileName");
+
+  plan.search_folder = plan.install_folder;
+  if (Utf8Length(install_dir) > 2) {
+    const std::string folder = install_dir.front() == '/' ? Resolved(install_dir) : std::string();
+    if (folder.empty() || !IsSameOrInside(folder, plan.install_folder)) {
+      return refuse(UninstallRefusal::kInstallDirOutside);
+    }
+    plan.search_folder = folder;
+  }
+
+  if (!menu_group.empty()) {
+    if (!IsSingleName(menu_group) || user.applications.empty()) return refuse(UninstallRefusal::kBadMenuGroup);
+    plan.applications_folder = Resolved(user.applications);
+    if (plan.applications_folder.empty()) return refuse(UninstallRefusal::kBadMenuGroup);
+    plan.menu_group_folder = JoinPath(plan.applications_folder, menu_group);
+  }
+
+  if (Utf8Length(link_file) > 2) {
+    if (link_file.front() != '/' || user.desktop.empty()) return refuse(UninstallRefusal::kBadLinkFile);
+    const fs::path link = fs::path(link_file).lexically_normal();
+    const std::string name = link.filename().string();
+    if (!IsSingleName(name) || link_file.back() == '/') return refuse(UninstallRefusal::kBadLinkFile);
+    // The folder of the link with its links resolved; the link itself is never resolved.
+    const std::string folder = Resolved(link.parent_path().string());
+    plan.desktop_folder = Resolved(user.desktop);
+    if (folder.empty() || folder != plan.desktop_folder) return refuse(UninstallRefusal::kBadLinkFile);
+    plan.link_file = JoinPath(plan.desktop_folder, name);
+  }
+  return result;
+}
+
+}  // namespace vantorel

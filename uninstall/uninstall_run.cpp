@@ -1,0 +1,97 @@
+#include "uninstall/uninstall_run.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "platform/file_search.h"
+
+namespace vantorel {
+
+namespace {
+
+bool Cancelled(const std::atomic<bool>* cancel) { return cancel != nullptr && cancel->load(); }
+
+}  // namespace
+
+std::string SearchCounterText(const UninstallCounters& counters) {
+  if (counters.phase.load() == 1) return "已找到 " + std::to_string(counters.folders.load()) + " 个目录";
+  return "已找到 " + std::to_string(counters.files.load()) + " 个文件";
+}
+
+std::string FailedCountText(std::size_t count) { return "共 " + std::to_string(count) + " 个文件未能被删除。"; }
+
+void RunUninstall(const UninstallPlan& plan, UninstallSink& sink, UninstallCounters& counters, const RemovalVeto& veto,
+                  const std::atomic<bool>* cancel) {
+  std::vector<std::string> files;
+  std::vector<std::string> folders;
+  std::vector<std::string> failed;
+
+  sink.SetSearchTimer(true);
+  sink.SetStatus("正在寻找卸载目录下的所有文件 ..");
+  FindFilesInTree(
+      plan.search_folder, files, "*", SearchFor::Files, [&counters](const std::string&) { ++counters.files; }, cancel);
+  sink.SetSearchTimer(false);
+  sink.SetDetail("共找到 " + std::to_string(files.size()) + " 个文件");
+
+  counters.phase = 1;
+  sink.SetSearchTimer(true);
+  sink.SetStatus("正在寻找卸载目录下的所有目录 ..");
+  FindFilesInTree(
+      plan.search_folder, folders, "*", SearchFor::Folders, [&counters](const std::string&) { ++counters.folders; },
+      cancel);
+  sink.SetSearchTimer(false);
+  sink.SetDetail("共找到 " + std::to_string(folders.size()) + " 个目录");
+  if (Cancelled(cancel)) return;
+
+  // One step per file and folder and one for the installation folder itself, so the bar ends full.
+  const std::size_t steps = files.size() + folders.size() + 1;
+  sink.SetProgressMaximum(static_cast<int>(std::min<std::size_t>(steps, INT_MAX)));
+
+  const TreeRemover install(plan.install_folder, veto);
+  sink.SetStatus("正在删除文件 ..");
+  for (const std::string& file : files) {
+    if (Cancelled(cancel)) return;
+    sink.SetDetail(file);
+    if (install.RemoveEntry(file) == Removal::kFailed) failed.push_back(file);
+    sink.AdvanceProgress();
+  }
+  // Deepest first: the search lists every folder after the one holding it.
+  sink.SetStatus("正在删除目录 ..");
+  for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
+    if (Cancelled(cancel)) return;
+    sink.SetDetail(*folder);
+    if (install.RemoveTree(*folder) == Removal::kFailed) failed.push_back(*folder);
+    sink.AdvanceProgress();
+  }
+  if (Cancelled(cancel)) return;
+  sink.SetDetail(plan.install_folder);
+  if (install.RemoveTree(plan.install_folder) == Removal::kFailed) failed.push_back(plan.install_folder);
+  sink.AdvanceProgress();
+
+  sink.SetStatus("正在删除启动菜单组中的项目 ..");
+  if (!plan.menu_group_folder.empty()) {
+    const TreeRemover menu(plan.applications_folder, veto);
+    std::vector<std::string> entries;
+    FindFilesInTree(plan.menu_group_folder, entries, "*", SearchFor::Files, {}, cancel);
+    // Failures here are not listed: the box below says whether the group went.
+    for (const std::string& entry : entries) menu.RemoveEntry(entry);
+    sink.SetDetail(plan.menu_group_folder);
+    const bool removed = menu.RemoveTree(plan.menu_group_folder) == Removal::kRemoved;
+    if (Cancelled(cancel)) return;
+    sink.ShowMenuGroupResult(plan.menu_group_folder + "\n" + (removed ? "真" : "假"));
+    if (Cancelled(cancel)) return;
+  }
+
+  sink.SetStatus("正在删除桌面快捷方式 ..");
+  if (!plan.link_file.empty()) {
+    sink.SetDetail(plan.link_file);
+    TreeRemover(plan.desktop_folder, veto).RemoveEntry(plan.link_file);
+  }
+
+  sink.SetStatus("卸载结束。");
+  sink.SetDetail("");
+  if (Cancelled(cancel)) return;
+  sink.Finish(failed);
+}
+
+}  // namespace vantorel

@@ -1,0 +1,24 @@
+#pragma once
+// The user's folders the uninstaller touches besides the installation folder: the home folder
+// (never removed), the applications menu (where an installer puts the program's menu group)
+// and the desktop (where it puts the program's link), found the freedesktop.org way.
+#include <string>
+#include <string_view>
+
+namespace vantorel {
+
+struct UserFolders {
+  std::string home;          // absolute, without a trailing "/"; empty when unknown
+  std::string applications;  // $XDG_DATA_HOME/applications, by default ~/.local/share/applications
+  std::string desktop;       // XDG_DESKTOP_DIR of user-dirs.dirs, by default ~/Desktop
+};
+
+// From HOME (else the password database), XDG_DATA_HOME, XDG_CONFIG_HOME and the
+// user-dirs.dirs file. Relative XDG values are ignored, as the specification asks.
+UserFolders UserFoldersFromEnvironment();
+
+// The desktop folder named by the text of a user-dirs.dirs file ("$HOME/..." or an absolute
+// path in double quotes); `home` + "/Desktop" when the file names none.
+std::string DesktopFromUserDirs(std::string_view user_dirs_text, const std::string& home);
+
+}  // namespace vantorel

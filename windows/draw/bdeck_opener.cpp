@@ -1,0 +1,86 @@
+#include "windows/draw/bdeck_opener.h"
+
+#include <sys/stat.h>
+
+#include <utility>
+
+#include "mapview/draw/best_track_drawer.h"
+#include "mapview/draw/forecast_drawer.h"
+#include "mapview/draw/radii_drawer.h"
+#include "platform/file_io.h"
+#include "platform/program_folder.h"
+#include "platform/services.h"
+#include "state/globals.h"
+#include "state/language.h"
+#include "state/modal_window.h"
+#include "state/options.h"
+
+namespace vantorel {
+namespace {
+
+bool HoldsData(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
+}
+
+template <typename Drawer, typename... Args>
+void Call(const Drawer& drawer, Args&&... args) {
+  if (drawer) drawer(std::forward<Args>(args)...);
+}
+
+}  // namespace
+
+const BdeckResultDrawers& DefaultBdeckResultDrawers() {
+  static const BdeckResultDrawers drawers{
+      [](const std::string& path, int pass) { DrawBestTrack(path, pass); },
+      [](const std::string& path) { DrawForecastTrack(path); },
+      [](const std::string& path) { DrawWindRadii(path); },
+  };
+  return drawers;
+}
+
+void DeleteBdeckFixedFiles() {
+  for (const char* name : {"T2.tcl", "T3.log", "T4.rad"}) RemoveFile(ProgramPath(name));
+}
+
+void DrawBdeckResults(const BdeckResultDrawers& drawers) {
+  const bool wikiproject = AppOptions().view_mode == 2;
+  const std::string track = ProgramPath("T2.tcl");
+  const std::string forecast = ProgramPath("T3.log");
+  const std::string radii = ProgramPath("T4.rad");
+  if (HoldsData(track)) {
+    Call(drawers.radii, radii);
+    Call(drawers.best_track, track, 0);
+    if (wikiproject) Call(drawers.best_track, track, 1);
+  }
+  if (HoldsData(forecast)) {
+    if (wikiproject) {
+      ShowMessage(Translate("main.wikiproject_no_forecast", "WikiProject模式下无法进行预报路径绘画。"),
+                  Translate("main.wikiproject_no_forecast.title", "不能绘画预报路径"), MsgButtons::Ok,
+                  MsgIcon::Warning);
+    } else {
+      Call(drawers.forecast, forecast);
+      Call(drawers.radii, radii);
+    }
+  }
+}
+
+void OnMainMenuInternetBdeck(const BdeckCommandHooks& hooks) {
+  DeleteBdeckFixedFiles();
+  {
+    ModalWindowScope scope(hooks.set_item_enabled);
+    Call(hooks.open_window);
+  }
+  if (Globals().auto_update_slot == 0) {
+    const BdeckResultDrawers& drawers = hooks.drawers != nullptr ? *hooks.drawers : DefaultBdeckResultDrawers();
+    const auto draw = [&drawers] { DrawBdeckResults(drawers); };
+    if (hooks.run_drawing) {
+      hooks.run_drawing(draw);
+    } else {
+      draw();
+    }
+  }
+  FocusMainWindow();
+}
+
+}  // namespace vantorel

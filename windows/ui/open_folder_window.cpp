@@ -1,0 +1,250 @@
+#include "windows/ui/open_folder_window.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QTreeView>
+#include <algorithm>
+
+#include "platform/file_io.h"
+#include "platform/program_folder.h"
+#include "state/globals.h"
+#include "state/ui/window_sizing.h"
+#include "state/ui/window_texts.h"
+
+namespace vantorel {
+
+namespace {
+
+constexpr int kStatusIntervalMs = 200;
+
+std::string StandardFolder(QStandardPaths::StandardLocation location) {
+  return QStandardPaths::writableLocation(location).toStdString();
+}
+
+}  // namespace
+
+OpenFolderWindow::OpenFolderWindow(QWidget* centre_over)
+    : QDialog(centre_over), centre_over_(centre_over), texts_(std::make_unique<WindowTexts>()) {
+  setWindowTitle(QStringLiteral("打开当前目录下所有路径文件"));
+  resize(400, 300);
+  驱动器框1 = new QComboBox(this);
+  驱动器框1->setGeometry(0, 0, 200, 24);
+  目录框1 = new QTreeView(this);
+  目录框1->setGeometry(0, 24, 200, 200);
+  folder_model_ = new QFileSystemModel(this);
+  // Folders only; the preview list shows the files.
+  folder_model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+  folder_model_->setRootPath(QStringLiteral("/"));
+  目录框1->setModel(folder_model_);
+  for (int column = 1; column < folder_model_->columnCount(); ++column) 目录框1->hideColumn(column);
+  目录框1->header()->hide();
+  目录框1->setSortingEnabled(true);
+  目录框1->sortByColumn(0, Qt::AscendingOrder);
+  组合框1 = new QComboBox(this);
+  组合框1->setGeometry(200, 0, 200, 24);
+  for (const char* caption : {"收藏夹", "程序目录", "桌面", "我的文档", "主文件夹"}) {
+    组合框1->addItem(QString::fromUtf8(caption));
+  }
+  列表框1 = new QListWidget(this);
+  列表框1->setGeometry(200, 24, 200, 200);
+  标签1 = new QLabel(QStringLiteral("当前模式下将自动查找选中目录下的所有路径文件并打开；"
+                                    "需选择单个文件请通过“打开热带气旋路径文件”选择文件。"),
+                     this);
+  标签1->setGeometry(4, 226, 392, 40);
+  标签1->setTextFormat(Qt::PlainText);
+  标签1->setWordWrap(true);
+  标签3 = new QLabel(this);
+  标签3->setGeometry(4, 266, 232, 34);
+  标签3->setTextFormat(Qt::PlainText);
+  按钮1 = new QPushButton(QStringLiteral("&O.打开"), this);
+  按钮1->setGeometry(240, 270, 76, 28);
+  按钮2 = new QPushButton(QStringLiteral("&C.关闭"), this);
+  按钮2->setGeometry(320, 270, 76, 28);
+  按钮1->setAutoDefault(false);
+  按钮2->setAutoDefault(false);
+  时钟1 = new QTimer(this);
+
+  connect(组合框1, &QComboBox::activated, this, [this](int index) { OnOpenFolderQuickPlaceSelected(index); });
+  connect(驱动器框1, &QComboBox::activated, this, [this](int index) { OnOpenFolderDriveChanged(index); });
+  connect(目录框1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current, const QModelIndex&) {
+            if (setting_folder_ || !current.isValid()) return;
+            folder_ = folder_model_->filePath(current).toStdString();
+            OnOpenFolderDirectoryChanged();
+          });
+  // The tree fills and sorts itself in the background, which scrolls it: the chosen folder is
+  // brought back into view whenever a folder on its way is loaded.
+  connect(folder_model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+    const std::string path = loaded.toStdString();
+    if (folder_ == path || folder_.rfind(path == "/" ? path : path + "/", 0) == 0) {
+      目录框1->scrollTo(目录框1->currentIndex(), QAbstractItemView::PositionAtCenter);
+    }
+  });
+  connect(按钮1, &QPushButton::clicked, this, [this] { OnOpenFolderOpenClicked(); });
+  connect(按钮2, &QPushButton::clicked, this, [this] { OnOpenFolderCancelClicked(); });
+  connect(时钟1, &QTimer::timeout, this, [this] { OnOpenFolderTimerTick(); });
+
+  texts_->AddWindowTitle(this, "open.title");
+  for (int i = 0; i < 组合框1->count(); ++i) {
+    texts_->AddCustom(
+        组合框1, "open.unit.jump_to." + std::to_string(i), [this, i] { return 组合框1->itemText(i); },
+        [this, i](const QString& text) { 组合框1->setItemText(i, text); });
+  }
+  texts_->Add(标签1, "open.unit.hint");
+  texts_->Add(按钮2, "open.unit.close");
+  texts_->Add(按钮1, "open.unit.open");
+  ApplyOnFirstActivation(this, [this] { ApplyOpenFolderWindowLanguage(); });
+}
+
+OpenFolderWindow::~OpenFolderWindow() {
+  // Before any member goes: the worker's last act may be a queued call to this window.
+  search_.Stop();
+}
+
+void OpenFolderWindow::ApplyOpenFolderWindowLanguage() { texts_->Apply(); }
+
+void OpenFolderWindow::OnOpenFolderWindowCreated() {
+  AppGlobals& g = Globals();
+  g.open_file_queue.clear();
+  if (g.last_open_folder.empty()) g.last_open_folder = ProgramFolder();
+  quick_places_ = {std::string(), ProgramFolder(), StandardFolder(QStandardPaths::DesktopLocation),
+                   StandardFolder(QStandardPaths::DocumentsLocation), StandardFolder(QStandardPaths::HomeLocation)};
+  mount_points_ = SystemMountPoints();
+  drives_ = DriveListItems(mount_points_, StandardFolder(QStandardPaths::HomeLocation));
+  驱动器框1->clear();
+  for (const std::string& drive : drives_) 驱动器框1->addItem(QString::fromStdString(drive));
+  SetDriveFor(g.last_open_folder);
+  SetFolder(g.last_open_folder);
+  SizeAndCentreWindow(this, 400, 300, centre_over_);
+  ListFolderTrackFiles();
+}
+
+void OpenFolderWindow::SetDriveFor(const std::string& folder) {
+  const std::string drive = MountPointHolding(folder, mount_points_);
+  auto it = std::find(drives_.begin(), drives_.end(), drive);
+  if (it == drives_.end()) {
+    drives_.push_back(drive);
+    驱动器框1->addItem(QString::fromStdString(drive));
+    it = drives_.end() - 1;
+  }
+  驱动器框1->setCurrentIndex(static_cast<int>(it - drives_.begin()));
+}
+
+void OpenFolderWindow::SetFolder(const std::string& folder) {
+  // A quick place or a drive may end in "/"; the tree's folder never does (the root aside).
+  folder_ = SearchFolderText(folder);
+  const QModelIndex index = folder_model_->index(QString::fromStdString(folder_));
+  if (!index.isValid()) return;
+  setting_folder_ = true;
+  目录框1->setCurrentIndex(index);
+  目录框1->expand(index);
+  目录框1->scrollTo(index, QAbstractItemView::PositionAtCenter);
+  setting_folder_ = false;
+}
+
+void OpenFolderWindow::ChooseFolder(const std::string& folder) {
+  SetFolder(folder);
+  OnOpenFolderDirectoryChanged();
+}
+
+void OpenFolderWindow::ListFolderTrackFiles() {
+  列表框1->clear();
+  for (const std::string& name : vantorel::ListFolderTrackFiles(folder_))
+    列表框1->addItem(QString::fromStdString(name));
+}
+
+void OpenFolderWindow::OnOpenFolderQuickPlaceSelected(int index) {
+  if (index <= 0 || static_cast<std::size_t>(index) >= quick_places_.size()) return;
+  const std::string place = quick_places_[static_cast<std::size_t>(index)];
+  组合框1->setCurrentIndex(0);
+  // A place the desktop names but that was never made (no Desktop folder) leads nowhere.
+  if (place.empty() || !FolderExists(place)) return;
+  SetDriveFor(place);
+  SetFolder(place);
+  ListFolderTrackFiles();
+  目录框1->setFocus();
+}
+
+void OpenFolderWindow::OnOpenFolderDriveChanged(int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= drives_.size()) return;
+  SetFolder(drives_[static_cast<std::size_t>(index)]);
+  ListFolderTrackFiles();
+  目录框1->setFocus();
+}
+
+void OpenFolderWindow::OnOpenFolderDirectoryChanged() {
+  ListFolderTrackFiles();
+  列表框1->setFocus();
+}
+
+void OpenFolderWindow::SetControlsEnabled(bool enabled) {
+  for (QWidget* control : std::initializer_list<QWidget*>{驱动器框1, 目录框1, 列表框1, 按钮1, 组合框1}) {
+    control->setEnabled(enabled);
+  }
+}
+
+void OpenFolderWindow::OnOpenFolderOpenClicked() {
+  if (searching_) return;
+  Globals().last_open_folder = folder_;
+  SetControlsEnabled(false);
+  按钮2->setEnabled(true);  // now it cancels
+  searching_ = true;
+  时钟1->start(kStatusIntervalMs);
+  search_.Start(SearchFolderText(folder_), [this] {
+    // On the worker: only a queued call, which is dropped if the window has gone by then.
+    QMetaObject::invokeMethod(
+        this, [this] { OnSearchFinished(); }, Qt::QueuedConnection);
+  });
+}
+
+void OpenFolderWindow::OnSearchFinished() {
+  if (!searching_) return;  // stopped meanwhile
+  searching_ = false;
+  时钟1->stop();
+  // The worker has ended: its list is ours now.
+  Globals().open_file_queue = search_.TakeResults();
+  标签3->clear();
+  accept();
+}
+
+void OpenFolderWindow::OnOpenFolderTimerTick() {
+  const FolderSearchStatus status = searching_ ? search_.Status() : FolderSearchStatus::kIdle;
+  if (status == FolderSearchStatus::kSorting) 按钮2->setEnabled(false);
+  标签3->setText(ToCaption(FolderSearchStatusText(status, search_.FoundCount())));
+}
+
+void OpenFolderWindow::StopSearch() {
+  时钟1->stop();
+  if (!searching_) return;
+  searching_ = false;
+  search_.Stop();
+  Globals().open_file_queue.clear();
+  SetControlsEnabled(true);
+  按钮2->setEnabled(true);
+}
+
+void OpenFolderWindow::OnOpenFolderCancelClicked() { reject(); }
+
+bool OpenFolderWindow::OnOpenFolderWindowCloseRequested() {
+  StopSearch();
+  return true;
+}
+
+void OpenFolderWindow::reject() {
+  if (OnOpenFolderWindowCloseRequested()) QDialog::reject();
+}
+
+void RunOpenFolderWindow(QWidget* centre_over) {
+  OpenFolderWindow window(centre_over);
+  window.OnOpenFolderWindowCreated();
+  window.exec();
+}
+
+}  // namespace vantorel

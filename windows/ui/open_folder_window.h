@@ -1,0 +1,97 @@
+#pragma once
+// OpenFolderWindow: picks a folder and opens every b-deck in it and all its sub-folders. The
+// search runs on a worker thread; the window polls its count every 200 ms and can stop it. The
+// found paths, sorted, are left in OpenFileQueue for the drawing run its opener starts.
+#include <QDialog>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "windows/folder_search.h"
+
+class QComboBox;
+class QFileSystemModel;
+class QLabel;
+class QListWidget;
+class QModelIndex;
+class QPushButton;
+class QTimer;
+class QTreeView;
+
+namespace vantorel {
+
+class WindowTexts;
+
+class OpenFolderWindow : public QDialog {
+  Q_OBJECT
+ public:
+  // `centre_over`: the window it is centred over (the main window).
+  explicit OpenFolderWindow(QWidget* centre_over);
+  ~OpenFolderWindow() override;  // a running search is stopped first
+
+  void OnOpenFolderWindowCreated();
+  void ApplyOpenFolderWindowLanguage();
+  void OnOpenFolderQuickPlaceSelected(int index);
+  void OnOpenFolderDriveChanged(int index);
+  void OnOpenFolderDirectoryChanged();
+  void OnOpenFolderOpenClicked();
+  void OnOpenFolderCancelClicked();
+  // Stops a running search (its paths are dropped); the window may then close.
+  bool OnOpenFolderWindowCloseRequested();
+  void OnOpenFolderTimerTick();
+  void ListFolderTrackFiles();
+
+  // The folder tree's folder, and choosing one as the user would.
+  const std::string& Folder() const { return folder_; }
+  void ChooseFolder(const std::string& folder);
+
+  // The quick places' folders, item by item (item 0, the caption, has none).
+  const std::vector<std::string>& QuickPlaceFolders() const { return quick_places_; }
+  bool Searching() const { return searching_; }
+  const FolderSearch& Search() const { return search_; }
+
+  QComboBox* DriveList() const { return 驱动器框1; }
+  QTreeView* FolderTree() const { return 目录框1; }
+  QListWidget* Preview() const { return 列表框1; }
+  QComboBox* QuickPlaces() const { return 组合框1; }
+  QLabel* StatusLabel() const { return 标签3; }
+  QPushButton* OpenButton() const { return 按钮1; }
+  QPushButton* CancelButton() const { return 按钮2; }
+  QTimer* Timer() const { return 时钟1; }
+
+ public slots:
+  void reject() override;  // the close box, Escape and the cancel button
+
+ private:
+  void SetFolder(const std::string& folder);
+  void SetDriveFor(const std::string& folder);
+  void SetControlsEnabled(bool enabled);
+  void StopSearch();
+  void OnSearchFinished();
+
+  QWidget* centre_over_;
+  std::vector<std::string> drives_;
+  std::vector<std::string> mount_points_;
+  std::vector<std::string> quick_places_;
+  std::string folder_;
+  QComboBox* 驱动器框1 = nullptr;
+  QTreeView* 目录框1 = nullptr;
+  QFileSystemModel* folder_model_ = nullptr;
+  QListWidget* 列表框1 = nullptr;
+  QComboBox* 组合框1 = nullptr;
+  QLabel* 标签1 = nullptr;
+  QLabel* 标签3 = nullptr;
+  QPushButton* 按钮1 = nullptr;
+  QPushButton* 按钮2 = nullptr;
+  QTimer* 时钟1 = nullptr;
+  std::unique_ptr<WindowTexts> texts_;
+  FolderSearch search_;
+  bool searching_ = false;
+  bool setting_folder_ = false;
+};
+
+// Opens the window modally over `centre_over`; returns when it is closed, with the found paths
+// (or none) in OpenFileQueue.
+void RunOpenFolderWindow(QWidget* centre_over);
+
+}  // namespace vantorel

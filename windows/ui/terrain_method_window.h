@@ -1,0 +1,42 @@
+#pragma once
+// TerrainMethodWindow (title "地形图绘画方式选择"): two radio buttons for the way the map
+// picture is put on the canvas; a click writes the choice at once for the next start. The
+// window has no OK button; its frame closes it.
+#include <QDialog>
+#include <memory>
+
+class QGroupBox;
+class QLabel;
+class QRadioButton;
+
+namespace vantorel {
+
+class WindowTexts;
+
+class TerrainMethodWindow : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TerrainMethodWindow(QWidget* parent = nullptr);
+  ~TerrainMethodWindow() override;
+
+  // Client 300 x 168 centred over `centre_over`; the radios show TerrainMethodChoice.
+  void OnTerrainMethodWindowCreated(QWidget* centre_over);
+  void ApplyTerrainMethodWindowLanguage();
+  void OnTerrainMethodOneSelected();
+  void OnTerrainMethodTwoSelected();
+
+  QRadioButton* 单选框1 = nullptr;
+  QRadioButton* 单选框2 = nullptr;
+  QGroupBox* 分组框1 = nullptr;
+  QLabel* 标签1 = nullptr;
+
+ private:
+  void SwitchTo(int method);
+  void ShowChoice();
+  std::unique_ptr<WindowTexts> texts_;
+};
+
+// Opens the window modally over `parent` and returns when it is closed.
+void RunTerrainMethodWindow(QWidget* parent);
+
+}  // namespace vantorel
