@@ -6,6 +6,7 @@
 // clang-format on
 
 #include <algorithm>
+#include <atomic>
 #include <csetjmp>
 #include <cstring>
 #include <string>
@@ -19,7 +20,9 @@ namespace {
 // Strips shorter than this many restart intervals cost more in overlap and start-up than
 // they gain.
 constexpr int kMinIntervalsPerStrip = 8;
-constexpr int kMaxStrips = 16;
+constexpr int kMaxThreads = 16;
+// Strips per thread: more even sharing against a little more overlap decoded twice.
+constexpr int kStripsPerThread = 3;
 
 int Be16(const unsigned char* p) { return (p[0] << 8) | p[1]; }
 
@@ -216,28 +219,35 @@ std::optional<JpegStripPlan> PlanJpegStrips(std::string_view bytes, int threads)
     }
   }
   if (static_cast<int>(plan.begins.size()) != intervals) return std::nullopt;
-  plan.strips = std::min({threads, kMaxStrips, intervals / kMinIntervalsPerStrip});
+  plan.threads = std::min(threads, kMaxThreads);
+  plan.strips = std::min(plan.threads * kStripsPerThread, intervals / kMinIntervalsPerStrip);
   if (plan.strips < 2) return std::nullopt;
+  plan.threads = std::min(plan.threads, plan.strips);
   return plan;
 }
 
 bool DecodeJpegStrips(std::string_view bytes, const JpegStripPlan& plan, std::uint32_t* out, int stride) {
-  if (out == nullptr || stride < plan.width || plan.strips < 1) return false;
-  std::vector<char> ok(static_cast<std::size_t>(plan.strips), 0);
+  if (out == nullptr || stride < plan.width || plan.strips < 1 || plan.threads < 1) return false;
+  // The strips are handed out in order to whichever thread is free, so a strip that takes
+  // longer (more detail, a busier core) holds no other thread up.
+  std::atomic<int> next{0};
+  std::atomic<bool> failed{false};
+  const auto work = [&] {
+    for (int s; !failed.load(std::memory_order_relaxed) && (s = next.fetch_add(1)) < plan.strips;) {
+      if (!DecodeOneStrip(bytes, plan, s, out, stride)) failed = true;
+    }
+  };
   std::vector<std::thread> threads;
-  int started = 1;  // strip 0 is decoded here
-  for (int s = 1; s < plan.strips; ++s, ++started) {
+  for (int t = 1; t < plan.threads; ++t) {
     try {
-      threads.emplace_back([&, s] { ok[static_cast<std::size_t>(s)] = DecodeOneStrip(bytes, plan, s, out, stride); });
+      threads.emplace_back(work);
     } catch (const std::system_error&) {
-      break;  // the strips without a thread are decoded here
+      break;  // fewer threads: the ones there take the strips
     }
   }
-  ok[0] = DecodeOneStrip(bytes, plan, 0, out, stride);
-  for (int s = started; s < plan.strips; ++s)
-    ok[static_cast<std::size_t>(s)] = DecodeOneStrip(bytes, plan, s, out, stride);
+  work();
   for (std::thread& t : threads) t.join();
-  return std::all_of(ok.begin(), ok.end(), [](char v) { return v != 0; });
+  return !failed.load();
 }
 
 }  // namespace vantorel

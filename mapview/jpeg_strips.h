@@ -24,7 +24,8 @@ struct JpegStripPlan {
   std::size_t height_field = 0;     // where the frame header holds the height
   std::vector<std::size_t> begins;  // each restart interval's data
   std::vector<std::size_t> ends;
-  int strips = 0;
+  int strips = 0;   // strips, handed out in order to the threads
+  int threads = 0;  // threads decoding them, the caller's among them
 };
 
 // A plan for `threads` threads when the bytes are a baseline JPEG (8-bit, Huffman, one scan of
