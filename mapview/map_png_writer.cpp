@@ -94,6 +94,7 @@ struct MapPngWriter::State {
   std::vector<MapPngOutcome> failures;
   std::function<void()> notify;
   std::shared_ptr<MapPixels> spare;  // a copy's memory, kept for the next copy of that size
+  std::size_t copy_limit = kMapPngCopyLimitBytes;
 
   bool Idle() const { return queue.empty() && !running; }
 
@@ -173,6 +174,11 @@ void MapPngWriter::SetFailureNotifier(std::function<void()> notify) {
   state_->notify = std::move(notify);
 }
 
+void MapPngWriter::SetCopyLimit(std::size_t bytes) {
+  std::lock_guard lock(state_->mutex);
+  state_->copy_limit = bytes;
+}
+
 MapPngTicket MapPngWriter::Save(MapPngRequest request) {
   auto save = std::make_shared<MapPngSave>(std::move(request));
   State& s = *state_;
@@ -228,7 +234,7 @@ void MapPngWriter::BeforePixelsChange(const MapPixels* pixels) {
   State& s = *state_;
   std::unique_lock lock(s.mutex);
   if (!s.on_worker) return;
-  const bool small = pixels->Bytes() <= kMapPngCopyLimitBytes;
+  const bool small = pixels->Bytes() <= s.copy_limit;
   while (true) {
     bool wait = false;
     for (const MapPngTicket& save : s.queue) {
@@ -265,6 +271,12 @@ void MapPngWriter::BeforePixelsChange(const MapPixels* pixels) {
     if (!wait) return;
     s.changed.wait(lock);
   }
+}
+
+MapPngOutcome MapPngWriter::Outcome(const MapPngTicket& ticket) const {
+  if (!ticket) return MapPngOutcome::kDropped;
+  std::lock_guard lock(state_->mutex);
+  return ticket->outcome;
 }
 
 MapPngOutcome MapPngWriter::Wait(const MapPngTicket& ticket) {

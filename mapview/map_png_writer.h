@@ -12,6 +12,7 @@
 // A save reads the caller's pixels while the worker encodes them. Before changing them the
 // caller says so (BeforePixelsChange): a save of a small picture then goes on from a copy of
 // its own, one of a large picture is waited for, so no copy of a map of hundreds of MB is made.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -56,11 +57,15 @@ class MapPngWriter {
   bool OnWorker() const;
   // Called on the worker thread after a save that reports has failed.
   void SetFailureNotifier(std::function<void()> notify);
+  // Pictures larger than this are waited for, not copied, when changed under a save.
+  void SetCopyLimit(std::size_t bytes);
 
   // Queues the save (or, off the worker, runs it now) and returns its ticket.
   MapPngTicket Save(MapPngRequest request);
   // The caller is about to change these pixels.
   void BeforePixelsChange(const MapPixels* pixels);
+  // The save's outcome now: kPending while it waits or is under way.
+  MapPngOutcome Outcome(const MapPngTicket& ticket) const;
   // Blocks until the save is done; its outcome (never kPending).
   MapPngOutcome Wait(const MapPngTicket& ticket);
   // Blocks until every save is done.
