@@ -23,6 +23,7 @@
 #include "app/restart.h"
 #include "app/startup.h"
 #include "app/ui/about_window.h"
+#include "app/ui/auto_update_command.h"
 #include "app/ui/drawing_wiring.h"
 #include "app/ui/fault_notice_window.h"
 #include "app/ui/main_menu.h"
@@ -75,6 +76,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr), texts_(std::make_unique<WindowT
 
   InstallHooks();
   ConnectMapCommands();
+  ConnectAutoUpdateCommand(*this);
   menu_->Connect("main.menu.window.fullscreen", [this] { ToggleFullScreen(); });
   menu_->Connect("main.menu.help.appinfo", [this] { ShowAboutWindow(this); });
   menu_->Connect("main.menu.tool.other.lost_check", [] { LoadMissingFilesWindow(); });
