@@ -23,7 +23,11 @@ void SetAutoUpdateLockedControlsEnabled(MainWindow& window, bool enabled) {
     menu.SetItemEnabled(key, enabled);
   }
   for (const char* key : {"main.menu.file.internet", "main.menu.setting.zoom"}) {
-    if (QMenu* sub = menu.Menu(key)) sub->menuAction()->setEnabled(enabled);
+    if (QMenu* sub = menu.Menu(key)) {
+      sub->menuAction()->setEnabled(enabled);
+      // A hidden menu's own item is never enabled: the menu itself is what no one may open.
+      sub->setEnabled(enabled);
+    }
   }
   MapArea& area = window.Area();
   area.按钮加->setEnabled(enabled);
