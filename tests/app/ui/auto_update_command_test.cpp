@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
@@ -151,7 +152,12 @@ TEST_F(AutoUpdateCommandTest, TwoCyclesAgainstTheLoopbackServerLeaveTheStormsInL
   w->组合框2->setEditText(QString::fromStdString(s.Http("/fst/")));
   w->编辑框2->setText("2");
   w->编辑框3->setText(QString::fromStdString(Path("Latest.png")));
-  if (SavePictures()) w->grab().save(QStringLiteral("/tmp/vantorel_auto_update_window.png"));
+  if (SavePictures()) {
+    w->grab().save(QStringLiteral("/tmp/vantorel_auto_update_window.png"));
+    // The whole screen as a display server shows it (run under xvfb-run with QT_QPA_PLATFORM=xcb).
+    QApplication::processEvents();
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QStringLiteral("/tmp/vantorel_auto_update_screen.png"));
+  }
   w->按钮3->click();
   w->OnAutoUpdateTimerTick();
 
