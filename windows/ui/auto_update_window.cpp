@@ -283,7 +283,8 @@ void AutoUpdateWindow::ConfirmCloseAutoUpdate() {
     if (!self.isNull()) 按钮5->setEnabled(true);
     return;
   }
-  // Closed for good: the settings of the window go with it.
+  // Closed for good: the settings of the window go with it, and F12 makes a new one.
+  if (Instance() == this) Instance() = nullptr;
   hide();
   deleteLater();
 }
