@@ -167,6 +167,7 @@ bool RequestExit(ExitKind kind) {
     // for after an exit (or the other way round) keeps the later wish.
     g_pending_exit = kind;
     SetExitPending(true);
+    Run(CommandHooks().exit_became_pending);
     return false;
   }
   if (kind == ExitKind::kRestart) Globals().restart_requested = true;

@@ -19,6 +19,8 @@ struct MainCommandHooks {
   std::function<void()> labels_changed;       // the overlay labels show the *LabelShown globals again
   std::function<void(int code)> end_at_once;  // force exit; defaults to ending the process
   std::function<void(bool enabled)> set_top_menus_enabled;  // the menus' lock during a drawing run
+  // An exit has just become pending: transfers the run waits for are cancelled, so it unwinds now.
+  std::function<void()> exit_became_pending;
 };
 MainCommandHooks& CommandHooks();
 

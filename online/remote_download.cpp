@@ -21,7 +21,7 @@ namespace vantorel {
 namespace {
 
 std::mutex g_loaded_ids_mutex;
-std::vector<std::string> g_loaded_ids;
+std::vector<LoadedBdeck> g_loaded_ids;
 
 bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && EqualsIgnoreCase(text.substr(0, prefix.size()), prefix);
@@ -206,14 +206,29 @@ void ReportRemoteDownload(const DownloadResult& result) {
   }
 }
 
-std::vector<std::string> LoadedBdeckIds() {
+std::vector<LoadedBdeck> LoadedBdecks() {
   std::lock_guard<std::mutex> lock(g_loaded_ids_mutex);
   return g_loaded_ids;
 }
 
+std::vector<std::string> LoadedBdeckIds() {
+  std::lock_guard<std::mutex> lock(g_loaded_ids_mutex);
+  std::vector<std::string> ids;
+  ids.reserve(g_loaded_ids.size());
+  for (const LoadedBdeck& loaded : g_loaded_ids) ids.push_back(loaded.id);
+  return ids;
+}
+
 void AppendLoadedBdeckId(const std::string& id) {
   std::lock_guard<std::mutex> lock(g_loaded_ids_mutex);
-  g_loaded_ids.push_back(id);
+  g_loaded_ids.push_back(LoadedBdeck{id, {}});
+}
+
+bool SetLoadedBdeckFixTime(std::size_t index, const std::string& fix_time) {
+  std::lock_guard<std::mutex> lock(g_loaded_ids_mutex);
+  if (index >= g_loaded_ids.size()) return false;
+  g_loaded_ids[index].fix_time = fix_time;
+  return true;
 }
 
 void ClearLoadedBdeckIds() {

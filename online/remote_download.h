@@ -91,9 +91,19 @@ DownloadResult DownloadRemoteFile(const DownloadRequest& request, RawKind kind);
 // On the user-interface thread: the saved or failed message, or the browser for https.
 void ReportRemoteDownload(const DownloadResult& result);
 
-// The storm ids the automatic cycle loaded (LoadedBdeckIds); the cycle reads and clears them.
+// The storms the automatic cycle loaded (LoadedBdeckIds), in loading order: each id with the
+// time of its last fix, which the cycle reads from the converted track once the load is done.
+// One record per load, so a storm is never matched with another storm's time.
+struct LoadedBdeck {
+  std::string id;
+  std::string fix_time;  // YYYYMMDDHH; empty until known (or when the track has no fix)
+};
+std::vector<LoadedBdeck> LoadedBdecks();
+// The ids alone, in loading order.
 std::vector<std::string> LoadedBdeckIds();
 void AppendLoadedBdeckId(const std::string& id);
+// Sets the fix time of the load at `index` (0 is the first); false when there is none.
+bool SetLoadedBdeckFixTime(std::size_t index, const std::string& fix_time);
 void ClearLoadedBdeckIds();
 
 }  // namespace vantorel

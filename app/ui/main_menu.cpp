@@ -282,6 +282,16 @@ void MainMenu::Connect(const std::string& key, std::function<void()> command) {
   }
 }
 
+void MainMenu::SetItemEnabled(const std::string& key, bool enabled) {
+  QAction* action = Action(key);
+  if (action == nullptr) return;
+  if (locked_ && enabled_before_lock_.count(action) != 0) {
+    enabled_before_lock_[action] = enabled;
+  } else {
+    action->setEnabled(enabled);
+  }
+}
+
 void MainMenu::SyncFromOptions() {
   const Options& o = AppOptions();
   const auto check_group = [this](const std::string& group, const std::string& prefix, int item,

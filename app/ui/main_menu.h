@@ -37,6 +37,9 @@ class MainMenu : public QObject {
 
   // Sets the command of an item and enables it (a stand-in until then).
   void Connect(const std::string& key, std::function<void()> command);
+  // Enables or disables an item; under the drawing run's lock the change takes effect when the
+  // lock ends, instead of being undone by it.
+  void SetItemEnabled(const std::string& key, bool enabled);
 
   // The check marks show AppOptions() again (after loading settings or a command from elsewhere).
   void SyncFromOptions();

@@ -22,6 +22,7 @@
 #include "app/restart.h"
 #include "app/startup.h"
 #include "app/ui/about_window.h"
+#include "app/ui/auto_update_command.h"
 #include "app/ui/command_line_window.h"
 #include "app/ui/drawing_wiring.h"
 #include "app/ui/fault_notice_window.h"
@@ -29,8 +30,8 @@
 #include "app/ui/main_menu.h"
 #include "app/ui/missing_files_window.h"
 #include "app/ui/program_main.h"
-#include "app/ui/settings_windows.h"
 #include "app/ui/runtime_error_alert.h"
+#include "app/ui/settings_windows.h"
 #include "app/ui/start_window.h"
 #include "app/ui/version_check_command.h"
 #include "build_info.h"
@@ -53,8 +54,8 @@
 #include "state/settings.h"
 #include "state/ui/window_texts.h"
 #include "windows/draw/image_captures.h"
-#include "windows/ui/cyclone_info_window.h"
 #include "windows/ui/bdeck_window.h"
+#include "windows/ui/cyclone_info_window.h"
 #include "windows/ui/remarks_window.h"
 
 namespace vantorel {
@@ -79,6 +80,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr), texts_(std::make_unique<WindowT
 
   InstallHooks();
   ConnectMapCommands();
+  ConnectAutoUpdateCommand(*this);
   menu_->Connect("main.menu.window.fullscreen", [this] { ToggleFullScreen(); });
   menu_->Connect("main.menu.help.appinfo", [this] { ShowAboutWindow(this); });
   menu_->Connect("main.menu.tool.other.lost_check", [] { LoadMissingFilesWindow(); });

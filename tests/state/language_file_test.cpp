@@ -701,6 +701,14 @@ TEST(EnglishLanguageFile, KeepsThePlaceholdersOfTheBuiltInTexts) {
   }
 }
 
+// A language file knows one escape, the line break "\n"; every other backslash shows as it stands,
+// so a doubled one shows twice.
+TEST(EnglishLanguageFile, WritesABackslashOnce) {
+  const auto it = Built().sections.find("language");
+  ASSERT_NE(it, Built().sections.end());
+  for (const auto& [key, value] : it->second) EXPECT_EQ(value.find("\\\\"), std::string::npos) << key << "=" << value;
+}
+
 TEST(EnglishLanguageFile, PlaceholderScannerSeesEveryKind) {
   EXPECT_EQ(Placeholders("%d of %s, 100%% at %.2f MB, %g"), (std::vector<std::string>{"%d", "%s", "%.2f", "%g"}));
   EXPECT_TRUE(Placeholders("no placeholders").empty());

@@ -72,6 +72,9 @@ BdeckWindow::BdeckWindow(QWidget* parent) : QDialog(parent), texts_(std::make_un
   for (const std::string& source : DefaultFstSources()) 组合框2->addItem(QString::fromStdString(source));
   标签1->setBuddy(组合框1);
   标签2->setBuddy(组合框2);
+  // Their captions come from the language file: shown as written, never as markup.
+  标签1->setTextFormat(Qt::PlainText);
+  标签2->setTextFormat(Qt::PlainText);
 
   分组框1 = new QGroupBox(QStringLiteral("b-deck列表"), this);
   分组框1->setGeometry(4, 50, 416, 226);

@@ -159,7 +159,9 @@ void RemarksWindow::OnRemarksNewFileClicked() {
 }
 
 void RemarksWindow::OnRemarksNewItemClicked() {
-  if (editor_.NewItem() != RemarksOutcome::kNothing) ShowFiles();
+  // A refused name changed nothing: the boxes keep what is typed in them, the list its marks.
+  const RemarksOutcome outcome = editor_.NewItem();
+  if (outcome == RemarksOutcome::kDone || outcome == RemarksOutcome::kFailed) ShowFiles();
 }
 
 void RemarksWindow::OnRemarksSaveItemClicked() {

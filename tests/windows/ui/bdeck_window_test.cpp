@@ -148,12 +148,14 @@ TEST_F(BdeckWindowTest, ControlsDefaultsAndLanguageTexts) {
   Put("Language/English.lang",
       "[language]\r\nbtk.title=b-deck window\r\nbtk.unit.btk_source=&DAT:\r\nbtk.unit.fieldset=List\r\n"
       "btk.unit.auto_update.1=Every time\r\nbtk.unit.refresh=&Refresh\r\nbtk.unit.download=&Download\r\n"
-      "btk.menu.download.fst=Forecast\r\nbtk.cancel=&Cancel\r\n");
+      "btk.menu.download.fst=Forecast\r\nbtk.cancel=&Cancel\r\nbtk.unit.fst_source=<b>&FST</b>:\r\n");
   ASSERT_TRUE(SetLanguage("English", "UTF-8"));
   w.ApplyBdeckWindowLanguage();
   EXPECT_EQ(w.windowTitle(), QStringLiteral("b-deck window"));
   EXPECT_EQ(w.标签1->text(), QStringLiteral("&DAT:"));
-  EXPECT_EQ(w.标签2->text(), QStringLiteral("&FST来源："));
+  // A translation is shown as it is written, never as markup.
+  EXPECT_EQ(w.标签2->text(), QStringLiteral("<b>&FST</b>:"));
+  for (const QLabel* label : {w.标签1, w.标签2}) EXPECT_EQ(label->textFormat(), Qt::PlainText);
   EXPECT_EQ(w.分组框1->title(), QStringLiteral("List"));
   EXPECT_EQ(w.组合框3->itemText(1), QStringLiteral("Every time"));
   EXPECT_EQ(w.组合框3->itemText(2), QStringLiteral("自动更新列表：在程序运行后第一次打开此窗口时更新"));

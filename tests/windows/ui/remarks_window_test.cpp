@@ -148,6 +148,27 @@ TEST_F(RemarksWindowTest, SaveWritesTheBoxesAndCancelReadsTheFileAgain) {
   EXPECT_EQ(Checks(*window), (std::vector<bool>{false, false}));
 }
 
+TEST_F(RemarksWindowTest, RefusedItemNamesKeepWhatIsTypedAndMarked) {
+  Put("Remarks/Storms.ini", kStorms);
+  auto window = Open();
+  window->item_list->setCurrentRow(1);
+  window->item_list->item(0)->setCheckState(Qt::Checked);
+  window->text_box->setText("typing");
+  window->x_box->setText("77");
+  // A name the file holds and a name with a comma: each refused with its box, nothing else.
+  for (const char* name : {"alpha", "a,b"}) {
+    services_.input_answers.push_back(name);
+    window->create_button->click();
+    EXPECT_EQ(Items(*window), (Names{"Alpha", "Beta"})) << name;
+    EXPECT_EQ(window->item_list->currentRow(), 1) << name;
+    EXPECT_EQ(Checks(*window), (std::vector<bool>{true, false})) << name;
+    EXPECT_EQ(window->text_box->text(), "typing") << name;
+    EXPECT_EQ(window->x_box->text(), "77") << name;
+  }
+  EXPECT_EQ(services_.CountOf("message"), 2u);
+  EXPECT_EQ(ReadRemarkNames(Path("Remarks/Storms.ini")), (Names{"Alpha", "Beta"}));
+}
+
 TEST_F(RemarksWindowTest, DrawWritesTheCheckedItemsFromTheFileAndCloses) {
   Put("Remarks/Storms.ini", kStorms);
   auto window = Open();

@@ -1,0 +1,17 @@
+#pragma once
+// The main window's "&A.自动更新（F12）": opens the automatic-update window (or shows it again
+// when it was only hidden), gives it the main-window controls a started run disables, runs
+// each cycle as a guarded drawing run, and lets an exit asked for during a cycle cancel the
+// transfer the cycle waits for, so the cycle ends at its next step and the program closes.
+namespace vantorel {
+
+class MainWindow;
+
+void ConnectAutoUpdateCommand(MainWindow& window);
+
+// The five main-menu items ("&O.打开热带气旋路径文件（Ctrl+O）", "&I.从网络获取路径数据" with the
+// Ctrl+F1 item inside it, "&C.清除路径数据（F1）", "&R.备注标记（F4）", "&P.显示比例") and the zoom
+// controls 按钮加, 按钮减, 单选框1, enabled or disabled together.
+void SetAutoUpdateLockedControlsEnabled(MainWindow& window, bool enabled);
+
+}  // namespace vantorel

@@ -1,0 +1,245 @@
+// "&A.自动更新（F12）" on the real main window: the controls a started run disables, a cycle
+// against the loopback servers that leaves the storms and their labels in "Latest.png", and
+// the program's close in the middle of a transfer, which cancels it, lets the cycle end and
+// then closes with the settings saved.
+// With VANTOREL_SAVE_PICTURES set the window and two successive pictures are kept under /tmp.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/main_commands.h"
+#include "app/ui/main_menu.h"
+#include "app/ui/main_window.h"
+#include "mapview/draw/best_track_drawer.h"
+#include "mapview/ui/map_area.h"
+#include "mapview/ui/qt_canvas.h"
+#include "online/remote_download.h"
+#include "platform/ini_profile.h"
+#include "platform/run_guard.h"
+#include "platform/scripted_services.h"
+#include "state/settings.h"
+#include "tests/online/local_servers.h"
+#include "tests/support/temp_program_folder.h"
+#include "windows/bdeck_routines.h"
+#include "windows/remarks_file.h"
+#include "windows/ui/auto_update_window.h"
+#include "windows/ui/bdeck_transfer_wait.h"
+
+namespace vantorel {
+namespace {
+
+using testing_online::Servers;
+
+constexpr WallMinutes kDay20230915 = 19615LL * 1440;  // 2023-09-15 00:00
+
+bool SavePictures() { return std::getenv("VANTOREL_SAVE_PICTURES") != nullptr; }
+
+// The main window's close ends the program's loop with QCoreApplication::exit. With no loop
+// running (as in these tests) Qt keeps that as a request to quit, and every later local loop,
+// such as the one a transfer is waited for in, would return at once. A short application loop
+// takes the request back.
+void ClearQuitRequest() {
+  QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+  QCoreApplication::exec();
+}
+
+class AutoUpdateCommandTest : public TempProgramFolderTest {
+ protected:
+  void SetUp() override {
+    TempProgramFolderTest::SetUp();
+    ClearQuitRequest();
+    Servers();
+    SetServices(&services_);
+    SetFixPauseMilliseconds(0);
+    ClearPendingExit();
+    ClearLoadedBdeckIds();
+    const std::string built = VANTOREL_BUILT_PROGRAM_DIR;
+    for (const char* file : {"color.dll", "Line.set"}) std::filesystem::copy_file(built + "/" + file, Path(file));
+    std::filesystem::create_directories(Path("nasa"));
+    std::filesystem::copy_file(built + "/nasa/nasa_3.jpg", Path("nasa/nasa_3.jpg"));
+    std::filesystem::copy(built + "/Remarks", Path("Remarks"));
+    Put("Settings.ini", "[ZENTHA]\r\nView=3\r\nMode=0\r\nRadii=0\r\nNormalExit=1\r\n");
+    // 2023-09-15 20:00 local in zone 8: the loopback listing's storms are 0 and 6 hours old.
+    const WallMinutes local = kDay20230915 + 20 * 60;
+    services_.wall_seconds = local * 60;
+    services_.wall_seconds -= (LocalClockMinutes() - local) * 60;
+    window_ = new MainWindow();
+    ASSERT_TRUE(window_->OnMainWindowCreated());
+    window_->resize(1280, 800);
+    window_->show();
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    if (!window_.isNull()) {
+      window_->close();
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    ClearQuitRequest();
+    ClearPendingExit();
+    ClearLoadedBdeckIds();
+    SetFixPauseMilliseconds(20);
+    SetServices(nullptr);
+    TempProgramFolderTest::TearDown();
+  }
+  AutoUpdateWindow* OpenWithF12() {
+    QAction* item = window_->Menu().Action("main.menu.tool.advanced.auto");
+    EXPECT_TRUE(item->isEnabled());
+    item->trigger();
+    return AutoUpdateWindowInstance();
+  }
+  std::vector<bool> LockedControls() const {
+    MainMenu& menu = window_->Menu();
+    MapArea& area = window_->Area();
+    return {menu.Action("main.menu.file.open")->isEnabled(),
+            menu.Menu("main.menu.file.internet")->menuAction()->isEnabled(),
+            menu.Action("main.menu.file.internet.btk")->isEnabled(),
+            menu.Action("main.menu.file.clear")->isEnabled(),
+            menu.Action("main.menu.tool.remark")->isEnabled(),
+            menu.Menu("main.menu.setting.zoom")->isEnabled(),
+            area.按钮加->isEnabled(),
+            area.按钮减->isEnabled(),
+            area.单选框1->isEnabled()};
+  }
+  std::string Present(const std::string& section) const {
+    return IniRead(RemarksFilePath("Present.ini"), section, "Text", "<none>");
+  }
+
+  ScriptedServices services_;
+  QPointer<MainWindow> window_;
+};
+
+TEST_F(AutoUpdateCommandTest, AStartedRunLocksFiveMenuItemsAndTheZoomControls) {
+  const std::vector<bool> all(9, true), none(9, false);
+  AutoUpdateWindow* w = OpenWithF12();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(LockedControls(), all);
+  w->按钮3->click();
+  EXPECT_EQ(LockedControls(), none);
+  // Hidden, the run goes on; F12 brings back the same window.
+  w->按钮1->click();
+  EXPECT_EQ(OpenWithF12(), w);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_TRUE(w->Started());
+  // Stop while a drawing run has the menus locked: the items come back when the lock ends.
+  window_->Menu().SetTopMenusEnabled(false);
+  w->按钮2->click();
+  EXPECT_FALSE(window_->Menu().Action("main.menu.file.open")->isEnabled());
+  window_->Menu().SetTopMenusEnabled(true);
+  EXPECT_EQ(LockedControls(), all);
+}
+
+TEST_F(AutoUpdateCommandTest, TwoCyclesAgainstTheLoopbackServerLeaveTheStormsInLatestPng) {
+  const auto& s = Servers();
+  AutoUpdateWindow* w = OpenWithF12();
+  ASSERT_NE(w, nullptr);
+  w->组合框1->setEditText(QString::fromStdString(s.Http("/jtwc/?C=M;O=D")));
+  w->组合框2->setEditText(QString::fromStdString(s.Http("/fst/")));
+  w->编辑框2->setText("2");
+  w->编辑框3->setText(QString::fromStdString(Path("Latest.png")));
+  if (SavePictures()) {
+    w->grab().save(QStringLiteral("/tmp/vantorel_auto_update_window.png"));
+    // The whole screen as a display server shows it (run under xvfb-run with QT_QPA_PLATFORM=xcb).
+    QApplication::processEvents();
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QStringLiteral("/tmp/vantorel_auto_update_screen.png"));
+  }
+  w->按钮3->click();
+  w->OnAutoUpdateTimerTick();
+
+  EXPECT_EQ(Present("Time1"), "AL09 IAN 35.3N 79.7W 30kts 999mb EX");
+  EXPECT_EQ(Present("Time2"), "WP01 LINGLING 6.2N 129.2E 15kts 1010mb DB");
+  EXPECT_EQ(Present("Time3"), "");
+  EXPECT_EQ(Present("Time"), "Fri, 15 Sep 2023 12:00:00 GMT");
+  EXPECT_EQ(w->LastCycle().tracks_drawn, 2);
+  EXPECT_TRUE(w->LastCycle().exported);
+  QImage first(QString::fromStdString(Path("Latest.png")));
+  ASSERT_FALSE(first.isNull());
+  EXPECT_EQ(first.size(), QSize(5400, 2700));
+  // The map as the window shows it, storms and labels included.
+  EXPECT_EQ(first.convertToFormat(QImage::Format_RGB32),
+            window_->Area().画板1->Image().convertToFormat(QImage::Format_RGB32));
+  EXPECT_TRUE(w->Started());
+  EXPECT_EQ(w->时钟1->interval(), 5 * 60000);
+  EXPECT_EQ(Globals().auto_update_slot, 0);
+  EXPECT_FALSE(Globals().queue_run_active);
+  EXPECT_TRUE(window_->Menu().Action("main.menu.tool.advanced.auto")->isEnabled());  // the run's lock is over
+  EXPECT_FALSE(window_->Menu().Action("main.menu.file.open")->isEnabled());          // the started state's is not
+
+  // Five minutes later an hour has passed: the same storms again, the newer picture replaces the older.
+  services_.wall_seconds += 3600;
+  w->OnAutoUpdateTimerTick();
+  EXPECT_FALSE(w->Started());
+  EXPECT_EQ(Present("Time"), "Fri, 15 Sep 2023 13:00:00 GMT");
+  QImage second(QString::fromStdString(Path("Latest.png")));
+  ASSERT_FALSE(second.isNull());
+  int changed = 0;
+  for (int y = 0; y < 2700; y += 3) {
+    for (int x = 0; x < 5400; x += 3) changed += first.pixel(x, y) != second.pixel(x, y) ? 1 : 0;
+  }
+  EXPECT_GT(changed, 0);     // the date label moved on
+  EXPECT_LT(changed, 2000);  // the map and the storms stayed
+  EXPECT_TRUE(services_.CallsOf("message").empty());
+  EXPECT_EQ(ReadSetting("ZAV", "HTTP1", ""), s.Http("/jtwc/?C=M;O=D"));  // as the b-deck window left it
+  if (SavePictures()) {
+    first.copy(0, 0, 5400, 2700).scaled(1800, 900).save(QStringLiteral("/tmp/vantorel_latest_1.png"));
+    second.copy(3300, 1500, 1000, 300).save(QStringLiteral("/tmp/vantorel_latest_2_labels.png"));
+    second.copy(1700, 1000, 600, 500).save(QStringLiteral("/tmp/vantorel_latest_2_lingling.png"));
+  }
+}
+
+TEST_F(AutoUpdateCommandTest, ClosingTheProgramMidTransferCancelsItAndClosesOnceTheCycleHasEnded) {
+  const auto& s = Servers();
+  Put("EMCdata.txt", "bwp012014.dat - 2023-09-15 06:00\r\n");
+  AutoUpdateWindow* w = OpenWithF12();
+  ASSERT_NE(w, nullptr);
+  // Files come at 200 bytes a second: the first listing takes seconds.
+  w->组合框1->setEditText(QString::fromStdString(s.FtpSlow("/atcf/btk/")));
+  w->组合框2->setEditText(QString::fromStdString(s.Http("/fst/")));
+  w->选择框3->setChecked(true);
+  w->按钮3->click();
+  bool waiting_when_closed = false;
+  bool pending_after_close = false;
+  QTimer::singleShot(400, window_.data(), [&] {
+    waiting_when_closed = TransferWaiting();
+    window_->close();  // the window's close box, as a user or a logout closes it
+    pending_after_close = ExitPending();
+  });
+  QElapsedTimer timer;
+  timer.start();
+  w->OnAutoUpdateTimerTick();
+  EXPECT_LT(timer.elapsed(), 5000) << "the transfer was not cancelled";
+  EXPECT_TRUE(waiting_when_closed);
+  EXPECT_TRUE(pending_after_close);
+  EXPECT_TRUE(w->LastCycle().stopped);
+  EXPECT_TRUE(w->LastCycle().labels.empty());
+  EXPECT_FALSE(w->时钟1->isActive());
+  EXPECT_FALSE(TransferWaiting());
+  EXPECT_EQ(Globals().auto_update_slot, 0);
+  EXPECT_FALSE(Globals().queue_run_active);
+  // The cancelled listing kept the list; then the program closed with its settings saved.
+  EXPECT_EQ(LoadListingCache(), (std::vector<std::string>{"bwp012014.dat - 2023-09-15 06:00"}));
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(window_.isNull());
+  EXPECT_EQ(AutoUpdateWindowInstance(), nullptr);
+  EXPECT_TRUE(LastExitWasClean());
+  EXPECT_FALSE(ExitPending());
+  EXPECT_TRUE(services_.CallsOf("message").empty());
+}
+
+}  // namespace
+}  // namespace vantorel

@@ -1,0 +1,226 @@
+#include "windows/auto_update_routines.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <vector>
+
+#include "platform/file_io.h"
+#include "platform/ini_profile.h"
+#include "platform/services.h"
+#include "platform/text.h"
+#include "state/options.h"
+#include "state/settings.h"
+#include "windows/remarks_file.h"
+
+namespace vantorel {
+namespace {
+
+// A track file holds one line per fix of one storm; a file this large is no track of ours.
+constexpr std::size_t kMaxTrackFileBytes = std::size_t{64} << 20;
+constexpr std::size_t kMaxForecastFileBytes = std::size_t{64} << 20;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar, and back.
+std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
+  y -= m <= 2 ? 1 : 0;
+  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const std::int64_t yoe = y - era * 400;
+  const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+void CivilFromDays(std::int64_t z, std::int64_t& y, int& m, int& d) {
+  z += 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const std::int64_t doe = z - era * 146097;
+  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const std::int64_t mp = (5 * doy + 2) / 153;
+  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  y = yoe + era * 400 + (m <= 2 ? 1 : 0);
+}
+
+bool IsValidDate(int y, int m, int d) {
+  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1) return false;
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  return d <= (m == 2 && !leap ? 28 : kDays[m - 1]);
+}
+
+std::string TwoDigits(int value) {
+  std::string text = std::to_string(value);
+  return text.size() < 2 ? "0" + text : text;
+}
+
+std::string FourDigits(std::int64_t value) {
+  std::string text = std::to_string(value);
+  while (text.size() < 4) text.insert(text.begin(), '0');
+  return text;
+}
+
+// A text as a quoted profile value: no line break can start a new key, and the value stays
+// within what a read gives back.
+std::string QuotedValue(std::string_view text) {
+  const std::string_view cut = CutToUtf8Boundary(text, kIniValueCap - 2);
+  std::string quoted;
+  quoted.reserve(cut.size() + 2);
+  quoted.push_back('"');
+  for (const char c : cut) quoted.push_back(c == '\r' || c == '\n' || c == '\0' ? ' ' : c);
+  quoted.push_back('"');
+  return quoted;
+}
+
+bool WritePresent(std::string_view section, std::string_view text, std::string_view colour) {
+  const std::string file = RemarksFilePath(kPresentRemarksFile);
+  const bool text_written = IniWrite(file, section, "Text", QuotedValue(text));
+  const bool colour_written = IniWrite(file, section, "Color", colour);
+  return text_written && colour_written;
+}
+
+}  // namespace
+
+std::string WeekdayAbbreviation(int weekday) {
+  static constexpr const char* kNames[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  return weekday >= 1 && weekday <= 7 ? kNames[weekday - 1] : "";
+}
+
+std::string MonthAbbreviation(int month) {
+  static constexpr const char* kNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  return month >= 1 && month <= 12 ? kNames[month - 1] : "";
+}
+
+std::string FormatGmtDate(const CivilDateTime& when, int hours, int minutes) {
+  if (!IsValidDate(when.year, when.month, when.day) || when.hour < 0 || when.hour > 23 || when.minute < 0 ||
+      when.minute > 59 || when.second < 0 || when.second > 59) {
+    return {};
+  }
+  const std::int64_t seconds = (DaysFromCivil(when.year, when.month, when.day) * 1440 + when.hour * 60 + when.minute -
+                                std::int64_t{hours} * 60 - minutes) *
+                                   60 +
+                               when.second;
+  const std::int64_t days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
+  const std::int64_t in_day = seconds - days * 86400;
+  std::int64_t year = 0;
+  int month = 0, day = 0;
+  CivilFromDays(days, year, month, day);
+  if (year < 1 || year > 9999) return {};
+  const int weekday = static_cast<int>(((days % 7) + 7 + 4) % 7) + 1;  // 1970-01-01 was a Thursday
+  return WeekdayAbbreviation(weekday) + ", " + TwoDigits(day) + " " + MonthAbbreviation(month) + " " +
+         FourDigits(year) + " " + TwoDigits(static_cast<int>(in_day / 3600)) + ":" +
+         TwoDigits(static_cast<int>(in_day / 60 % 60)) + ":" + TwoDigits(static_cast<int>(in_day % 60)) + " GMT";
+}
+
+CivilDateTime LocalClockDateTime() {
+  const std::time_t now = static_cast<std::time_t>(Svc().WallClockSeconds());
+  std::tm local{};
+  localtime_r(&now, &local);
+  return CivilDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                       local.tm_hour,        local.tm_min,     std::min(local.tm_sec, 59)};
+}
+
+StormLabel BuildStormLabel(std::string_view last_line) {
+  const std::vector<std::string_view> tokens = SplitView(last_line, " ");
+  const std::size_t k = tokens.size();
+  const auto token = [&tokens](std::size_t n) { return std::string(tokens[n - 1]); };
+  StormLabel label;
+  if (k >= 1) label.text += token(1) + " ";
+  label.text += (k >= 9 ? token(9) : std::string("XXXX")) + " ";
+  // A leading "-" is the southern (western) half; it goes, the hemisphere letter comes.
+  const auto hemisphere = [](std::string value, char negative, char positive) {
+    if (!value.empty() && value.front() == '-') return value.substr(1) + negative;
+    return value + positive;
+  };
+  if (k >= 4) label.text += hemisphere(token(4), 'S', 'N') + " ";
+  if (k >= 5) label.text += hemisphere(token(5), 'W', 'E') + " ";
+  if (k >= 6) {
+    label.text += token(6) + "kts ";
+    label.has_wind = true;
+    label.wind = TruncToInt(ReadNumber(tokens[5]));
+  }
+  if (k >= 7) label.text += token(7) + "mb ";
+  if (k >= 8) label.text += token(8);
+  if (k >= 3) {
+    const std::string_view time = tokens[2];
+    label.fix_time = std::string(time.substr(0, time.size() >= 2 ? time.size() - 2 : 0));
+  }
+  return label;
+}
+
+std::string LabelColour(int wind) {
+  const std::int64_t green = std::clamp<std::int64_t>(std::int64_t{255} - wind, 0, 255);
+  return "255," + std::to_string(green) + ",0";
+}
+
+std::optional<std::string> LastTrackLine(const std::string& path) {
+  const std::optional<std::string> text = ReadWholeFile(path, kMaxTrackFileBytes);
+  if (!text) return std::nullopt;
+  const std::vector<std::string_view> lines = SplitView(*text, "\r\n");
+  if (lines.empty()) return std::nullopt;
+  return std::string(lines.back());
+}
+
+bool ClearPresentLabel(int position) { return WritePresent("Time" + std::to_string(position), "", "0,0,0"); }
+
+bool WritePresentLabel(int k, const StormLabel& label) {
+  return WritePresent("Time" + std::to_string(k), label.text, LabelColour(label.wind));
+}
+
+bool WritePresentTime(const std::string& date_text, int highest_wind) {
+  return WritePresent("Time", date_text, LabelColour(highest_wind));
+}
+
+std::optional<std::int64_t> TenDigitHours(std::string_view text) {
+  if (text.size() != 10 || !std::all_of(text.begin(), text.end(), IsDigit)) return std::nullopt;
+  const auto number = [text](std::size_t from, std::size_t count) {
+    int value = 0;
+    for (std::size_t i = from; i < from + count; ++i) value = value * 10 + (text[i] - '0');
+    return value;
+  };
+  const int year = number(0, 4), month = number(4, 2), day = number(6, 2), hour = number(8, 2);
+  if (!IsValidDate(year, month, day) || hour > 23) return std::nullopt;
+  return DaysFromCivil(year, month, day) * 24 + hour;
+}
+
+bool ForecastNearFix(std::string_view forecast_time, std::string_view fix_time) {
+  const std::optional<std::int64_t> forecast = TenDigitHours(forecast_time);
+  const std::optional<std::int64_t> fix = TenDigitHours(fix_time);
+  if (!forecast || !fix) return false;
+  return std::abs(*forecast - *fix) <= 6;
+}
+
+std::string ForecastBaseTime(const std::string& log_path) {
+  const std::optional<std::string> text = ReadWholeFile(log_path, kMaxForecastFileBytes);
+  if (!text) return {};
+  const std::size_t first = text->find(' ');
+  if (first == std::string::npos) return {};
+  const std::size_t second = text->find(' ', first + 1);
+  if (second == std::string::npos) return {};
+  return text->substr(first + 1, second - first - 1);
+}
+
+bool AutoCycleAntiAliased() {
+  const int view_mode = AppOptions().view_mode;
+  const auto above_zero = [](std::string_view section) {
+    return TruncToInt(ReadNumber(ReadSetting(section, "NoSawtooth", "0"))) > 0;
+  };
+  return (view_mode == 2 && above_zero("WikipediaMode")) || (view_mode == 1 && above_zero("VKSRMode"));
+}
+
+std::optional<int> IntervalMilliseconds(std::string_view minutes_text) {
+  const double minutes = ReadNumber(minutes_text);
+  if (!(minutes >= 0)) return std::nullopt;
+  const double milliseconds = std::trunc(minutes * 60000.0);
+  if (milliseconds > static_cast<double>(kMaxTimerMilliseconds)) return std::nullopt;
+  return static_cast<int>(milliseconds);
+}
+
+bool MoreRunsToGo(int run_count, std::string_view runs_text, bool unlimited) {
+  return unlimited || run_count < TruncToInt(ReadNumber(runs_text));
+}
+
+}  // namespace vantorel
