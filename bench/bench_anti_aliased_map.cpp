@@ -11,6 +11,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <filesystem>
 
@@ -118,6 +120,36 @@ class AntiAliasedRun {
   std::string map_bytes_;
 };
 
+// Median times of runs until the last storm is painted, and until "Map.png" is written too.
+struct RunTimes {
+  double painted = 0;
+  double written = 0;
+};
+RunTimes TimeRuns(const std::function<void()>& run, const std::function<void()>& between) {
+  std::vector<double> painted, written;
+  for (int i = 0; i < kRepeats; ++i) {
+    between();
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    painted.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    WaitForMapPng();
+    written.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(painted.begin(), painted.end());
+  std::sort(written.begin(), written.end());
+  return {painted[painted.size() / 2], written[written.size() / 2]};
+}
+
+void Report(benchmark::State& state, double reference, const RunTimes& times, const AntiAliasedRun& run) {
+  state.SetIterationTime(times.painted);
+  state.counters["reference_ms"] = reference * 1000;
+  state.counters["painted_ms"] = times.painted * 1000;
+  state.counters["ratio"] = times.painted / reference;
+  state.counters["written_ratio"] = times.written / reference;
+  state.counters["messages"] = run.Messages();
+  state.counters["cores"] = UsableCores();
+}
+
 void BM_ThirteenStormsScale3(benchmark::State& state) {
   const double reference = ReferenceEncodeSeconds(3);
   AntiAliasedRun run(3, 5400, 2700);
@@ -125,16 +157,8 @@ void BM_ThirteenStormsScale3(benchmark::State& state) {
   run.BareMap();
   run.Draw(decks);  // warm: the surface is made once, as in a session
   for (auto _ : state) {
-    const double seconds = MedianSeconds(
-        kRepeats, [&] { run.Draw(decks); }, [] { WaitForMapPng(); });
-    state.SetIterationTime(seconds);
-    state.counters["reference_ms"] = reference * 1000;
-    state.counters["run_ms"] = seconds * 1000;
-    state.counters["ratio"] = seconds / reference;
+    Report(state, reference, TimeRuns([&] { run.Draw(decks); }, [] { WaitForMapPng(); }), run);
   }
-  WaitForMapPng();
-  state.counters["messages"] = run.Messages();
-  state.counters["cores"] = UsableCores();
 }
 
 void BM_HalongScale10(benchmark::State& state) {
@@ -142,16 +166,8 @@ void BM_HalongScale10(benchmark::State& state) {
   AntiAliasedRun run(10, 18000, 9000);
   const std::vector<std::string> decks = Decks(true);
   for (auto _ : state) {
-    const double seconds = MedianSeconds(
-        kRepeats, [&] { run.Draw(decks); }, [&] { run.BareMap(); });
-    state.SetIterationTime(seconds);
-    state.counters["reference_ms"] = reference * 1000;
-    state.counters["run_ms"] = seconds * 1000;
-    state.counters["ratio"] = seconds / reference;
+    Report(state, reference, TimeRuns([&] { run.Draw(decks); }, [&] { run.BareMap(); }), run);
   }
-  WaitForMapPng();
-  state.counters["messages"] = run.Messages();
-  state.counters["cores"] = UsableCores();
 }
 
 // The run alone, for the memory figure of the process that runs it.
