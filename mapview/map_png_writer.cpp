@@ -207,8 +207,10 @@ MapPngTicket MapPngWriter::Save(MapPngRequest request) {
   if (!s.worker.joinable()) {
     static std::once_flag at_exit;
     std::call_once(at_exit, [] {
-      // Registered after the private temporary folder's removal, so it runs before it.
-      PrivateTempFolder();
+      // The program's end waits for the saves; so does the removal of the private temporary
+      // folder, which the drawers' temporary PNG lives in.
+      WaitBeforeTempFolderRemoval([] { MapPngCache().WaitAll(); });
+      PrivateTempFolder();  // registered before the handler below, so removed after it has run
       std::atexit([] { MapPngCache().Stop(); });
     });
     s.stopping = false;

@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <vector>
 
 #include "platform/text.h"
 
@@ -183,10 +185,21 @@ std::mutex g_temp_mutex;
 std::string g_temp_folder;
 pid_t g_temp_owner = 0;
 
+std::vector<void (*)()>& TempFolderWaits() {
+  static auto* waits = new std::vector<void (*)()>();  // outlives the exit handlers
+  return *waits;
+}
+
 void RemoveTempFolder() {
   // A forked child that exits normally runs the same exit handlers: only the process that
   // made the folder removes it.
   if (::getpid() != g_temp_owner) return;
+  std::vector<void (*)()> waits;
+  {
+    std::lock_guard lock(g_temp_mutex);
+    waits = TempFolderWaits();
+  }
+  for (void (*wait)() : waits) wait();
   std::error_code ec;
   if (!g_temp_folder.empty()) std::filesystem::remove_all(g_temp_folder, ec);
 }
@@ -204,6 +217,12 @@ const std::string& PrivateTempFolder() {
     }
   }
   return g_temp_folder;
+}
+
+void WaitBeforeTempFolderRemoval(void (*wait)()) {
+  std::lock_guard lock(g_temp_mutex);
+  std::vector<void (*)()>& waits = TempFolderWaits();
+  if (wait != nullptr && std::find(waits.begin(), waits.end(), wait) == waits.end()) waits.push_back(wait);
 }
 
 std::string MakePrivateTempFile(std::string_view suffix) {

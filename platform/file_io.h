@@ -34,6 +34,10 @@ bool RemoveFile(const std::string& path);    // true when the file is gone after
 // The process's private temporary folder (mode 0700), made on first use and removed at exit.
 const std::string& PrivateTempFolder();
 
+// Has `wait` run before the private temporary folder is removed, so that work still writing
+// into it (a save on a worker thread) ends first.
+void WaitBeforeTempFolderRemoval(void (*wait)());
+
 // Creates an empty file with a unique name in the private temporary folder; "" on failure.
 std::string MakePrivateTempFile(std::string_view suffix = ".tmp");
 
