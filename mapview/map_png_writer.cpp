@@ -93,7 +93,7 @@ struct MapPngWriter::State {
   MapPngTicket running;
   std::vector<MapPngOutcome> failures;
   std::function<void()> notify;
-  std::shared_ptr<MapPixels> spare;  // a copy's memory, kept for the next copy of that size
+  std::shared_ptr<MapPixels> spare;  // a copy's memory, for the next copy while saves wait
   std::size_t copy_limit = kMapPngCopyLimitBytes;
 
   bool Idle() const { return queue.empty() && !running; }
@@ -143,6 +143,7 @@ struct MapPngWriter::State {
           tell = static_cast<bool>(notify);
         }
       }
+      if (Idle()) spare.reset();  // nothing waits: no copy's memory is kept
       changed.notify_all();
       if (tell) {
         const std::function<void()> call = notify;
