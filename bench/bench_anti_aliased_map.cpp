@@ -12,9 +12,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "bench/bench_support.h"
 #include "gdiplus/gdip_globals.h"

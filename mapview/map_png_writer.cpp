@@ -95,6 +95,7 @@ struct MapPngWriter::State {
   std::function<void()> notify;
   std::shared_ptr<MapPixels> spare;  // a copy's memory, for the next copy while saves wait
   std::size_t copy_limit = kMapPngCopyLimitBytes;
+  bool later_save_coming = false;
 
   bool Idle() const { return queue.empty() && !running; }
 
@@ -180,6 +181,11 @@ void MapPngWriter::SetCopyLimit(std::size_t bytes) {
   state_->copy_limit = bytes;
 }
 
+void MapPngWriter::SetLaterSaveComing(bool coming) {
+  std::lock_guard lock(state_->mutex);
+  state_->later_save_coming = coming;
+}
+
 MapPngTicket MapPngWriter::Save(MapPngRequest request) {
   auto save = std::make_shared<MapPngSave>(std::move(request));
   State& s = *state_;
@@ -237,6 +243,25 @@ void MapPngWriter::BeforePixelsChange(const MapPixels* pixels) {
   State& s = *state_;
   std::unique_lock lock(s.mutex);
   if (!s.on_worker) return;
+  if (s.later_save_coming) {
+    // Out of date before it is written: the later save takes its place.
+    for (auto it = s.queue.begin(); it != s.queue.end();) {
+      if ((*it)->request.pixels.get() == pixels) {
+        s.Finish(*it, MapPngOutcome::kDropped);
+        it = s.queue.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    if (s.running && s.running->request.pixels.get() == pixels) {
+      const MapPngTicket save = s.running;
+      save->stop_for_copy = false;
+      save->cancel = true;
+      s.changed.wait(lock, [&] { return s.running != save; });  // it stops at its next band
+    }
+    s.changed.notify_all();
+    return;
+  }
   const bool small = pixels->Bytes() <= s.copy_limit;
   while (true) {
     bool wait = false;

@@ -11,7 +11,8 @@
 //
 // A save reads the caller's pixels while the worker encodes them. Before changing them the
 // caller says so (BeforePixelsChange): a save of a small picture then goes on from a copy of
-// its own, one of a large picture is waited for, so no copy of a map of hundreds of MB is made.
+// its own, one of a large picture is waited for, so no copy of a map of hundreds of MB is made;
+// while a later save is sure to come, the save is dropped instead.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -59,6 +60,10 @@ class MapPngWriter {
   void SetFailureNotifier(std::function<void()> notify);
   // Pictures larger than this are waited for, not copied, when changed under a save.
   void SetCopyLimit(std::size_t bytes);
+  // Whether a later save of the file is sure to come (a drawing run that ends with one): a
+  // save that pixels change under is then dropped, as that later save takes its place,
+  // instead of being copied or waited for.
+  void SetLaterSaveComing(bool coming);
 
   // Queues the save (or, off the worker, runs it now) and returns its ticket.
   MapPngTicket Save(MapPngRequest request);

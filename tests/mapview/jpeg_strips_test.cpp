@@ -24,9 +24,9 @@ struct JpegSpec {
   int width = 0;
   int height = 0;
   int components = 3;
-  int h = 2, v = 2;          // sampling of the first component (the others 1 x 1)
-  int restart_rows = 1;      // restart every so many MCU rows; 0 none
-  int restart_mcus = 0;      // or every so many MCUs
+  int h = 2, v = 2;      // sampling of the first component (the others 1 x 1)
+  int restart_rows = 1;  // restart every so many MCU rows; 0 none
+  int restart_mcus = 0;  // or every so many MCUs
   bool progressive = false;
 };
 
@@ -100,8 +100,8 @@ std::vector<std::uint32_t> DecodeWhole(const std::string& bytes) {
   jpeg_start_decompress(&info);
   out.resize(static_cast<std::size_t>(info.output_width) * info.output_height);
   while (info.output_scanline < info.output_height) {
-    JSAMPROW row = reinterpret_cast<JSAMPROW>(out.data() + static_cast<std::size_t>(info.output_scanline) *
-                                                                info.output_width);
+    JSAMPROW row =
+        reinterpret_cast<JSAMPROW>(out.data() + static_cast<std::size_t>(info.output_scanline) * info.output_width);
     jpeg_read_scanlines(&info, &row, 1);
   }
   jpeg_finish_decompress(&info);
@@ -135,8 +135,8 @@ TEST(JpegStripsTest, StripsGiveExactlyTheWholeDecodingsPixels) {
       {320, 640, 3, 2, 2, 2},  // a restart every second MCU row
   };
   for (const JpegSpec& spec : specs) {
-    SCOPED_TRACE(std::to_string(spec.width) + "x" + std::to_string(spec.height) + " h" + std::to_string(spec.h) +
-                 "v" + std::to_string(spec.v) + " c" + std::to_string(spec.components));
+    SCOPED_TRACE(std::to_string(spec.width) + "x" + std::to_string(spec.height) + " h" + std::to_string(spec.h) + "v" +
+                 std::to_string(spec.v) + " c" + std::to_string(spec.components));
     const std::string bytes = MakeJpeg(spec);
     const auto plan = PlanJpegStrips(bytes, 4);
     ASSERT_TRUE(plan);

@@ -113,6 +113,27 @@ TEST_F(MapPngWriterTest, PixelsChangedUnderASaveAreSavedAsTheyWereWhenAsked) {
   }
 }
 
+TEST_F(MapPngWriterTest, WhileALaterSaveIsComingASaveThatPixelsChangeUnderIsDropped) {
+  writer_.SetOnWorker(true);
+  writer_.SetLaterSaveComing(true);
+  const auto busy = Picture(0x202020, 2400, 1600);  // keeps the worker busy meanwhile
+  const auto pixels = Picture(0x0000C0);
+  const MapPngTicket first = writer_.Save(Request(busy, "busy.png"));
+  const MapPngTicket waiting = writer_.Save(Request(pixels, "Map.png"));
+  writer_.BeforePixelsChange(pixels.get());
+  EXPECT_EQ(writer_.Outcome(waiting), MapPngOutcome::kDropped);
+  Paint(*pixels, 0xC00000);
+  // Under way: stopped before the caller goes on.
+  const MapPngTicket running = writer_.Save(Request(busy, "busy.png"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  writer_.BeforePixelsChange(busy.get());
+  EXPECT_NE(writer_.Outcome(running), MapPngOutcome::kPending);
+  writer_.WaitAll();
+  EXPECT_FALSE(FileExists(Path("Map.png")));
+  EXPECT_NE(writer_.Outcome(first), MapPngOutcome::kPending);
+  writer_.SetLaterSaveComing(false);
+}
+
 TEST_F(MapPngWriterTest, FailuresThatReportAreKeptAndToldOnce) {
   std::atomic<int> told{0};
   writer_.SetFailureNotifier([&told] { ++told; });

@@ -4,6 +4,7 @@
 // save is reported once it is known.
 #include <gtest/gtest.h>
 
+#include "mapview/draw/drawing_driver.h"
 #include "mapview/draw/gdip_anti_aliased_layer.h"
 #include "mapview/map_picture.h"
 #include "tests/mapview/gdip_surface_test_support.h"
@@ -36,6 +37,7 @@ class MapSurfaceWorkerTest : public GdipSurfaceTest {
   void TearDown() override {
     MapPngCache().SetOnWorker(false);
     MapPngCache().SetCopyLimit(kMapPngCopyLimitBytes);
+    MapPngCache().SetLaterSaveComing(false);
     MapPngCache().TakeFailures();
     ReleaseMapSurface();
     GdipSurfaceTest::TearDown();
@@ -101,6 +103,31 @@ TEST_F(LargeMapSurfaceWorkerTest, WhatIsDrawnAfterASaveIsNotInIt) {
   }
 }
 
+TEST_F(LargeMapSurfaceWorkerTest, ADrawingRunEndsWithTheCacheOfItsLastPicture) {
+  ASSERT_TRUE(WriteFileAtomic(Path("Settings.ini"), "[VKSRMode]\r\nNoSawtooth=1\r\n[GenMode]\r\nAutoDraw=1\r\n"));
+  AppOptions().view_mode = 1;
+  AppOptions().radii = 0;
+  ASSERT_TRUE(WriteFileAtomic(Path("a.rad"), "2023010100+0 12.3 140.5 34 600,600,400,500\r\n"));
+  ASSERT_TRUE(WriteFileAtomic(Path("b.rad"), "2023010100+0 30.0 150.0 34 300,300,300,300\r\n"));
+  SetAntiAliasedLayer(&layer_);
+  Globals().open_file_queue = {Path("a.rad"), Path("b.rad")};
+  DrawQueuedFiles();
+  SetAntiAliasedLayer(nullptr);
+  WaitForMapPng();
+  EXPECT_EQ(FileWords(MapPngPath()), CanvasPixelCopy(canvas())) << "the run's last save is what the file holds";
+  ReportMapPngFailures();
+  EXPECT_TRUE(services_.CallsOf("message").empty());
+
+  // After the run, saves are written again whatever changes under them.
+  const std::shared_ptr<const MapPixels> pixels = MapImagePixels();
+  const std::vector<std::uint32_t> asked(pixels->Data(), pixels->Data() + 3000 * 1500);
+  MapPngCache().Save({pixels, Path("after.png"), "", false, 1});
+  layer_.Prepare(false, false);
+  layer_.DrawLine(kBlue, 3.0f, false, 10.0f, 1200.0f, 2990.0f, 1200.0f);
+  WaitForMapPng();
+  EXPECT_TRUE(FileWords(Path("after.png")) == asked);
+}
+
 TEST_F(MapSurfaceWorkerTest, ASaveThatFailsOnTheWorkerIsReportedOnceItIsKnown) {
   ASSERT_TRUE(WriteFileAtomic(MapPngPath(), "older cache"));
   Globals().gdip_temp_file = Path("no such folder/gdip.png");
@@ -113,7 +140,8 @@ TEST_F(MapSurfaceWorkerTest, ASaveThatFailsOnTheWorkerIsReportedOnceItIsKnown) {
   ReportMapPngFailures();
   const auto messages = services_.CallsOf("message");
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text.rfind("GDI+模式下绘画出现问题。内存不足是可能导致出现问题的原因之一。\r\n问题描述：\r\n", 0), 0u)
+  EXPECT_EQ(
+      messages[0].text.rfind("GDI+模式下绘画出现问题。内存不足是可能导致出现问题的原因之一。\r\n问题描述：\r\n", 0), 0u)
       << messages[0].text;
   EXPECT_EQ(ReadWholeFile(MapPngPath()), "older cache");
   ReportMapPngFailures();

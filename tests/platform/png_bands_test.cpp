@@ -61,11 +61,11 @@ TEST(PngBandsTest, EveryBandingGivesTheSinglePassPixels) {
   // One row a band (every band primed from the one before), bands that do not divide the
   // height, more threads than bands, the levels that pick filters differently, both layouts.
   const Case cases[] = {
-      {37, 11, 1, 3, 1, PngLayout::kRgb24},      {37, 11, 4, 2, 6, PngLayout::kRgb24},
-      {300, 97, 7, 4, 1, PngLayout::kRgb24},     {300, 97, 7, 4, 9, PngLayout::kRgba32},
-      {1, 1, 0, 8, 1, PngLayout::kRgb24},        {5, 300, 3, 16, 0, PngLayout::kRgba32},
+      {37, 11, 1, 3, 1, PngLayout::kRgb24},   {37, 11, 4, 2, 6, PngLayout::kRgb24},
+      {300, 97, 7, 4, 1, PngLayout::kRgb24},  {300, 97, 7, 4, 9, PngLayout::kRgba32},
+      {1, 1, 0, 8, 1, PngLayout::kRgb24},     {5, 300, 3, 16, 0, PngLayout::kRgba32},
       {2000, 40, 2, 3, 1, PngLayout::kRgb24},  // rows longer than the 32 KiB window
-      {700, 900, 0, 1, 1, PngLayout::kRgb24},    // the default band size, one thread
+      {700, 900, 0, 1, 1, PngLayout::kRgb24},  // the default band size, one thread
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " band " + std::to_string(c.rows_per_band) +
