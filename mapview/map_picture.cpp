@@ -1,6 +1,7 @@
 #include "mapview/map_picture.h"
 
 #include <dirent.h>
+#include <jerror.h>
 #include <jpeglib.h>
 #include <png.h>
 
@@ -85,12 +86,29 @@ PictureSize BmpSize(std::string_view b) {
 struct JpegError {
   jpeg_error_mgr manager;
   std::jmp_buf jump;
+  bool damaged = false;  // a warning that means missing or corrupt data
 };
 
-[[noreturn]] void JpegErrorExit(j_common_ptr info) {
-  std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
+[[noreturn]] void JpegErrorExit(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
+
+// libjpeg only warns about a file that ends early or has corrupt data, and fills the rest
+// grey; such a picture is damaged, not a map.
+void JpegWarning(j_common_ptr info, int level) {
+  if (level >= 0) return;
+  auto* error = reinterpret_cast<JpegError*>(info->err);
+  switch (error->manager.msg_code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_MUST_RESYNC:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_NOT_SEQUENTIAL:
+    case JWRN_BOGUS_PROGRESSION:
+      error->damaged = true;
+      break;
+    default:
+      break;
+  }
 }
-void JpegQuiet(j_common_ptr, int) {}
 
 // Kept apart from the caller's objects so longjmp skips no destructors.
 bool DecodeJpeg(std::string_view bytes, const PixelTarget& target) {
@@ -98,7 +116,7 @@ bool DecodeJpeg(std::string_view bytes, const PixelTarget& target) {
   JpegError error;
   info.err = jpeg_std_error(&error.manager);
   error.manager.error_exit = JpegErrorExit;
-  error.manager.emit_message = JpegQuiet;
+  error.manager.emit_message = JpegWarning;
   std::uint32_t* volatile out = nullptr;
   if (setjmp(error.jump)) {
     jpeg_destroy_decompress(&info);
@@ -112,27 +130,35 @@ bool DecodeJpeg(std::string_view bytes, const PixelTarget& target) {
     return false;
   }
   info.out_color_space = JCS_EXT_BGRA;  // alpha bytes come out as 255
-  jpeg_start_decompress(&info);
-  const PictureSize size = Checked(info.output_width, info.output_height);
+  // The caller sees the size before jpeg_start_decompress, which reserves the whole picture's
+  // coefficients for a progressive file: a header it refuses costs nothing.
+  const PictureSize size = Checked(info.image_width, info.image_height);
   int stride = 0;
   if (size.Valid()) out = target(size.width, size.height, &stride);
   if (!out || stride < size.width) {
     jpeg_destroy_decompress(&info);
     return false;
   }
+  jpeg_start_decompress(&info);
+  if (info.output_width != static_cast<JDIMENSION>(size.width) ||
+      info.output_height != static_cast<JDIMENSION>(size.height)) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
   JSAMPROW rows[16];
-  while (info.output_scanline < info.output_height) {
+  while (info.output_scanline < info.output_height && !error.damaged) {
     const unsigned first = info.output_scanline;
     const unsigned count = std::min<unsigned>(16, info.output_height - first);
     for (unsigned r = 0; r < count; ++r) {
-      rows[r] = reinterpret_cast<JSAMPROW>(out + static_cast<std::size_t>(first + r) * static_cast<std::size_t>(stride));
+      rows[r] =
+          reinterpret_cast<JSAMPROW>(out + static_cast<std::size_t>(first + r) * static_cast<std::size_t>(stride));
     }
     if (jpeg_read_scanlines(&info, rows, count) == 0) break;
   }
-  const bool complete = info.output_scanline == info.output_height;
+  const bool complete = info.output_scanline == info.output_height && !error.damaged;
   if (complete) jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
-  return complete;
+  return complete && !error.damaged;
 }
 
 // ---- PNG ---------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // Readout, panning arithmetic, overlay label texts and layout, Form.tfm, map pictures, PNG writer.
 #include <gtest/gtest.h>
 #include <jpeglib.h>
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -259,6 +260,87 @@ TEST(MapPictureDecodeTest, RefusesHeadersWithoutSizeAndDamagedData) {
   huge[sof + 5] = huge[sof + 6] = huge[sof + 7] = huge[sof + 8] = 0;
   EXPECT_FALSE(ReadPictureSize(huge).Valid());
   EXPECT_FALSE(DecodePicture(huge));
+}
+
+// A copy of `jpeg` whose frame header claims width x height.
+std::string WithJpegSize(std::string jpeg, int width, int height) {
+  for (std::size_t i = 2; i + 9 <= jpeg.size();) {
+    const auto marker = static_cast<unsigned char>(jpeg[i + 1]);
+    const std::size_t length = (static_cast<std::size_t>(static_cast<unsigned char>(jpeg[i + 2])) << 8) |
+                               static_cast<unsigned char>(jpeg[i + 3]);
+    if (marker == 0xC0 || marker == 0xC2) {
+      jpeg[i + 5] = static_cast<char>(height >> 8);
+      jpeg[i + 6] = static_cast<char>(height & 0xFF);
+      jpeg[i + 7] = static_cast<char>(width >> 8);
+      jpeg[i + 8] = static_cast<char>(width & 0xFF);
+      return jpeg;
+    }
+    i += 2 + length;
+  }
+  ADD_FAILURE() << "no frame header";
+  return jpeg;
+}
+
+TEST(MapPictureDecodeTest, TheCallerSeesTheHeaderSizeBeforeTheDecoderReservesAnything) {
+  // A progressive JPEG's decoder reserves the whole picture's coefficients when it starts:
+  // a refused size must end the decode before that (32767 x 32767 would be 6 GB).
+  const std::string progressive =
+      ReadWholeFile(std::string(VANTOREL_SOURCE_DIR) + "/tests/fuzz/corpus/fuzz_map_picture/progressive.jpg").value();
+  for (const std::string& bytes :
+       {WithJpegSize(progressive, 32767, 32767), WithJpegSize(MakeJpeg(8, 8), 32767, 30000)}) {
+    int calls = 0;
+    PictureSize asked;
+    // What the process holds from the heap (0 under AddressSanitizer, whose heap mallinfo does not see).
+    const auto held = [] {
+      const struct mallinfo2 m = mallinfo2();
+      return m.arena + m.hblkhd;
+    };
+    const std::size_t before = held();
+    std::size_t reserved = 0;
+    const bool ok = DecodePictureInto(bytes, [&](int width, int height, int*) -> std::uint32_t* {
+      ++calls;
+      asked = {width, height};
+      reserved = held() - std::min(held(), before);
+      return nullptr;
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(asked.width, 32767);
+    EXPECT_LT(reserved, std::size_t{16} << 20);
+  }
+}
+
+TEST(MapPictureDecodeTest, APictureThatEndsEarlyOrIsCorruptIsNotDecoded) {
+  // libjpeg only warns and fills the missing rows grey; such a picture is damaged.
+  const std::string jpeg = MakeJpeg(320, 160);
+  for (const double keep : {0.3, 0.6, 0.9}) {
+    EXPECT_FALSE(DecodePicture(jpeg.substr(0, static_cast<std::size_t>(static_cast<double>(jpeg.size()) * keep))))
+        << keep;
+  }
+  std::string corrupt = jpeg;
+  for (std::size_t i = corrupt.size() / 2; i < corrupt.size() / 2 + 64; ++i) corrupt[i] = '\xFF';
+  EXPECT_FALSE(DecodePicture(corrupt));
+  EXPECT_TRUE(DecodePicture(jpeg));
+}
+
+// Inputs that once made the picture fuzz target fail are replayed here.
+TEST(MapPictureDecodeTest, KeptFuzzCrashersDecodeWithinTheirTarget) {
+  int replayed = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(VANTOREL_FIXTURE_DIR) + "/crashers/fuzz_map_picture")) {
+    if (!entry.is_regular_file() || entry.path().filename() == "README") continue;
+    SCOPED_TRACE(entry.path().string());
+    const std::string bytes = ReadWholeFile(entry.path().string()).value();
+    std::vector<std::uint32_t> pixels;
+    DecodePictureInto(bytes, [&](int width, int height, int* stride) -> std::uint32_t* {
+      if (std::int64_t{width} * height > (std::int64_t{1} << 20)) return nullptr;
+      pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+      *stride = width;
+      return pixels.data();
+    });
+    ++replayed;
+  }
+  EXPECT_GE(replayed, 1);
 }
 
 class PngWriterTest : public TempProgramFolderTest {};
