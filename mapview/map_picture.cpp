@@ -65,6 +65,32 @@ PictureSize JpegSize(std::string_view b) {
   return {};
 }
 
+// The component count of the first frame header; 0 when there is none.
+int JpegComponents(std::string_view b) {
+  const auto* p = reinterpret_cast<const unsigned char*>(b.data());
+  std::size_t i = 2;
+  while (i + 4 <= b.size()) {
+    if (p[i] != 0xFF) return 0;
+    const unsigned char marker = p[i + 1];
+    if (marker == 0xFF) {
+      ++i;
+      continue;
+    }
+    if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+      i += 2;
+      continue;
+    }
+    if (marker == 0xD9 || marker == 0xDA) return 0;
+    const std::size_t length = (std::size_t{p[i + 2]} << 8) | p[i + 3];
+    if (length < 2) return 0;
+    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+      return i + 10 <= b.size() ? p[i + 9] : 0;
+    }
+    i += 2 + length;
+  }
+  return 0;
+}
+
 PictureSize PngSize(std::string_view b) {
   if (b.size() < 24) return {};
   const auto* p = reinterpret_cast<const unsigned char*>(b.data());
@@ -222,6 +248,17 @@ bool HasJpgExtension(const std::string& name) {
 
 }  // namespace
 
+PictureSize MapPictureDesignSize(int scale) {
+  if (scale < 0 || scale > 10) return {};
+  const int n = std::max(scale, 1);
+  return {1800 * n, 900 * n};
+}
+
+bool MapPictureSizeAccepted(PictureSize size, int scale) {
+  const PictureSize design = MapPictureDesignSize(scale);
+  return size.Valid() && design.Valid() && size.width <= 2 * design.width && size.height <= 2 * design.height;
+}
+
 std::string MapPicturePattern(int scale) { return ProgramPath("nasa/nasa_" + std::to_string(scale) + ".*"); }
 
 std::string MapJpegPath(int scale) { return ProgramPath("nasa/nasa_" + std::to_string(scale) + ".jpg"); }
@@ -257,6 +294,23 @@ PictureSize ReadPictureSize(std::string_view bytes) {
   if (IsPng(bytes)) return PngSize(bytes);
   if (IsBmp(bytes)) return BmpSize(bytes);
   return {};
+}
+
+bool DecoderReadsPictureKind(std::string_view bytes) {
+  if (!ReadPictureSize(bytes).Valid()) return false;
+  if (IsPng(bytes)) return true;
+  if (IsJpeg(bytes)) {
+    const int components = JpegComponents(bytes);
+    return components == 1 || components == 3;
+  }
+  // BMP: uncompressed, or 32-bit bit fields, in the bit depths the decoder reads.
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const bool core = Le32(p + 14) == 12;  // the OS/2 header has no compression field
+  if (!core && bytes.size() < 14 + 40) return false;
+  const int bits = Le16(p + (core ? 24 : 28));
+  const std::uint32_t compression = core ? 0 : Le32(p + 30);
+  const bool bits_read = bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+  return bits_read && (compression == 0 || (compression == 3 && bits == 32));
 }
 
 bool DecodePictureInto(std::string_view bytes, const PixelTarget& target) {

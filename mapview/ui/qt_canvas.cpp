@@ -52,6 +52,8 @@ QImage DecodeToQImage(std::string_view bytes) {
     });
     if (ok) return direct;
   }
+  // A kind our decoders read but could not decode is damaged: Qt's readers would fill it grey.
+  if (DecoderReadsPictureKind(bytes)) return {};
   QImage image = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
   if (image.isNull()) return {};
   if (image.hasAlphaChannel()) return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);

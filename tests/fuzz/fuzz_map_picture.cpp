@@ -22,6 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   }
 
+  for (int scale = 0; scale <= 10; ++scale) {
+    if (vantorel::MapPictureSizeAccepted(header, scale) && !header.Valid()) std::abort();
+  }
+  const bool ours = vantorel::DecoderReadsPictureKind(bytes);
   std::vector<std::uint32_t> pixels;
   int calls = 0;
   const bool ok = vantorel::DecodePictureInto(bytes, [&](int width, int height, int* stride) -> std::uint32_t* {
@@ -34,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pixels.assign(static_cast<std::size_t>(*stride) * static_cast<std::size_t>(height), 0);
     return pixels.data();
   });
-  if (calls > 1 || (ok && calls != 1)) std::abort();
+  if (calls > 1 || (ok && calls != 1) || (ok && !ours)) std::abort();
   if (ok) {
     // Every pixel is opaque: the canvas has no transparency.
     for (int y = 0; y < header.height; ++y) {
