@@ -7,7 +7,8 @@
 
 namespace vantorel {
 
-// Reads a whole file; nullopt when it cannot be opened or is larger than max_bytes.
+// Reads a whole regular file; nullopt when it cannot be opened, is no regular file (a FIFO or
+// device is refused at once, never waited on) or is larger than max_bytes.
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t max_bytes = std::size_t{1} << 30);
 
 // Replaces `path` with `bytes` atomically: a temporary file in the same folder, then a rename,

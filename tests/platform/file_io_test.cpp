@@ -1,8 +1,13 @@
 #include "platform/file_io.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
+#include <future>
 
 #include "platform/program_folder.h"
 
@@ -69,6 +74,28 @@ TEST_F(FileIo, ReadWholeFileBoundsAndRefuses) {
   EXPECT_EQ(ReadWholeFile(path, 4), std::nullopt);
   EXPECT_EQ(ReadWholeFile(root_), std::nullopt);
   EXPECT_EQ(ReadWholeFile(root_ + "/none"), std::nullopt);
+}
+
+// A read that blocks would hang the test: it runs aside, and a writer frees it after a while.
+std::optional<std::string> ReadAside(const std::string& path, bool* waited) {
+  auto read = std::async(std::launch::async, [path] { return ReadWholeFile(path); });
+  *waited = read.wait_for(std::chrono::seconds(10)) != std::future_status::ready;
+  if (*waited) {
+    const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (writer >= 0) ::close(writer);
+  }
+  return read.get();
+}
+
+TEST_F(FileIo, SpecialFilesAreRefusedWithoutWaiting) {
+  const std::string fifo = root_ + "/x.dat";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  bool waited = false;
+  EXPECT_EQ(ReadAside(fifo, &waited), std::nullopt);
+  EXPECT_FALSE(waited);
+  EXPECT_FALSE(FileExists(fifo));
+  EXPECT_EQ(ReadAside("/dev/null", &waited), std::nullopt);  // a device
+  EXPECT_FALSE(waited);
 }
 
 TEST_F(FileIo, MakeDirectoryPathCreatesEveryLevel) {

@@ -1,6 +1,8 @@
 #include "platform/ini_profile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
 #include <atomic>
 #include <filesystem>
 #include <thread>
@@ -72,6 +74,15 @@ TEST_F(IniProfile, MissingFileReadsAsDefaults) {
   EXPECT_EQ(IniRead(folder_, "A", "B", "folder"), "folder");  // a folder is not a file
   EXPECT_TRUE(IniSectionNames(file_).empty());
   EXPECT_TRUE(IniSectionKeys(file_, "A").empty());
+}
+
+TEST_F(IniProfile, AFifoAsTheSettingsFileReadsAsMissingAndIsNeverReplaced) {
+  ASSERT_EQ(::mkfifo(file_.c_str(), 0600), 0);
+  EXPECT_EQ(IniRead(file_, "ZENTHA", "Mode", "0"), "0");
+  EXPECT_FALSE(IniWrite(file_, "ZENTHA", "Mode", "1"));
+  struct stat st {};
+  ASSERT_EQ(::lstat(file_.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(IniProfile, ValueIsCappedWithoutSplittingACharacter) {
