@@ -20,6 +20,12 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, bool sync 
 // returns whether the whole path is a folder afterwards.
 bool MakeDirectoryPath(std::string_view path);
 
+// Whether a write may replace `path`: it does not exist, or it is writable for this process
+// and its permission bits let someone write it. A file the user made read-only (no write
+// bit) stays as it is even for root, whom access() always lets write, and although a rename
+// in its folder could replace it.
+bool MayReplaceFile(const std::string& path);
+
 bool FileExists(const std::string& path);    // a regular file (following links)
 bool FolderExists(const std::string& path);  // a folder (following links)
 bool RemoveFile(const std::string& path);    // true when the file is gone afterwards

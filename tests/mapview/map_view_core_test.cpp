@@ -356,10 +356,9 @@ TEST_F(PngWriterTest, RoundTripAndReadOnlyTarget) {
   ASSERT_TRUE(back);
   EXPECT_EQ(back->width, 30);
   EXPECT_EQ(back->pixels, pixels);
-  chmod(path.c_str(), 0444);
-  if (access(path.c_str(), W_OK) != 0) {  // not as root
-    EXPECT_FALSE(WritePngFile(path, {pixels.data(), 30, 30, 10}, kPngFastLevel));
-  }
+  chmod(path.c_str(), 0444);  // refused for every user, root too
+  EXPECT_FALSE(WritePngFile(path, {pixels.data(), 30, 30, 10}, kPngFastLevel));
+  EXPECT_EQ(ReadWholeFile(path), bytes);
   chmod(path.c_str(), 0644);
   EXPECT_FALSE(WritePngFile(path, {nullptr, 0, 0, 0}, kPngFastLevel));
   EXPECT_FALSE(WritePngFile(Path("missing/Map.png"), {pixels.data(), 30, 30, 10}, kPngFastLevel));

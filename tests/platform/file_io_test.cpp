@@ -98,6 +98,22 @@ TEST_F(FileIo, SpecialFilesAreRefusedWithoutWaiting) {
   EXPECT_FALSE(waited);
 }
 
+TEST_F(FileIo, AFileWithoutWriteBitsIsNotReplaceableForAnyUser) {
+  const std::string path = root_ + "/Map.png";
+  EXPECT_TRUE(MayReplaceFile(path));  // missing
+  ASSERT_TRUE(WriteFileAtomic(path, "x"));
+  struct Case {
+    mode_t mode;
+    bool replaceable;
+  } cases[] = {{0644, true}, {0600, true}, {0464, true}, {0444, false}, {0400, false}, {0000, false}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+    EXPECT_EQ(MayReplaceFile(path), c.replaceable) << std::oct << c.mode;
+  }
+  ::chmod(path.c_str(), 0644);
+  EXPECT_TRUE(MayReplaceFile(root_ + "/missing/Map.png"));  // nothing to keep; the write itself fails
+}
+
 TEST_F(FileIo, MakeDirectoryPathCreatesEveryLevel) {
   struct Case {
     std::string path;
