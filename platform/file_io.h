@@ -11,6 +11,10 @@ namespace vantorel {
 // device is refused at once, never waited on) or is larger than max_bytes.
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t max_bytes = std::size_t{1} << 30);
 
+// The first `count` bytes (fewer for a shorter file) of a regular file, opened as
+// ReadWholeFile opens it; nullopt when it cannot be opened or is no regular file.
+std::optional<std::string> ReadFileHead(const std::string& path, std::size_t count);
+
 // Replaces `path` with `bytes` atomically: a temporary file in the same folder, then a rename,
 // so a reader never sees half a file. With `sync` the data is flushed to disk first.
 // Returns false (and leaves the old file untouched) when anything fails.
