@@ -28,21 +28,12 @@ flat::Guid TextGuid(const std::string& text) { return ToGuid(TextToClsid(text));
 // Bytes a value of an encoder parameter type takes.
 std::size_t ValueSize(uint32_t type) {
   switch (type) {
-    case 1:
-    case 2:
-    case 7:
-      return 1;
-    case 3:
-      return 2;
-    case 4:
-      return 4;
-    case 5:
-    case 6:
-      return 8;
-    case 8:
-      return 16;
-    default:
-      return 0;
+    case 1: case 2: case 7: return 1;
+    case 3: return 2;
+    case 4: return 4;
+    case 5: case 6: return 8;
+    case 8: return 16;
+    default: return 0;
   }
 }
 
@@ -120,7 +111,7 @@ int StreamPutBytes(uint8_t* buffer, int size) {
 
 long StreamSeek(int offset, int whence) {
   if (!g_stream) return -1;
-  long base = whence == SEEK_CUR   ? static_cast<long>(g_stream->position)
+  long base = whence == SEEK_CUR ? static_cast<long>(g_stream->position)
               : whence == SEEK_END ? static_cast<long>(g_stream->data.size())
                                    : 0;
   long target = base + offset;
@@ -319,8 +310,7 @@ std::vector<uint8_t> GdipImage::SaveToBytes(const std::string& format, const Gdi
   return std::move(stream.data);
 }
 
-bool GdipImage::SaveToFile(const std::string& path, const std::string& format,
-                           const GdipEncoderParameters* parameters) {
+bool GdipImage::SaveToFile(const std::string& path, const std::string& format, const GdipEncoderParameters* parameters) {
   std::vector<uint8_t> bytes = SaveToBytes(format.empty() ? std::string(kGdipBmpFormat) : format, parameters);
   if (GdipStatus != kGdipOk) return false;
   // Through a temporary file and a rename, so a failed save never leaves half a picture.
@@ -450,10 +440,8 @@ bool GdipImage::GetPropertyItem(uint32_t id, GdipPropertyItem& item) {
   const auto* value = static_cast<const uint8_t*>(in->value);
   // The value lies in the same buffer after the record; never read beyond it.
   std::size_t length = in->length;
-  if (value >= begin && value <= begin + size)
-    length = std::min<std::size_t>(length, begin + size - value);
-  else
-    length = 0;
+  if (value >= begin && value <= begin + size) length = std::min<std::size_t>(length, begin + size - value);
+  else length = 0;
   item.length = static_cast<uint32_t>(length);
   item.value.assign(value, value + length);
   return true;

@@ -115,7 +115,9 @@ struct JpegError {
   bool damaged = false;  // a warning that means missing or corrupt data
 };
 
-[[noreturn]] void JpegErrorExit(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
+[[noreturn]] void JpegErrorExit(j_common_ptr info) {
+  std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
+}
 
 // libjpeg only warns about a file that ends early or has corrupt data, and fills the rest
 // grey; such a picture is damaged, not a map.
@@ -176,8 +178,7 @@ bool DecodeJpeg(std::string_view bytes, const PixelTarget& target) {
     const unsigned first = info.output_scanline;
     const unsigned count = std::min<unsigned>(16, info.output_height - first);
     for (unsigned r = 0; r < count; ++r) {
-      rows[r] =
-          reinterpret_cast<JSAMPROW>(out + static_cast<std::size_t>(first + r) * static_cast<std::size_t>(stride));
+      rows[r] = reinterpret_cast<JSAMPROW>(out + static_cast<std::size_t>(first + r) * static_cast<std::size_t>(stride));
     }
     if (jpeg_read_scanlines(&info, rows, count) == 0) break;
   }

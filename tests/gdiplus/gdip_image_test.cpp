@@ -17,7 +17,7 @@ using testing_gdip::ScratchFolder;
 
 bool StartsWith(const std::vector<uint8_t>& bytes, std::string_view prefix) {
   return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin(),
-                                                     [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; });
+                                                      [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; });
 }
 
 std::vector<uint8_t> FileBytes(const std::string& path) {
