@@ -136,6 +136,32 @@ std::vector<int> Runs(const Pixels& p, int y) {
   return runs;
 }
 
+// GDI+ copies the brush a pen is given; libgdiplus keeps a pointer to it. The pen owns a
+// copy, so the brush can go (and its memory be reused) while the pen still draws with it.
+TEST_F(GdipDrawing, APenKeepsItsFillWhenTheBrushItWasGivenGoes) {
+  {
+    GdipSolidBrush red;
+    ASSERT_TRUE(red.Create(0xFFFF0000));
+    ASSERT_TRUE(pen_.SetBrushFill(red));
+  }
+  // A new brush of the same kind, likely in the memory the first one had.
+  GdipSolidBrush blue;
+  ASSERT_TRUE(blue.Create(0xFF0000FF));
+  ASSERT_TRUE(graphics_.DrawLine(pen_, 10, 20, 90, 20));
+  // A copy of the pen keeps its fill after the pen itself goes.
+  GdipPen copy;
+  ASSERT_TRUE(pen_.Clone(copy));
+  ASSERT_TRUE(pen_.SetBrushFill(blue));
+  pen_.Delete();
+  ASSERT_TRUE(graphics_.DrawLine(copy, 10, 60, 90, 60));
+  const Pixels p = ReadAll(image_);
+  EXPECT_EQ(p.At(50, 20), 0xFFFF0000u);
+  EXPECT_EQ(p.At(50, 60), 0xFFFF0000u);
+  GdipSolidBrush none;
+  EXPECT_FALSE(copy.SetBrushFill(none));  // an empty brush: the library's answer, the fill kept
+  EXPECT_EQ(GdipStatus, 2);
+}
+
 TEST(GdipPen, DashArrayThreeThreeScalesWithTheWidth) {
   for (float width : {1.0f, 2.0f}) {
     Pixels p = DashedLine(width);
