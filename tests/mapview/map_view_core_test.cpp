@@ -175,13 +175,15 @@ TEST_F(FormThemeTest, FileLengths) {
     for (int s = 0; s < 32; s += 8) full.push_back(static_cast<char>((static_cast<std::uint32_t>(v) >> s) & 0xFF));
   }
   full += "xy";
+  // A file far larger than 64 KiB is still read for its first 68 bytes.
+  const std::string huge = full + std::string(std::size_t{3} << 20, '\x7F');
   struct Case {
     std::size_t size;
     bool labels, menu;
-  } cases[] = {{0, false, false}, {23, false, false}, {24, true, false},
-               {67, true, false}, {68, true, true},   {70, true, true}};
+  } cases[] = {{0, false, false}, {23, false, false}, {24, true, false},   {67, true, false},
+               {68, true, true},  {70, true, true},   {65537, true, true}, {huge.size(), true, true}};
   for (const auto& c : cases) {
-    Put("Form.tfm", full.substr(0, c.size));
+    Put("Form.tfm", huge.substr(0, c.size));
     const FormTheme theme = ReadFormThemeFile();
     EXPECT_EQ(theme.labels.has_value(), c.labels) << c.size;
     EXPECT_EQ(theme.menu_style.has_value(), c.menu) << c.size;

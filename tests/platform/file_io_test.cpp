@@ -87,6 +87,20 @@ std::optional<std::string> ReadAside(const std::string& path, bool* waited) {
   return read.get();
 }
 
+TEST_F(FileIo, ReadFileHeadReadsOnlyTheStartOfRegularFiles) {
+  const std::string path = root_ + "/Form.tfm";
+  ASSERT_TRUE(WriteFileAtomic(path, std::string(100000, 'x') + "end"));
+  EXPECT_EQ(ReadFileHead(path, 68), std::string(68, 'x'));
+  EXPECT_EQ(ReadFileHead(path, 0), "");
+  ASSERT_TRUE(WriteFileAtomic(path, "short"));
+  EXPECT_EQ(ReadFileHead(path, 68), "short");
+  EXPECT_EQ(ReadFileHead(root_, 68), std::nullopt);
+  EXPECT_EQ(ReadFileHead(root_ + "/none", 68), std::nullopt);
+  const std::string fifo = root_ + "/fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(ReadFileHead(fifo, 68), std::nullopt);  // not waited on
+}
+
 TEST_F(FileIo, SpecialFilesAreRefusedWithoutWaiting) {
   const std::string fifo = root_ + "/x.dat";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
