@@ -97,6 +97,31 @@ TEST_F(IniProfile, ValueIsCappedWithoutSplittingACharacter) {
   EXPECT_EQ(IniRead(file_, "A", "missing", exact + "zz"), exact);  // the default too
 }
 
+TEST_F(IniProfile, AWrittenValueIsCappedAsAReadOneQuotesOutsideTheCap) {
+  const std::string big(std::size_t{20} << 20, 'N');
+  const std::string cut = std::string(10238, 'x') + "\xE4\xB8\xAD";  // 中 does not fit whole
+  struct Case {
+    std::string value;
+    std::string read;
+  } cases[] = {
+      {big, std::string(kIniValueCap, 'N')},
+      {"\"" + big + "\"", std::string(kIniValueCap, 'N')},  // the quotes stay around the cut name
+      {cut, std::string(10238, 'x')},
+      {"\"" + cut + "\"", std::string(10238, 'x')},
+      {"\"" + big, "\"" + std::string(kIniValueCap - 1, 'N')},  // one quote is part of the value
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(IniWrite(file_, "TempMemory", "StormName", c.value));
+    EXPECT_EQ(IniRead(file_, "TempMemory", "StormName", ""), c.read);
+    EXPECT_LT(Bytes().size(), std::size_t{10300});
+  }
+  // Written again from what was read, the file stays as it is.
+  const std::string before = Bytes();
+  ASSERT_TRUE(IniWrite(file_, "TempMemory", "StormName", "\"" + IniRead(file_, "TempMemory", "StormName", "") + "\""));
+  ASSERT_TRUE(IniWrite(file_, "TempMemory", "StormName", "\"" + big));
+  EXPECT_EQ(Bytes(), before);
+}
+
 struct WriteCase {
   const char* before;
   const char* section;
