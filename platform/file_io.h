@@ -34,8 +34,23 @@ bool FileExists(const std::string& path);    // a regular file (following links)
 bool FolderExists(const std::string& path);  // a folder (following links)
 bool RemoveFile(const std::string& path);    // true when the file is gone afterwards
 
+// The folder for temporary files: $TMPDIR, else /tmp.
+std::string TempRoot();
+
+// Temporary names carry the id of the process that made them, so a later start can tell the
+// leftovers of a process that no longer runs (platform/temp_leftovers.h):
+//   TempRoot()/vantorel-<pid>-XXXXXX     the private temporary folder
+//   <folder>/.vt-<pid>-XXXXXX            an atomic write's temporary file beside its target
+inline constexpr std::string_view kPrivateTempPrefix = "vantorel-";
+inline constexpr std::string_view kAtomicTempPrefix = ".vt-";
+
 // The process's private temporary folder (mode 0700), made on first use and removed at exit.
 const std::string& PrivateTempFolder();
+
+// Removes the private temporary folder now, when this process made it; for the ends that
+// skip the exit handlers (a forced end, a runtime error). A forked child never removes its
+// parent's folder.
+void RemovePrivateTempFolder();
 
 // Creates an empty file with a unique name in the private temporary folder; "" on failure.
 std::string MakePrivateTempFile(std::string_view suffix = ".tmp");
