@@ -101,7 +101,11 @@ TEST_F(GdipDrawing, TextInLatinAndChinese) {
   GdipStringFormat format;
   ASSERT_TRUE(graphics_.MeasureString("台风", chinese, {0, 0, 200, 100}, format, bounds));
   EXPECT_GT(bounds.width, 30);
-  EXPECT_TRUE(graphics_.DrawString("", latin, black, {0, 0, 10, 10}, format) || GdipStatus != 0);
+  // An empty text draws nothing and succeeds.
+  const Pixels before = ReadAll(image_);
+  EXPECT_TRUE(graphics_.DrawString("", latin, black, {0, 0, 10, 10}, format));
+  EXPECT_EQ(GdipStatus, 0);
+  EXPECT_EQ(ReadAll(image_).CountDark(0, 0, 10, 10), before.CountDark(0, 0, 10, 10));
 }
 
 // Forecast tracks: dot style, then the array 3,3 (dash and gap in pen widths).

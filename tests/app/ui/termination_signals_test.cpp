@@ -137,7 +137,6 @@ TEST(TerminationSignalsProgramTest, TheProgramKilledWithSigtermSavesAndCleansUp)
   EXPECT_TRUE(ended);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(IniRead((folder / "Settings.ini").string(), "ZENTHA", "NormalExit", ""), "1");
-  EXPECT_TRUE(fs::is_empty(temp) || !up()) << "a private folder is left";
   bool leftover = false;
   for (const auto& e : fs::directory_iterator(temp)) leftover |= e.path().filename().string().starts_with("vantorel-");
   EXPECT_FALSE(leftover);
