@@ -71,7 +71,7 @@ TEST_F(DamagedStormNameTest, OnlyWhatARestartReadsBackIsKeptShownAndSaved) {
   DrawQueuedFiles();
   QApplication::processEvents();
   SaveMainSettings(CanvasPosition{});
-  const long grown = PeakResidentMb() - before;
+  [[maybe_unused]] const long grown = PeakResidentMb() - before;  // not judged under AddressSanitizer
 
   EXPECT_EQ(Globals().current_storm_name, std::string(kIniValueCap, 'N'));
   EXPECT_LT(area->透明标签2->text().size(), 11000);
