@@ -1,7 +1,5 @@
 #include "mapview/draw/gdip_anti_aliased_layer.h"
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <vector>
 
@@ -22,11 +20,6 @@ std::string FailWith(int status, std::string* status_text) {
   const std::string text = GdipStatusText();
   if (status_text) *status_text = text;
   return text;
-}
-
-// A "Map.png" the user made read-only stays as it is, although a rename could replace it.
-bool Replaceable(const std::string& path) {
-  return ::access(path.c_str(), F_OK) != 0 || ::access(path.c_str(), W_OK) == 0;
 }
 
 // The saved pixels over the canvas: straight when the sizes agree, else stretched through
@@ -146,7 +139,7 @@ bool GdipAntiAliasedLayer::SaveAndPaintBack(Canvas& canvas, bool auto_draw, std:
     return false;
   }
   const std::string map_png = MapPngPath();
-  const bool copied = Replaceable(map_png) && WriteFileAtomic(map_png, png);
+  const bool copied = MayReplaceFile(map_png) && WriteFileAtomic(map_png, png);
   if (auto_draw) PaintBack(canvas, pixels, width, height, temp);
   if (!copied) {
     // The picture was drawn, but the cache keeps its older state: the user hears of it.
