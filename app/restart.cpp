@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/file_io.h"
 #include "platform/program_folder.h"
 #include "platform/services.h"
 
@@ -33,6 +34,8 @@ bool RestartProgram() { return Svc().StartProgram(RestartExecutablePath(), Resta
 void EndProgramAtOnce(int code) {
   std::fflush(stdout);
   std::fflush(stderr);
+  // Nothing is saved, but the private temporary folder does not outlive the program.
+  RemovePrivateTempFolder();
   std::_Exit(code);
 }
 

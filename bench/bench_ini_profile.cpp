@@ -14,8 +14,10 @@ std::string MakeSettings() {
   const std::string file = vantorel::PrivateTempFolder() + "/bench-Settings.ini";
   std::string text;
   for (const char* section : {"ZENTHA", "TempMemory", "Lineset", "MarkColor", "images", "VKSRMode", "ZAV"}) {
-    text += "[" + std::string(section) + "]\r\n";
-    for (int i = 0; i < 12; ++i) text += "Key" + std::to_string(i) + "=\"value " + std::to_string(i) + "\"\r\n";
+    text.append("[").append(section).append("]\r\n");
+    for (int i = 0; i < 12; ++i) {
+      text.append("Key").append(std::to_string(i)).append("=\"value ").append(std::to_string(i)).append("\"\r\n");
+    }
   }
   vantorel::WriteFileAtomic(file, text);
   return file;

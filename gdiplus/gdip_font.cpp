@@ -1,5 +1,6 @@
 #include "gdiplus/gdip_font.h"
 
+#include "gdiplus/font_names.h"
 #include "gdiplus/gdip_flat_api.h"
 
 namespace vantorel {
@@ -11,6 +12,12 @@ bool GdipFontFamily::CreateFromName(const std::string& name, const GdipFontColle
   return CreateFromNameWide(Utf8ToUtf16(name), collection);
 }
 bool GdipFontFamily::CreateFromNameWide(const std::u16string& name, const GdipFontCollection* collection) {
+  // Among the installed fonts the library answers every name, through fontconfig's fallback;
+  // a family that is neither installed nor mapped by the program is "not found", as in GDI+.
+  if (!NativeOf(collection) && !FontFamilyKnown(Utf16ToUtf8(name))) {
+    if (!IsEmpty()) Release();
+    return Keep(kGdipFontFamilyNotFound);
+  }
   return Create(flat::GdipCreateFontFamilyFromName, name.c_str(), NativeOf(collection));
 }
 bool GdipFontFamily::GenericSansSerif() { return Create(flat::GdipGetGenericFontFamilySansSerif); }

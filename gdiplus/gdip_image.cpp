@@ -160,6 +160,37 @@ std::array<uint8_t, 16> TextToClsid(const std::string& text) {
   return FromGuid(g);
 }
 
+namespace {
+
+// Enough of a file's start for every decoder's signature.
+constexpr std::size_t kSignatureBytes = 64;
+
+// Whether `head` matches a signature of one of the library's decoders. When the library
+// cannot list them, its own status for the load stands (true).
+bool MatchesDecoderSignature(std::string_view head) {
+  uint32_t count = 0, size = 0;
+  if (flat::GdipGetImageDecodersSize(&count, &size) != kGdipOk || count == 0) return true;
+  std::vector<uint64_t> buffer((size + 7) / 8 + 1);
+  if (flat::GdipGetImageDecoders(count, size, buffer.data()) != kGdipOk) return true;
+  const auto* infos = reinterpret_cast<const flat::CodecInfo*>(buffer.data());
+  for (uint32_t i = 0; i < count; ++i) {
+    const flat::CodecInfo& codec = infos[i];
+    if (!codec.sig_pattern || !codec.sig_mask || codec.sig_size == 0 || codec.sig_size > head.size()) continue;
+    for (uint32_t s = 0; s < codec.sig_count; ++s) {
+      const uint8_t* pattern = codec.sig_pattern + static_cast<std::size_t>(s) * codec.sig_size;
+      const uint8_t* mask = codec.sig_mask + static_cast<std::size_t>(s) * codec.sig_size;
+      bool match = true;
+      for (uint32_t k = 0; k < codec.sig_size && match; ++k) {
+        match = (static_cast<uint8_t>(head[k]) & mask[k]) == pattern[k];
+      }
+      if (match) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 int ListImageEncoders(std::vector<GdipEncoderInfo>& encoders) {
   uint32_t count = 0, size = 0;
   GdipStatus = flat::GdipGetImageEncodersSize(&count, &size);
@@ -209,17 +240,32 @@ bool GdipImage::LoadFromFile(const std::string& path, bool use_colour_management
   return LoadFromFileWide(Utf8ToUtf16(path), use_colour_management);
 }
 
+// libgdiplus answers a missing file and bytes that are no picture alike, with "out of
+// memory". The layer gives the statuses GDI+ gives: a file that cannot be opened as a regular
+// file is "file not found" (and never reaches the library, so a FIFO cannot block it);
+// bytes that match none of the library's decoders are "unknown image format".
 bool GdipImage::LoadFromFileWide(const std::u16string& path, bool use_colour_management) {
-  if (use_colour_management) return Create(flat::GdipLoadImageFromFileICM, path.c_str());
-  return Create(flat::GdipLoadImageFromFile, path.c_str());
+  const std::optional<std::string> head = ReadFileHead(Utf16ToUtf8(path), kSignatureBytes);
+  if (!head) {
+    if (!IsEmpty()) Release();
+    return Keep(kGdipFileNotFound);
+  }
+  const bool ok = use_colour_management ? Create(flat::GdipLoadImageFromFileICM, path.c_str())
+                                        : Create(flat::GdipLoadImageFromFile, path.c_str());
+  if (!ok && !MatchesDecoderSignature(*head)) return Keep(kGdipUnknownImageFormat);
+  return ok;
 }
 
 bool GdipImage::LoadFromBytes(const std::vector<uint8_t>& bytes, bool /*use_colour_management*/) {
   MemoryStream stream;
   stream.data = bytes;
   ScopedStream scope(stream);
-  return Create(flat::GdipLoadImageFromDelegate_linux, &StreamGetHeader, &StreamGetBytes, &StreamPutBytes, &StreamSeek,
-                &StreamClose, &StreamSize);
+  const bool ok = Create(flat::GdipLoadImageFromDelegate_linux, &StreamGetHeader, &StreamGetBytes, &StreamPutBytes,
+                         &StreamSeek, &StreamClose, &StreamSize);
+  const std::string head(
+      bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(bytes.size(), kSignatureBytes)));
+  if (!ok && !MatchesDecoderSignature(head)) return Keep(kGdipUnknownImageFormat);
+  return ok;
 }
 
 bool GdipImage::Clone(GdipImage& target) { return ToTarget(target, flat::GdipCloneImage); }

@@ -6,12 +6,32 @@ namespace vantorel {
 
 // ---- pen ----------------------------------------------------------------------
 
-bool GdipPen::Delete() { return ReleaseWith(flat::GdipDeletePen); }
+bool GdipPen::Delete() {
+  // The pen goes first: it may still point at its fill.
+  const bool deleted = ReleaseWith(flat::GdipDeletePen);
+  DropFill(fill_);
+  fill_ = nullptr;
+  return deleted;
+}
+
+void GdipPen::DropFill(void* fill) {
+  // After the session stopped there is nothing left to delete; no status is kept.
+  if (fill && !GdipSessionStopped()) flat::GdipDeleteBrush(fill);
+}
 bool GdipPen::Create(uint32_t argb, float width, int unit) { return GdipObject::Create(flat::GdipCreatePen1, argb, width, unit); }
 bool GdipPen::CreateFromBrush(const GdipObject& brush, float width, int unit) {
   return GdipObject::Create(flat::GdipCreatePen2, brush.GetNative(), width, unit);
 }
-bool GdipPen::Clone(GdipPen& target) { return ToTarget(target, flat::GdipClonePen); }
+bool GdipPen::Clone(GdipPen& target) {
+  if (!ToTarget(target, flat::GdipClonePen)) return false;
+  // The library's copy points at this pen's fill: it gets a fill copy of its own.
+  if (!fill_) return true;
+  GdipSolidBrush fill;
+  fill.SetNative(fill_);
+  const bool ok = target.SetBrushFill(fill);
+  fill.SetNative(nullptr);
+  return ok;
+}
 float GdipPen::GetWidth() { return Get<float>(flat::GdipGetPenWidth); }
 bool GdipPen::SetWidth(float width) { return Call(flat::GdipSetPenWidth, width); }
 int GdipPen::GetUnit() { return Get<int>(flat::GdipGetPenUnit); }
@@ -62,7 +82,18 @@ bool GdipPen::ScaleTransformAt(float sx, float sy, GdipPointF centre, int order)
 }
 uint32_t GdipPen::GetColour() { return Get<uint32_t>(flat::GdipGetPenColor); }
 bool GdipPen::SetColour(uint32_t argb) { return Call(flat::GdipSetPenColor, argb); }
-bool GdipPen::SetBrushFill(const GdipObject& brush) { return Call(flat::GdipSetPenBrushFill, brush.GetNative()); }
+bool GdipPen::SetBrushFill(const GdipObject& brush) {
+  if (IsEmpty() || brush.IsEmpty()) return Call(flat::GdipSetPenBrushFill, brush.GetNative());  // the library's answer
+  void* copy = nullptr;
+  if (!Keep(flat::GdipCloneBrush(brush.GetNative(), &copy))) return false;
+  if (!Call(flat::GdipSetPenBrushFill, copy)) {
+    DropFill(copy);
+    return false;
+  }
+  DropFill(fill_);  // the pen points at the new copy now
+  fill_ = copy;
+  return true;
+}
 bool GdipPen::GetBrushFill(GdipObject& target) { return ToTarget(target, flat::GdipGetPenBrushFill); }
 int GdipPen::GetFillType() { return Get<int>(flat::GdipGetPenFillType); }
 bool GdipPen::SetDashStyle(int style) { return Call(flat::GdipSetPenDashStyle, style); }

@@ -21,6 +21,7 @@ class GdipPen : public GdipObject {
   ~GdipPen() override { Delete(); }
   bool Release() override { return Delete(); }
 
+  // Deletes the pen, then the copy of the brush it was filled with.
   bool Delete();
   bool Create(uint32_t argb, float width, int unit = 0);
   bool CreateFromBrush(const GdipObject& brush, float width, int unit = 0);
@@ -59,6 +60,8 @@ class GdipPen : public GdipObject {
   bool TranslateTransform(float dx, float dy, int order = 0);
   uint32_t GetColour();
   bool SetColour(uint32_t argb);
+  // The pen fills with a copy of `brush`, which it owns (GDI+ copies the brush; libgdiplus
+  // would keep a pointer to the caller's brush, which may go first).
   bool SetBrushFill(const GdipObject& brush);
   bool GetBrushFill(GdipObject& target);
   int GetFillType();
@@ -71,6 +74,11 @@ class GdipPen : public GdipObject {
   bool SetDashArray(const std::vector<float>& dashes);
   bool SetCompoundArray(const std::vector<float>& values);
   int GetCompoundArray(std::vector<float>& values);
+
+ private:
+  // Deletes the brush copy the pen no longer points at.
+  void DropFill(void* fill);
+  void* fill_ = nullptr;  // the pen's own copy of its fill brush
 };
 
 class GdipSolidBrush : public GdipObject {

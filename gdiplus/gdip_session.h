@@ -12,6 +12,9 @@ inline constexpr int kGdipInvalidParameter = 2;
 inline constexpr int kGdipOutOfMemory = 3;
 inline constexpr int kGdipNotImplemented = 6;
 inline constexpr int kGdipWin32Error = 7;  // also what the library reports when a file cannot be written
+inline constexpr int kGdipFileNotFound = 10;
+inline constexpr int kGdipUnknownImageFormat = 13;
+inline constexpr int kGdipFontFamilyNotFound = 14;
 
 // Status of the most recent library call made by a wrapper operation (success included).
 extern int GdipStatus;

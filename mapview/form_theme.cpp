@@ -49,9 +49,9 @@ std::string BuildFormTheme(const std::array<LabelLook, 3>& labels, const MenuSty
 std::string FormThemePath() { return ProgramPath("Form.tfm"); }
 
 FormTheme ReadFormThemeFile() {
-  // Only the first 68 bytes matter; a huge file is not read whole.
-  const auto bytes = ReadWholeFile(FormThemePath(), 1 << 16);
-  return ParseFormTheme(bytes ? std::string_view(*bytes).substr(0, kFormThemeBytes) : std::string_view());
+  // Only the first 68 bytes matter, however large the file: the rest is not read.
+  const auto bytes = ReadFileHead(FormThemePath(), kFormThemeBytes);
+  return ParseFormTheme(bytes ? std::string_view(*bytes) : std::string_view());
 }
 
 bool WriteFormThemeFile(const std::array<LabelLook, 3>& labels, const MenuStyleColours& menu_style) {

@@ -1,6 +1,7 @@
 #include "mapview/map_picture.h"
 
 #include <dirent.h>
+#include <jerror.h>
 #include <jpeglib.h>
 #include <png.h>
 
@@ -66,6 +67,32 @@ PictureSize JpegSize(std::string_view b) {
   return {};
 }
 
+// The component count of the first frame header; 0 when there is none.
+int JpegComponents(std::string_view b) {
+  const auto* p = reinterpret_cast<const unsigned char*>(b.data());
+  std::size_t i = 2;
+  while (i + 4 <= b.size()) {
+    if (p[i] != 0xFF) return 0;
+    const unsigned char marker = p[i + 1];
+    if (marker == 0xFF) {
+      ++i;
+      continue;
+    }
+    if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+      i += 2;
+      continue;
+    }
+    if (marker == 0xD9 || marker == 0xDA) return 0;
+    const std::size_t length = (std::size_t{p[i + 2]} << 8) | p[i + 3];
+    if (length < 2) return 0;
+    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+      return i + 10 <= b.size() ? p[i + 9] : 0;
+    }
+    i += 2 + length;
+  }
+  return 0;
+}
+
 PictureSize PngSize(std::string_view b) {
   if (b.size() < 24) return {};
   const auto* p = reinterpret_cast<const unsigned char*>(b.data());
@@ -87,12 +114,31 @@ PictureSize BmpSize(std::string_view b) {
 struct JpegError {
   jpeg_error_mgr manager;
   std::jmp_buf jump;
+  bool damaged = false;  // a warning that means missing or corrupt data
 };
 
 [[noreturn]] void JpegErrorExit(j_common_ptr info) {
   std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
 }
-void JpegQuiet(j_common_ptr, int) {}
+
+// libjpeg only warns about a file that ends early or has corrupt data, and fills the rest
+// grey; such a picture is damaged, not a map.
+void JpegWarning(j_common_ptr info, int level) {
+  if (level >= 0) return;
+  auto* error = reinterpret_cast<JpegError*>(info->err);
+  switch (error->manager.msg_code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_MUST_RESYNC:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_NOT_SEQUENTIAL:
+    case JWRN_BOGUS_PROGRESSION:
+      error->damaged = true;
+      break;
+    default:
+      break;
+  }
+}
 
 // Kept apart from the caller's objects so longjmp skips no destructors.
 bool DecodeJpeg(std::string_view bytes, const PixelTarget& target) {
@@ -100,7 +146,7 @@ bool DecodeJpeg(std::string_view bytes, const PixelTarget& target) {
   JpegError error;
   info.err = jpeg_std_error(&error.manager);
   error.manager.error_exit = JpegErrorExit;
-  error.manager.emit_message = JpegQuiet;
+  error.manager.emit_message = JpegWarning;
   std::uint32_t* volatile out = nullptr;
   if (setjmp(error.jump)) {
     jpeg_destroy_decompress(&info);
@@ -114,16 +160,23 @@ bool DecodeJpeg(std::string_view bytes, const PixelTarget& target) {
     return false;
   }
   info.out_color_space = JCS_EXT_BGRA;  // alpha bytes come out as 255
-  jpeg_start_decompress(&info);
-  const PictureSize size = Checked(info.output_width, info.output_height);
+  // The caller sees the size before jpeg_start_decompress, which reserves the whole picture's
+  // coefficients for a progressive file: a header it refuses costs nothing.
+  const PictureSize size = Checked(info.image_width, info.image_height);
   int stride = 0;
   if (size.Valid()) out = target(size.width, size.height, &stride);
   if (!out || stride < size.width) {
     jpeg_destroy_decompress(&info);
     return false;
   }
+  jpeg_start_decompress(&info);
+  if (info.output_width != static_cast<JDIMENSION>(size.width) ||
+      info.output_height != static_cast<JDIMENSION>(size.height)) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
   JSAMPROW rows[16];
-  while (info.output_scanline < info.output_height) {
+  while (info.output_scanline < info.output_height && !error.damaged) {
     const unsigned first = info.output_scanline;
     const unsigned count = std::min<unsigned>(16, info.output_height - first);
     for (unsigned r = 0; r < count; ++r) {
@@ -131,10 +184,10 @@ bool DecodeJpeg(std::string_view bytes, const PixelTarget& target) {
     }
     if (jpeg_read_scanlines(&info, rows, count) == 0) break;
   }
-  const bool complete = info.output_scanline == info.output_height;
+  const bool complete = info.output_scanline == info.output_height && !error.damaged;
   if (complete) jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
-  return complete;
+  return complete && !error.damaged;
 }
 
 // ---- PNG ---------------------------------------------------------------------------------
@@ -198,6 +251,17 @@ bool HasJpgExtension(const std::string& name) {
 
 }  // namespace
 
+PictureSize MapPictureDesignSize(int scale) {
+  if (scale < 0 || scale > 10) return {};
+  const int n = std::max(scale, 1);
+  return {1800 * n, 900 * n};
+}
+
+bool MapPictureSizeAccepted(PictureSize size, int scale) {
+  const PictureSize design = MapPictureDesignSize(scale);
+  return size.Valid() && design.Valid() && size.width <= 2 * design.width && size.height <= 2 * design.height;
+}
+
 std::string MapPicturePattern(int scale) { return ProgramPath("nasa/nasa_" + std::to_string(scale) + ".*"); }
 
 std::string MapJpegPath(int scale) { return ProgramPath("nasa/nasa_" + std::to_string(scale) + ".jpg"); }
@@ -233,6 +297,23 @@ PictureSize ReadPictureSize(std::string_view bytes) {
   if (IsPng(bytes)) return PngSize(bytes);
   if (IsBmp(bytes)) return BmpSize(bytes);
   return {};
+}
+
+bool DecoderReadsPictureKind(std::string_view bytes) {
+  if (!ReadPictureSize(bytes).Valid()) return false;
+  if (IsPng(bytes)) return true;
+  if (IsJpeg(bytes)) {
+    const int components = JpegComponents(bytes);
+    return components == 1 || components == 3;
+  }
+  // BMP: uncompressed, or 32-bit bit fields, in the bit depths the decoder reads.
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const bool core = Le32(p + 14) == 12;  // the OS/2 header has no compression field
+  if (!core && bytes.size() < 14 + 40) return false;
+  const int bits = Le16(p + (core ? 24 : 28));
+  const std::uint32_t compression = core ? 0 : Le32(p + 30);
+  const bool bits_read = bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+  return bits_read && (compression == 0 || (compression == 3 && bits == 32));
 }
 
 bool DecodePictureInto(std::string_view bytes, const PixelTarget& target) {

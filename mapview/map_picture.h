@@ -22,6 +22,16 @@ struct PictureSize {
 // The largest side we accept from a map picture (the canvas's own limit).
 inline constexpr int kMaxPictureSide = 32767;
 
+// The size the map picture of a display scale (1..10) is made for: 1800 x 900 pixels times
+// the scale (5 x scale pixels a degree). The minimap's picture (scale 0) counts as scale 1.
+PictureSize MapPictureDesignSize(int scale);
+
+// Whether a picture whose header gives `size` may stand for the map of `scale`. Users may
+// bring their own pictures, so sizes near the design pass; more than twice the designed size
+// on either side is refused before anything is reserved for it (a damaged 837-byte JPEG can
+// claim 32767 x 32767, 4 GB of canvas).
+bool MapPictureSizeAccepted(PictureSize size, int scale);
+
 // ProgramPath("nasa/nasa_<scale>.*") as shown to the user.
 std::string MapPicturePattern(int scale);
 
@@ -35,6 +45,11 @@ std::string MapJpegPath(int scale);
 // The size a JPEG, PNG or BMP header gives; 0 x 0 for anything else, a damaged header or a
 // side beyond kMaxPictureSide.
 PictureSize ReadPictureSize(std::string_view bytes);
+
+// Whether the header names a kind of picture the decoders below read (PNG; JPEG of 1 or 3
+// components; uncompressed BMP). When such a picture does not decode it is damaged, and no
+// other reader may show it half grey.
+bool DecoderReadsPictureKind(std::string_view bytes);
 
 // Decodes a JPEG, PNG or BMP picture into 0xFFRRGGBB words (bytes B, G, R, A in memory).
 // `target` is called once with the picture's size and returns where row 0 goes and the row

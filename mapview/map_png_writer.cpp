@@ -15,7 +15,6 @@
 #include <thread>
 #include <utility>
 
-#include "mapview/png_writer.h"
 #include "platform/cpu_cores.h"
 #include "platform/file_io.h"
 #include "platform/png_bands.h"

@@ -19,10 +19,6 @@ struct PixelView {
 inline constexpr int kPngFastLevel = 1;
 inline constexpr int kPngDefaultLevel = 6;
 
-// Whether a picture may replace the file at `path`: a file the user made read-only stays as
-// it is, although a rename could replace it. A missing file may be written.
-bool MayReplaceFile(const std::string& path);
-
 // False when the pixels are empty, the folder cannot take a new file, the existing file is
 // read-only, or writing fails; the old file is then left as it was.
 bool WritePngFile(const std::string& path, const PixelView& pixels, int compression_level);

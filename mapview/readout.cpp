@@ -27,7 +27,8 @@ std::string PositionReadout(int x, int y, int width, int height) {
     const double per_degree = width / 360.0;
     if (IsGreater(x - width * 180.0 / 360.0, 0)) {
       lon = RoundHalfAway(360.0 - x / per_degree, 2) + 0.0;
-      lon_text = IsZero(lon) ? TwoDecimals(0) : "-" + TwoDecimals(lon);
+      // Appended, not "-" + text: g++ 12 at -O3 warns falsely (-Wrestrict) on that form.
+      lon_text = IsZero(lon) ? TwoDecimals(0) : std::string("-").append(TwoDecimals(lon));
     } else {
       lon = RoundHalfAway(x / per_degree, 2) + 0.0;
       lon_text = TwoDecimals(lon);

@@ -77,7 +77,9 @@ bool WriteViewModeSettings(const std::string& ini_file, const ViewModeSettings& 
   ok &= IniWrite(ini_file, "VKSRMode", "AllPoint", OnOff(s.marks_at_00z_only));
   ok &= IniWrite(ini_file, "VKSRMode", "When", std::to_string(s.width_threshold));
   // Stored in double quotes; the profile read strips them again.
-  ok &= IniWrite(ini_file, "VKSRMode", "Result", "\"" + EncodeVksrResult(DecodeVksrResult(s.result)) + "\"");
+  // Appended, not "\"" + text: g++ 12 at -O3 warns falsely (-Wrestrict) on that form.
+  ok &= IniWrite(ini_file, "VKSRMode", "Result",
+                 std::string("\"").append(EncodeVksrResult(DecodeVksrResult(s.result))).append("\""));
   ok &= IniWrite(ini_file, "GenMode", "AutoSave", OnOff(s.auto_save));
   ok &= IniWrite(ini_file, "GenMode", "AutoDraw", OnOff(s.auto_draw));
   return ok;

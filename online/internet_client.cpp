@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cctype>
 #include <ctime>
 #include <mutex>
@@ -155,8 +156,10 @@ bool AllDigits(std::string_view text) {
   return true;
 }
 
+// At most 9 digits are read, so a long run of digits from a server never overflows an int.
 int Digits(std::string_view text, std::size_t pos, std::size_t count) {
   int value = 0;
+  count = std::min<std::size_t>(count, 9);
   for (std::size_t i = pos; i < pos + count && i < text.size(); ++i) value = value * 10 + (text[i] - '0');
   return value;
 }
@@ -366,8 +369,9 @@ std::optional<FtpEntry> ParseListLine(std::string_view line, int current_year, i
   FtpEntry entry;
   // DOS form: "09-15-23  06:00AM  <DIR>  name" or with a size in place of <DIR>.
   const std::string_view d = words[0];
-  if (d.size() >= 8 && d[2] == '-' && d[5] == '-' && AllDigits(d.substr(0, 2)) && AllDigits(d.substr(3, 2)) &&
-      AllDigits(d.substr(6))) {
+  // The year has two or four digits.
+  if ((d.size() == 8 || d.size() == 10) && d[2] == '-' && d[5] == '-' && AllDigits(d.substr(0, 2)) &&
+      AllDigits(d.substr(3, 2)) && AllDigits(d.substr(6))) {
     entry.month = Digits(d, 0, 2);
     entry.day = Digits(d, 3, 2);
     entry.year = Digits(d, 6, d.size() - 6);

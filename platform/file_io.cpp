@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -63,7 +64,9 @@ std::string FolderOf(const std::string& path) {
 }  // namespace
 
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t max_bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without blocking: a FIFO or device named like a track or settings file would
+  // otherwise hold the caller in open() until someone writes to it. Only a regular file is read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return std::nullopt;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -97,6 +100,31 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t ma
   return data;
 }
 
+std::optional<std::string> ReadFileHead(const std::string& path, std::size_t count) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string head(count, '\0');
+  std::size_t got = 0;
+  while (got < count) {
+    const ssize_t n = ::read(fd, head.data() + got, count - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  head.resize(got);
+  return head;
+}
+
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, bool sync) {
   return WriteFileAtomicStreamed(
       path, [bytes](const ByteWriter& write) { return write(bytes); }, sync);
@@ -106,7 +134,7 @@ bool WriteFileAtomicStreamed(const std::string& path, const std::function<bool(c
                              bool sync) {
   if (path.empty() || path.back() == '/') return false;
   const std::string folder = FolderOf(path);
-  std::string tmpl = folder + "/.vt-XXXXXX";
+  std::string tmpl = folder + "/" + std::string(kAtomicTempPrefix) + std::to_string(::getpid()) + "-XXXXXX";
   const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
   if (fd < 0) return false;
   // An existing file keeps its permissions; a new one gets what a plain file would get
@@ -164,6 +192,12 @@ bool MakeDirectoryPath(std::string_view path) {
   return FolderExists(normal);
 }
 
+bool MayReplaceFile(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return errno == ENOENT;
+  return ::access(path.c_str(), W_OK) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
+
 bool FileExists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -183,33 +217,26 @@ bool RemoveFile(const std::string& path) {
 namespace {
 std::mutex g_temp_mutex;
 std::string g_temp_folder;
-pid_t g_temp_owner = 0;
+std::atomic<pid_t> g_temp_owner{0};  // read without the lock: a forked child must not wait for it
+bool g_temp_removed = false;
 
 std::vector<void (*)()>& TempFolderWaits() {
   static auto* waits = new std::vector<void (*)()>();  // outlives the exit handlers
   return *waits;
 }
 
-void RemoveTempFolder() {
-  // A forked child that exits normally runs the same exit handlers: only the process that
-  // made the folder removes it.
-  if (::getpid() != g_temp_owner) return;
-  std::vector<void (*)()> waits;
-  {
-    std::lock_guard lock(g_temp_mutex);
-    waits = TempFolderWaits();
-  }
-  for (void (*wait)() : waits) wait();
-  std::error_code ec;
-  if (!g_temp_folder.empty()) std::filesystem::remove_all(g_temp_folder, ec);
-}
+void RemoveTempFolder() { RemovePrivateTempFolder(); }
 }  // namespace
+
+std::string TempRoot() {
+  const char* base = std::getenv("TMPDIR");
+  return base && *base ? std::string(base) : std::string("/tmp");
+}
 
 const std::string& PrivateTempFolder() {
   std::lock_guard lock(g_temp_mutex);
   if (g_temp_folder.empty()) {
-    const char* base = std::getenv("TMPDIR");
-    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/vantorel-XXXXXX";
+    std::string tmpl = TempRoot() + "/" + std::string(kPrivateTempPrefix) + std::to_string(::getpid()) + "-XXXXXX";
     if (::mkdtemp(tmpl.data()) != nullptr) {
       g_temp_folder = tmpl;
       g_temp_owner = ::getpid();
@@ -223,6 +250,25 @@ void WaitBeforeTempFolderRemoval(void (*wait)()) {
   std::lock_guard lock(g_temp_mutex);
   std::vector<void (*)()>& waits = TempFolderWaits();
   if (wait != nullptr && std::find(waits.begin(), waits.end(), wait) == waits.end()) waits.push_back(wait);
+}
+
+void RemovePrivateTempFolder() {
+  // A forked child that exits normally runs the same exit handlers: only the process that
+  // made the folder removes it (and a child never takes the lock a parent's thread may hold).
+  if (::getpid() != g_temp_owner.load()) return;
+  std::vector<void (*)()> waits;
+  {
+    std::lock_guard lock(g_temp_mutex);
+    if (g_temp_folder.empty() || g_temp_removed) return;
+    waits = TempFolderWaits();
+  }
+  // Work still writing into the folder ends first; it may take the lock itself.
+  for (void (*wait)() : waits) wait();
+  std::lock_guard lock(g_temp_mutex);
+  if (g_temp_folder.empty() || g_temp_removed) return;
+  std::error_code ec;
+  std::filesystem::remove_all(g_temp_folder, ec);
+  g_temp_removed = true;
 }
 
 std::string MakePrivateTempFile(std::string_view suffix) {

@@ -121,6 +121,18 @@ std::string_view FirstLineOf(std::string_view value) {
   return stop == std::string_view::npos ? value : value.substr(0, stop);
 }
 
+// A value is written as it reads back: capped like a read, and a quoted value with its
+// quotes outside the cap, so a damaged storm name cannot grow the file without bound.
+std::string CapWrittenValue(std::string_view value) {
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+    std::string quoted = "\"";
+    quoted.append(CutToUtf8Boundary(value.substr(1, value.size() - 2), kIniValueCap));
+    quoted.push_back('"');
+    return quoted;
+  }
+  return std::string(CutToUtf8Boundary(value, kIniValueCap));
+}
+
 // A name that would not read back as itself (empty, or a line that parses as something else).
 bool ValidName(std::string_view name, std::string_view forbidden) {
   const std::string_view trimmed = TrimBlanks(name);
@@ -187,7 +199,7 @@ bool IniWrite(const std::string& file, std::string_view section, std::string_vie
     return Replace(file, out);
   }
 
-  const std::string_view new_value = FirstLineOf(*value);
+  const std::string new_value = CapWrittenValue(FirstLineOf(*value));
   std::string out;
   out.reserve(text.size() + key.size() + new_value.size() + section.size() + 8);
   if (index != kNoLine) {

@@ -19,6 +19,7 @@ std::string IniRead(const std::string& file, std::string_view section, std::stri
                     std::string_view default_value);
 
 // Writes [section] key=value; a new key is appended to its section, a new section to the file.
+// The value is capped as a read caps it (a quoted value inside its quotes).
 // With no value (nullopt) the key is deleted. Returns false when the file could not be written.
 bool IniWrite(const std::string& file, std::string_view section, std::string_view key,
               std::optional<std::string_view> value);

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/file_io.h"
+
 namespace vantorel {
 
 namespace {
@@ -13,6 +15,8 @@ std::atomic<RuntimeErrorHandler> g_handler{nullptr};
 void PrintRuntimeErrorAndExit(int code, const std::string& text) {
   std::fprintf(stderr, "%d - %s\n", code, text.c_str());
   std::fflush(stderr);
+  // Nothing is saved, but the private temporary folder does not outlive the program.
+  RemovePrivateTempFolder();
   std::_Exit(255);
 }
 

@@ -7,9 +7,12 @@
 #include "app/startup.h"
 #include "app/ui/runtime_error_alert.h"
 #include "app/ui/start_window.h"
+#include "app/ui/termination_signals.h"
 #include "gdiplus/gdip_globals.h"
 #include "gdiplus/gdip_session.h"
 #include "platform/font_setup.h"
+#include "platform/program_folder.h"
+#include "platform/temp_leftovers.h"
 #include "platform/ui/qt_services.h"
 #include "platform/ui/qt_translations.h"
 
@@ -48,6 +51,9 @@ int ProgramMain(int argc, char** argv) {
   SetServices(&services);
   g_services = &services;
   InstallPlainRuntimeErrorHandler();
+  // What killed or crashed runs of this user left behind, other running instances' excepted.
+  RemoveLeftoverTemporaries(ProgramFolder());
+  InstallTerminationSignals(&app);
 
   SetDrawingObjectsRelease(&ReleaseGlobalDrawingObjects);
   InitGlobals();

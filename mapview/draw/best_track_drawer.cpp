@@ -14,6 +14,7 @@
 #include "mapview/track_follow.h"
 #include "mapview/view_mode_settings.h"
 #include "platform/file_io.h"
+#include "platform/ini_profile.h"
 #include "platform/program_folder.h"
 #include "platform/run_guard.h"
 #include "platform/services.h"
@@ -107,8 +108,10 @@ void DrawBestTrack(MapViewHost& host, TrackAntiAliasedLayer& layer, const std::s
   TrackReader reader(width, height);
   for (std::string_view line : SplitTrackLines(text)) {
     std::optional<TrackFix> read = reader.ReadLine(line);
-    g.current_storm_id = reader.storm_id();
-    g.current_storm_name = reader.storm_name();
+    // Kept as a restart reads them back from "Settings.ini": a damaged file's 20 MB name
+    // would otherwise be laid out whole in the storm label.
+    g.current_storm_id.assign(CutToUtf8Boundary(reader.storm_id(), kIniValueCap));
+    g.current_storm_name.assign(CutToUtf8Boundary(reader.storm_name(), kIniValueCap));
     if (!read) continue;
     const TrackFix& fix = *read;
     const float x = fix.x;

@@ -1,14 +1,11 @@
 #include "mapview/draw/gdip_anti_aliased_layer.h"
 
-#include <unistd.h>
-
 #include <cstdint>
 
 #include "gdiplus/gdip_globals.h"
 #include "gdiplus/gdip_session.h"
 #include "mapview/canvas.h"
 #include "mapview/draw/map_surface.h"
-#include "mapview/png_writer.h"
 #include "platform/file_io.h"
 #include "state/globals.h"
 

@@ -207,25 +207,35 @@ bool MapArea::ApplyZoom() {
   PictureSize size;
   if (path) bytes = ReadWholeFile(*path, kMaxPictureFileBytes);
   if (bytes) size = ReadPictureSize(*bytes);
-  if (!size.Valid()) {
+  const auto fail = [&] {
     ShowMessage(ZoomMissingText(scale, MapPicturePattern(scale)), ZoomMissingCaption(), MsgButtons::Ok, MsgIcon::Error);
     g.display_scale = g.applied_display_scale;
     return false;
-  }
+  };
+  // A header far beyond the scale's size is refused before the canvas takes that size.
+  if (!MapPictureSizeAccepted(size, scale)) return fail();
   // A new scale starts from a bare map: nothing drawn at the old one survives. Cleared first,
   // so removing the old picture costs no pass over the drawing.
   画板1->Clear();
   画板1->SetBackgroundPicture({});
   MoveCanvas(0, 0);
   画板1->Resize(size.width, size.height);
+  bool shown = true;
   if (options.show_map && g.terrain_drawing_mode == 1) {
-    PaintPictureIntoCanvas(*bytes);
+    shown = PaintPictureIntoCanvas(*bytes);
   } else if (options.show_map) {
-    画板1->SetBackgroundPicture(*bytes);
+    shown = 画板1->SetBackgroundPicture(*bytes);
   } else {
     画板1->Clear();
   }
   bytes.reset();
+  if (!shown) {
+    // Damaged part-way: no half-grey map. The scale still applied is shown again.
+    画板1->SetBackgroundPicture({});
+    fail();
+    if (g.applied_display_scale >= 1 && g.applied_display_scale != scale) ApplyZoom();
+    return false;
+  }
   单选框1->setChecked(false);
   options.display_scale = scale;
   单选框1->setText(QString::fromStdString(ZoomCaption(scale)));
@@ -252,7 +262,9 @@ void MapArea::StepScale(int delta) {
 void MapArea::RepaintBaseMap() {
   画板1->Clear();
   if (Globals().terrain_drawing_mode == 1 && AppOptions().show_map) {
-    if (const auto bytes = ReadWholeFile(MapJpegPath(Globals().display_scale), kMaxPictureFileBytes)) {
+    const auto bytes = ReadWholeFile(MapJpegPath(Globals().display_scale), kMaxPictureFileBytes);
+    // A picture far beyond the scale's size counts as missing.
+    if (bytes && MapPictureSizeAccepted(ReadPictureSize(*bytes), Globals().display_scale)) {
       PaintPictureIntoCanvas(*bytes);
     }
   }
@@ -265,7 +277,9 @@ void MapArea::RepaintBaseMap() {
 void MapArea::ApplyShowMap() {
   std::string bytes;
   if (AppOptions().show_map) {
-    if (auto read = ReadWholeFile(MapJpegPath(Globals().display_scale), kMaxPictureFileBytes)) bytes = std::move(*read);
+    auto read = ReadWholeFile(MapJpegPath(Globals().display_scale), kMaxPictureFileBytes);
+    // A picture far beyond the scale's size counts as missing.
+    if (read && MapPictureSizeAccepted(ReadPictureSize(*read), Globals().display_scale)) bytes = std::move(*read);
   }
   画板1->SetBackgroundPicture(bytes);
   if (AppOptions().auto_mark) DrawLineSet(*画板1);

@@ -8,6 +8,7 @@
 #include "mapview/ui/map_area.h"
 #include "mapview/ui/menu_style.h"
 #include "mapview/ui/qt_canvas.h"
+#include "platform/file_io.h"
 #include "state/globals.h"
 
 namespace vantorel {
@@ -15,6 +16,8 @@ namespace vantorel {
 namespace {
 constexpr int kMinimapWidth = 360;  // one pixel a degree
 constexpr int kMinimapHeight = 180;
+// The world picture is small (about 30 KB); a user's own stays well below this.
+constexpr std::size_t kMaxWorldPictureBytes = std::size_t{64} << 20;
 }  // namespace
 
 MinimapWindow::MinimapWindow(MapArea* area) : QWidget(nullptr, Qt::Tool), area_(area) {
@@ -56,8 +59,11 @@ MinimapWindow::MinimapWindow(MapArea* area) : QWidget(nullptr, Qt::Tool), area_(
   画板2->installEventFilter(this);
   画板2->SetPenColour(0x0000FF);  // the view rectangle in red
   画板2->SetPenWidth(1);
-  // The world picture becomes the background once; a missing nasa_0.jpg leaves it blank.
-  if (const int picture = 画板2->LoadPictureFile(MapJpegPath(0))) {
+  // The world picture becomes the background once; a missing nasa_0.jpg, or one whose header
+  // claims far more than the scale-1 map, leaves it blank.
+  const auto world = ReadWholeFile(MapJpegPath(0), kMaxWorldPictureBytes);
+  const bool usable = world && MapPictureSizeAccepted(ReadPictureSize(*world), 0);
+  if (const int picture = usable ? 画板2->LoadPictureBytes(*world) : 0) {
     画板2->DrawPicture(picture, 0, 0, kMinimapWidth, kMinimapHeight);
     画板2->SetBackgroundPicture(画板2->Snapshot());
     画板2->FreePicture(picture);

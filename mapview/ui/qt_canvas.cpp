@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "mapview/bmp_image.h"
+#include "mapview/canvas_guard.h"
 #include "platform/file_io.h"
 #include "platform/large_memory.h"
 
@@ -52,6 +53,8 @@ QImage DecodeToQImage(std::string_view bytes) {
     });
     if (ok) return direct;
   }
+  // A kind our decoders read but could not decode is damaged: Qt's readers would fill it grey.
+  if (DecoderReadsPictureKind(bytes)) return {};
   QImage image = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
   if (image.isNull()) return {};
   if (image.hasAlphaChannel()) return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -322,8 +325,11 @@ void QtCanvas::SetPixel(int x, int y, std::uint32_t colour) {
   update(QRect(x, y, 1, 1).translated(-shown_offset_));
 }
 
+// Every drawing command passes the canvas guard (mapview/canvas_guard.h) before it is drawn:
+// damaged coordinates are cut to the canvas's reach or the command is skipped.
+
 void QtCanvas::Line(int x1, int y1, int x2, int y2) {
-  if (image_.isNull()) return;
+  if (image_.isNull() || !GuardLine(image_.width(), image_.height(), x1, y1, x2, y2)) return;
   FillBlank();
   {
     QPainter painter(&image_);
@@ -334,7 +340,10 @@ void QtCanvas::Line(int x1, int y1, int x2, int y2) {
 }
 
 void QtCanvas::Ellipse(int left, int top, int right, int bottom) {
-  if (image_.isNull()) return;
+  if (image_.isNull() ||
+      !GuardBox(image_.width(), image_.height(), pen_width_, left, top, right, bottom, &left, &top, &right, &bottom)) {
+    return;
+  }
   FillBlank();
   const QRect box = ShapeBox(left, top, right, bottom);
   {
@@ -346,7 +355,10 @@ void QtCanvas::Ellipse(int left, int top, int right, int bottom) {
 }
 
 void QtCanvas::Rectangle(int left, int top, int right, int bottom) {
-  if (image_.isNull()) return;
+  if (image_.isNull() ||
+      !GuardBox(image_.width(), image_.height(), pen_width_, left, top, right, bottom, &left, &top, &right, &bottom)) {
+    return;
+  }
   FillBlank();
   const QRect box = ShapeBox(left, top, right, bottom);
   {
@@ -359,10 +371,12 @@ void QtCanvas::Rectangle(int left, int top, int right, int bottom) {
 
 void QtCanvas::Polygon(std::span<const CanvasPoint> points) {
   if (image_.isNull() || points.empty()) return;
+  std::vector<CanvasPoint> guarded(points.begin(), points.end());
+  if (!GuardPolygon(image_.width(), image_.height(), pen_width_, guarded)) return;
   FillBlank();
   QPolygon polygon;
-  polygon.reserve(static_cast<qsizetype>(points.size()));
-  for (const CanvasPoint& p : points) polygon << QPoint(p.x, p.y);
+  polygon.reserve(static_cast<qsizetype>(guarded.size()));
+  for (const CanvasPoint& p : guarded) polygon << QPoint(p.x, p.y);
   {
     QPainter painter(&image_);
     SetUpPainter(painter, true, true);
@@ -372,7 +386,10 @@ void QtCanvas::Polygon(std::span<const CanvasPoint> points) {
 }
 
 void QtCanvas::Arc(int left, int top, int right, int bottom, int x_start, int y_start, int x_end, int y_end) {
-  if (image_.isNull()) return;
+  if (image_.isNull() ||
+      !GuardBox(image_.width(), image_.height(), pen_width_, left, top, right, bottom, &left, &top, &right, &bottom)) {
+    return;
+  }
   FillBlank();
   const QRect box = ShapeBox(left, top, right, bottom);
   const double cx = (left + right) / 2.0, cy = (top + bottom) / 2.0;
@@ -397,9 +414,14 @@ void QtCanvas::Arc(int left, int top, int right, int bottom, int x_start, int y_
 
 void QtCanvas::WriteText(int x, int y, std::string_view text) {
   if (image_.isNull() || text.empty()) return;
-  FillBlank();
   const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   const QFont font = CurrentFont();
+  const QFontMetrics metrics(font);
+  if (!TextReachesCanvas(image_.width(), image_.height(), x, y, x < 0 ? metrics.horizontalAdvance(s) : 1,
+                         metrics.height())) {
+    return;
+  }
+  FillBlank();
   QRect drawn;
   {
     QPainter painter(&image_);
@@ -420,7 +442,8 @@ void QtCanvas::SetTextPosition(int x, int y) {
 
 void QtCanvas::WriteLine(std::string_view text) {
   WriteText(text_x_, text_y_, text);
-  text_y_ += QFontMetrics(CurrentFont()).height();
+  text_y_ = static_cast<int>(
+      std::min<std::int64_t>(std::int64_t{text_y_} + QFontMetrics(CurrentFont()).height(), kMaxCanvasSide * 4));
 }
 
 int QtCanvas::LoadPictureFile(const std::string& path) {
@@ -439,13 +462,18 @@ int QtCanvas::LoadPictureBytes(std::string_view bytes) {
 void QtCanvas::DrawPicture(int handle, int x, int y, int width, int height) {
   auto it = pictures_.find(handle);
   if (it == pictures_.end() || image_.isNull() || width <= 0 || height <= 0) return;
+  int left = 0, top = 0, right = 0, bottom = 0;
+  if (!GuardBox(image_.width(), image_.height(), 0, x, y, std::int64_t{x} + width, std::int64_t{y} + height, &left,
+                &top, &right, &bottom)) {
+    return;
+  }
   FillBlank();
-  const QRect target(x, y, width, height);
+  // Scaled to its whole box, even where the box reaches far off the canvas.
   {
     QPainter painter(&image_);
-    painter.drawImage(target, it->second);
+    painter.drawImage(QRectF(x, y, width, height), it->second);
   }
-  Changed(target);
+  Changed(QRect(QPoint(left, top), QPoint(right, bottom)));
 }
 
 int QtCanvas::PictureWidth(int handle) const {
@@ -465,11 +493,11 @@ void QtCanvas::CopyArea(Canvas& source, int x, int y, int width, int height, int
   if (!from.data || image_.isNull()) return;
   FillBlank();
   // Clip to the source surface, then to this one.
-  QRect src = QRect(x, y, width, height).intersected(QRect(0, 0, from.width, from.height));
-  QPoint dst(target_x + (src.x() - x), target_y + (src.y() - y));
-  QRect dst_rect = QRect(dst, src.size()).intersected(image_.rect());
-  if (dst_rect.isEmpty()) return;
-  src = QRect(src.topLeft() + (dst_rect.topLeft() - dst), dst_rect.size());
+  const auto plan =
+      ClipCopy(x, y, width, height, target_x, target_y, from.width, from.height, image_.width(), image_.height());
+  if (!plan) return;
+  const QRect src(plan->source_x, plan->source_y, plan->width, plan->height);
+  const QRect dst_rect(plan->target_x, plan->target_y, plan->width, plan->height);
   // Rows go through a buffer, so a copy within this canvas may overlap.
   std::vector<std::uint32_t> rows(static_cast<std::size_t>(src.width()) * static_cast<std::size_t>(src.height()));
   for (int r = 0; r < src.height(); ++r) {

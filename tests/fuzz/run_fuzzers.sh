@@ -20,6 +20,12 @@ for bin in "$build"/tests/fuzz/fuzz_*; do
     echo "fuzz target $name failed; crashing inputs are in $work" >&2
     exit 1
   fi
+  # Every sanitizer report is fatal in these builds; a report in the log fails the run all the same.
+  if grep -qE 'runtime error:|ERROR: (Address|UndefinedBehavior|Memory)Sanitizer' "$work/log"; then
+    grep -E -A20 'runtime error:|ERROR: ' "$work/log" | head -40
+    echo "fuzz target $name reported a sanitizer error; the log is in $work" >&2
+    exit 1
+  fi
   grep -E '^(Done|#[0-9]+.*DONE)' "$work/log" | tail -1 || true
   rm -rf "$work"
 done

@@ -101,7 +101,11 @@ TEST_F(GdipDrawing, TextInLatinAndChinese) {
   GdipStringFormat format;
   ASSERT_TRUE(graphics_.MeasureString("台风", chinese, {0, 0, 200, 100}, format, bounds));
   EXPECT_GT(bounds.width, 30);
-  EXPECT_TRUE(graphics_.DrawString("", latin, black, {0, 0, 10, 10}, format) || GdipStatus != 0);
+  // An empty text draws nothing and succeeds.
+  const Pixels before = ReadAll(image_);
+  EXPECT_TRUE(graphics_.DrawString("", latin, black, {0, 0, 10, 10}, format));
+  EXPECT_EQ(GdipStatus, 0);
+  EXPECT_EQ(ReadAll(image_).CountDark(0, 0, 10, 10), before.CountDark(0, 0, 10, 10));
 }
 
 // Forecast tracks: dot style, then the array 3,3 (dash and gap in pen widths).
@@ -134,6 +138,32 @@ std::vector<int> Runs(const Pixels& p, int y) {
     }
   }
   return runs;
+}
+
+// GDI+ copies the brush a pen is given; libgdiplus keeps a pointer to it. The pen owns a
+// copy, so the brush can go (and its memory be reused) while the pen still draws with it.
+TEST_F(GdipDrawing, APenKeepsItsFillWhenTheBrushItWasGivenGoes) {
+  {
+    GdipSolidBrush red;
+    ASSERT_TRUE(red.Create(0xFFFF0000));
+    ASSERT_TRUE(pen_.SetBrushFill(red));
+  }
+  // A new brush of the same kind, likely in the memory the first one had.
+  GdipSolidBrush blue;
+  ASSERT_TRUE(blue.Create(0xFF0000FF));
+  ASSERT_TRUE(graphics_.DrawLine(pen_, 10, 20, 90, 20));
+  // A copy of the pen keeps its fill after the pen itself goes.
+  GdipPen copy;
+  ASSERT_TRUE(pen_.Clone(copy));
+  ASSERT_TRUE(pen_.SetBrushFill(blue));
+  pen_.Delete();
+  ASSERT_TRUE(graphics_.DrawLine(copy, 10, 60, 90, 60));
+  const Pixels p = ReadAll(image_);
+  EXPECT_EQ(p.At(50, 20), 0xFFFF0000u);
+  EXPECT_EQ(p.At(50, 60), 0xFFFF0000u);
+  GdipSolidBrush none;
+  EXPECT_FALSE(copy.SetBrushFill(none));  // an empty brush: the library's answer, the fill kept
+  EXPECT_EQ(GdipStatus, 2);
 }
 
 TEST(GdipPen, DashArrayThreeThreeScalesWithTheWidth) {

@@ -1,5 +1,7 @@
 // Saving and loading through the library's codecs, and moving pixels to and from a buffer.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -96,6 +98,38 @@ TEST(GdipImageFiles, FailuresLeaveStatusAndNoFile) {
   EXPECT_FALSE(FileExists(target));
   EXPECT_FALSE(image.SaveToFile(ScratchFolder() + "/no/such/folder/x.png", kGdipPngFormat));
   EXPECT_NE(GdipStatus, 0);
+}
+
+// The library answers a missing file and bytes that are no picture both with "out of
+// memory"; the layer gives the statuses and texts of the design instead.
+TEST(GdipImageFiles, MissingFilesAndNonPicturesGiveTheirOwnStatus) {
+  const std::string text_file = ScratchFolder() + "/notes.png";
+  ASSERT_TRUE(WriteFileAtomic(text_file, "these are notes, not a picture"));
+  const std::string fifo = ScratchFolder() + "/pipe.png";
+  ::unlink(fifo.c_str());
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string path;
+    int status;
+    const char* text;
+  } cases[] = {{ScratchFolder() + "/missing.png", 10, "未找到文件"},
+               {ScratchFolder(), 10, "未找到文件"},  // a folder
+               {fifo, 10, "未找到文件"},             // never waited on
+               {text_file, 13, "未知图像格式"}};
+  for (const Case& c : cases) {
+    GdipImage image;
+    Picture(image);  // what it held goes
+    EXPECT_FALSE(image.LoadFromFile(c.path)) << c.path;
+    EXPECT_EQ(GdipStatus, c.status) << c.path;
+    EXPECT_EQ(GdipStatusText(), c.text) << c.path;
+    EXPECT_TRUE(image.IsEmpty());
+  }
+  ::unlink(fifo.c_str());
+  GdipImage bytes;
+  EXPECT_FALSE(bytes.LoadFromBytes({'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'}));
+  EXPECT_EQ(GdipStatus, 13);
+  EXPECT_FALSE(bytes.LoadFromBytes({}));
+  EXPECT_EQ(GdipStatus, 13);
 }
 
 TEST(GdipImageBytes, SaveToBytesAndLoadFromBytes) {

@@ -161,6 +161,40 @@ TEST(GdipFont, WithoutAFamilyTheFontStaysEmptyAndTextFails) {
   EXPECT_EQ(GdipStatus, 2);
 }
 
+// fontconfig answers every name with a face; a family that is neither installed nor mapped
+// by the program's font configuration is refused, as GDI+ refuses it.
+TEST(GdipFont, OnlyInstalledOrConfiguredFamiliesMakeAFont) {
+  struct Case {
+    const char* name;
+    bool made;
+  } cases[] = {
+      {"DejaVu Sans", true},            // installed
+      {"dejavu  sans", true},           // as fontconfig compares: case and blanks do not count
+      {"WenQuanYi Micro Hei", true},    // installed
+      {"文泉驿微米黑", true},           // installed, under its other family name
+      {"Microsoft YaHei", true},        // mapped by the test's font configuration
+      {"Microsoft Yahei", true},        // the charts' spelling
+      {"Vantorel Lost Face", true},     // mapped to a font that is not installed
+      {"No Such Family Xyzzy", false},  // only fontconfig's generic fallback would answer
+      {"Arial Imaginary", false},      {"", false},
+  };
+  for (const Case& c : cases) {
+    GdipFont font;
+    ASSERT_TRUE(font.CreateByName("DejaVu Sans", 9.0f, 0, 2));  // what it held goes on a refusal
+    EXPECT_EQ(font.CreateByName(c.name, 12.0f, 0, 2), c.made) << c.name;
+    EXPECT_EQ(font.IsEmpty(), !c.made) << c.name;
+    if (!c.made) {
+      EXPECT_EQ(GdipStatus, 2) << c.name;  // the font creation's status, not the family lookup's
+    }
+  }
+  std::size_t before = LiveDrawingObjectCount();
+  GdipFontFamily family;
+  EXPECT_FALSE(family.CreateFromName("No Such Family Xyzzy"));
+  EXPECT_EQ(GdipStatus, 14);
+  EXPECT_TRUE(family.IsEmpty());
+  EXPECT_EQ(LiveDrawingObjectCount(), before);
+}
+
 TEST(GdipFont, FamilyQueriesAndNoFamilyLeftBehind) {
   std::size_t before = LiveDrawingObjectCount();
   GdipFont font;

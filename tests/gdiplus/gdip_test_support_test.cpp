@@ -18,6 +18,8 @@ class SessionEnvironment : public ::testing::Environment {
                              "  <include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n"
                              "  <alias binding=\"same\"><family>Microsoft YaHei</family>"
                              "<prefer><family>WenQuanYi Micro Hei</family></prefer></alias>\n"
+                             "  <alias><family>Vantorel Lost Face</family>"
+                             "<prefer><family>Font That Is Not Installed</family></prefer></alias>\n"
                              "</fontconfig>\n";
     setenv("FONTCONFIG_FILE", config.c_str(), 1);
     GdipSessionStartup();

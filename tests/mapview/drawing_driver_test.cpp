@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "drawing_test_support.h"
@@ -115,6 +117,16 @@ TEST_F(DrawingDriverTest, UnknownFileMessageUnlessInTheAutomaticCycle) {
   Globals().auto_update_slot = 3;
   Run({notes});
   EXPECT_EQ(services_.CountOf("message"), 0u);
+}
+
+TEST_F(DrawingDriverTest, AFifoNamedLikeATrackIsReadAsAnUnreadableFileNotWaitedOn) {
+  const std::string fifo = folder_.path() + "/x.dat";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string next = folder_.File("b.tcl", "@ TCL 1.1\r\n");
+  Run({fifo, next});
+  // Converted as empty text: a track file with its bare header, then the next file is drawn.
+  EXPECT_EQ(ReadWholeFile(ProgramPath("T2.tcl")), "@ TCL 1.1\r\n");
+  EXPECT_EQ(Count("best"), (std::vector<std::string>{"best T2.tcl 0", "best b.tcl 0"}));
 }
 
 TEST_F(DrawingDriverTest, ForecastRefusedInTheWikiProjectLookButTheNextTrackIsDrawn) {

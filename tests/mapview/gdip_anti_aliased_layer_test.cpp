@@ -4,6 +4,7 @@
 #include "mapview/draw/gdip_anti_aliased_layer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "mapview/draw/radii_drawer.h"
 #include "mapview/map_picture.h"
@@ -128,6 +129,19 @@ TEST_F(GdipAntiAliasedLayerTest, EmptyBitmapFailsWithAStatusText) {
   EXPECT_FALSE(layer_.SaveAndPaintBack(canvas(), true, &status));
   EXPECT_FALSE(status.empty());
   EXPECT_FALSE(FileExists(MapPngPath()));
+}
+
+TEST_F(GdipAntiAliasedLayerTest, AReadOnlyMapPngIsKeptForEveryUserAndTheFailureReported) {
+  ASSERT_TRUE(WriteFileAtomic(MapPngPath(), "kept by the user"));
+  ASSERT_EQ(::chmod(MapPngPath().c_str(), 0444), 0);  // root, whom access() lets write, too
+  layer_.Prepare(false, true);
+  layer_.DrawLine(kRed, 3.0f, false, 10.0f, 50.0f, 190.0f, 50.0f);
+  std::string status;
+  EXPECT_FALSE(layer_.SaveAndPaintBack(canvas(), true, &status));
+  EXPECT_FALSE(status.empty());
+  EXPECT_TRUE(Red(canvas().Pixel(100, 50)));  // still painted back
+  EXPECT_EQ(ReadWholeFile(MapPngPath()), "kept by the user");
+  ::chmod(MapPngPath().c_str(), 0644);
 }
 
 TEST_F(GdipAntiAliasedLayerTest, UnwritableTemporaryFileShowsTheFailureBoxAndKeepsMapPng) {

@@ -1,6 +1,6 @@
 // Map pictures decoded in strips: for every kind of picture the planner takes, the pixels are
 // exactly those of a decoding of the whole picture, every row written once; pictures it must
-// not cut are left to the whole decoding; a damaged one decodes as it would whole.
+// not cut are left to the whole decoding; a damaged one is judged as the whole decoding judges it.
 #include "mapview/jpeg_strips.h"
 
 // clang-format off
@@ -186,13 +186,17 @@ TEST(JpegStripsTest, PicturesThatCannotBeCutAreLeftWhole) {
   EXPECT_FALSE(PlanJpegStrips(good.substr(0, good.size() - 2), 4));
   EXPECT_FALSE(PlanJpegStrips(good.substr(0, good.size() / 2), 4));
   EXPECT_FALSE(PlanJpegStrips(good.substr(0, 300), 4));
-  // Whole decoding still reads what the planner passes over.
-  const auto decoded = DecodePicture(swapped);
-  ASSERT_TRUE(decoded);
-  EXPECT_TRUE(decoded->pixels == DecodeWhole(swapped));
+  // Whole decoding still reads what the planner passes over, and refuses what is damaged.
+  for (const JpegSpec& whole : {none, part_rows, progressive}) {
+    const std::string bytes = MakeJpeg(whole);
+    const auto decoded = DecodePicture(bytes);
+    ASSERT_TRUE(decoded);
+    EXPECT_TRUE(decoded->pixels == DecodeWhole(bytes));
+  }
+  EXPECT_FALSE(DecodePicture(swapped));
 }
 
-TEST(JpegStripsTest, ADamagedIntervalDecodesAsTheWholePictureWould) {
+TEST(JpegStripsTest, ADamagedIntervalIsJudgedByTheWholeDecoding) {
   const std::string good = MakeJpeg({320, 640, 3, 2, 2, 1});
   // Bytes taken out of the middle of an interval: its data runs into the next marker early.
   const auto plan = PlanJpegStrips(good, 4);
@@ -204,9 +208,8 @@ TEST(JpegStripsTest, ADamagedIntervalDecodesAsTheWholePictureWould) {
   bool ok = true;
   DecodeInStrips(damaged, *damaged_plan, &ok);
   EXPECT_FALSE(ok) << "a strip that meets damage says so";
-  const auto decoded = DecodePicture(damaged);
-  ASSERT_TRUE(decoded);
-  EXPECT_TRUE(decoded->pixels == DecodeWhole(damaged));
+  // Then the picture goes to the whole decoding, which refuses a damaged one.
+  EXPECT_FALSE(DecodePicture(damaged));
 }
 
 TEST(JpegStripsTest, TheBuildsMapPicturesRestartAtEveryRowOfMcus) {

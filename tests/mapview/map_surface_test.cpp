@@ -49,8 +49,7 @@ TEST_F(MapSurfaceTest, BackupThenRefreshGivesTheSamePixels) {
 TEST_F(MapSurfaceTest, ReadOnlyMapPngFailsAtStepTwo) {
   Paint(canvas_, 1);
   ASSERT_EQ(BackupMapView(false), 0);
-  chmod(MapPngPath().c_str(), 0444);
-  if (access(MapPngPath().c_str(), W_OK) == 0) GTEST_SKIP() << "running as root";
+  chmod(MapPngPath().c_str(), 0444);  // refused for every user, root too
   EXPECT_EQ(BackupMapView(true), 2);
   ASSERT_EQ(services_.CallsOf("message").size(), 1u);
   EXPECT_NE(services_.CallsOf("message")[0].text.find("(步骤2)"), std::string::npos);

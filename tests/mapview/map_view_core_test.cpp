@@ -1,6 +1,7 @@
 // Readout, panning arithmetic, overlay label texts and layout, Form.tfm, map pictures, PNG writer.
 #include <gtest/gtest.h>
 #include <jpeglib.h>
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -174,13 +175,15 @@ TEST_F(FormThemeTest, FileLengths) {
     for (int s = 0; s < 32; s += 8) full.push_back(static_cast<char>((static_cast<std::uint32_t>(v) >> s) & 0xFF));
   }
   full += "xy";
+  // A file far larger than 64 KiB is still read for its first 68 bytes.
+  const std::string huge = full + std::string(std::size_t{3} << 20, '\x7F');
   struct Case {
     std::size_t size;
     bool labels, menu;
-  } cases[] = {{0, false, false}, {23, false, false}, {24, true, false},
-               {67, true, false}, {68, true, true},   {70, true, true}};
+  } cases[] = {{0, false, false}, {23, false, false}, {24, true, false},   {67, true, false},
+               {68, true, true},  {70, true, true},   {65537, true, true}, {huge.size(), true, true}};
   for (const auto& c : cases) {
-    Put("Form.tfm", full.substr(0, c.size));
+    Put("Form.tfm", huge.substr(0, c.size));
     const FormTheme theme = ReadFormThemeFile();
     EXPECT_EQ(theme.labels.has_value(), c.labels) << c.size;
     EXPECT_EQ(theme.menu_style.has_value(), c.menu) << c.size;
@@ -261,6 +264,87 @@ TEST(MapPictureDecodeTest, RefusesHeadersWithoutSizeAndDamagedData) {
   EXPECT_FALSE(DecodePicture(huge));
 }
 
+// A copy of `jpeg` whose frame header claims width x height.
+std::string WithJpegSize(std::string jpeg, int width, int height) {
+  for (std::size_t i = 2; i + 9 <= jpeg.size();) {
+    const auto marker = static_cast<unsigned char>(jpeg[i + 1]);
+    const std::size_t length = (static_cast<std::size_t>(static_cast<unsigned char>(jpeg[i + 2])) << 8) |
+                               static_cast<unsigned char>(jpeg[i + 3]);
+    if (marker == 0xC0 || marker == 0xC2) {
+      jpeg[i + 5] = static_cast<char>(height >> 8);
+      jpeg[i + 6] = static_cast<char>(height & 0xFF);
+      jpeg[i + 7] = static_cast<char>(width >> 8);
+      jpeg[i + 8] = static_cast<char>(width & 0xFF);
+      return jpeg;
+    }
+    i += 2 + length;
+  }
+  ADD_FAILURE() << "no frame header";
+  return jpeg;
+}
+
+TEST(MapPictureDecodeTest, TheCallerSeesTheHeaderSizeBeforeTheDecoderReservesAnything) {
+  // A progressive JPEG's decoder reserves the whole picture's coefficients when it starts:
+  // a refused size must end the decode before that (32767 x 32767 would be 6 GB).
+  const std::string progressive =
+      ReadWholeFile(std::string(VANTOREL_SOURCE_DIR) + "/tests/fuzz/corpus/fuzz_map_picture/progressive.jpg").value();
+  for (const std::string& bytes :
+       {WithJpegSize(progressive, 32767, 32767), WithJpegSize(MakeJpeg(8, 8), 32767, 30000)}) {
+    int calls = 0;
+    PictureSize asked;
+    // What the process holds from the heap (0 under AddressSanitizer, whose heap mallinfo does not see).
+    const auto held = [] {
+      const struct mallinfo2 m = mallinfo2();
+      return m.arena + m.hblkhd;
+    };
+    const std::size_t before = held();
+    std::size_t reserved = 0;
+    const bool ok = DecodePictureInto(bytes, [&](int width, int height, int*) -> std::uint32_t* {
+      ++calls;
+      asked = {width, height};
+      reserved = held() - std::min(held(), before);
+      return nullptr;
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(asked.width, 32767);
+    EXPECT_LT(reserved, std::size_t{16} << 20);
+  }
+}
+
+TEST(MapPictureDecodeTest, APictureThatEndsEarlyOrIsCorruptIsNotDecoded) {
+  // libjpeg only warns and fills the missing rows grey; such a picture is damaged.
+  const std::string jpeg = MakeJpeg(320, 160);
+  for (const double keep : {0.3, 0.6, 0.9}) {
+    EXPECT_FALSE(DecodePicture(jpeg.substr(0, static_cast<std::size_t>(static_cast<double>(jpeg.size()) * keep))))
+        << keep;
+  }
+  std::string corrupt = jpeg;
+  for (std::size_t i = corrupt.size() / 2; i < corrupt.size() / 2 + 64; ++i) corrupt[i] = '\xFF';
+  EXPECT_FALSE(DecodePicture(corrupt));
+  EXPECT_TRUE(DecodePicture(jpeg));
+}
+
+// Inputs that once made the picture fuzz target fail are replayed here.
+TEST(MapPictureDecodeTest, KeptFuzzCrashersDecodeWithinTheirTarget) {
+  int replayed = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(VANTOREL_FIXTURE_DIR) + "/crashers/fuzz_map_picture")) {
+    if (!entry.is_regular_file() || entry.path().filename() == "README") continue;
+    SCOPED_TRACE(entry.path().string());
+    const std::string bytes = ReadWholeFile(entry.path().string()).value();
+    std::vector<std::uint32_t> pixels;
+    DecodePictureInto(bytes, [&](int width, int height, int* stride) -> std::uint32_t* {
+      if (std::int64_t{width} * height > (std::int64_t{1} << 20)) return nullptr;
+      pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+      *stride = width;
+      return pixels.data();
+    });
+    ++replayed;
+  }
+  EXPECT_GE(replayed, 1);
+}
+
 class PngWriterTest : public TempProgramFolderTest {};
 
 TEST_F(PngWriterTest, RoundTripAndReadOnlyTarget) {
@@ -274,10 +358,9 @@ TEST_F(PngWriterTest, RoundTripAndReadOnlyTarget) {
   ASSERT_TRUE(back);
   EXPECT_EQ(back->width, 30);
   EXPECT_EQ(back->pixels, pixels);
-  chmod(path.c_str(), 0444);
-  if (access(path.c_str(), W_OK) != 0) {  // not as root
-    EXPECT_FALSE(WritePngFile(path, {pixels.data(), 30, 30, 10}, kPngFastLevel));
-  }
+  chmod(path.c_str(), 0444);  // refused for every user, root too
+  EXPECT_FALSE(WritePngFile(path, {pixels.data(), 30, 30, 10}, kPngFastLevel));
+  EXPECT_EQ(ReadWholeFile(path), bytes);
   chmod(path.c_str(), 0644);
   EXPECT_FALSE(WritePngFile(path, {nullptr, 0, 0, 0}, kPngFastLevel));
   EXPECT_FALSE(WritePngFile(Path("missing/Map.png"), {pixels.data(), 30, 30, 10}, kPngFastLevel));

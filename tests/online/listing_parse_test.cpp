@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <tuple>
 
 #include "online/internet_client.h"
 #include "online/remote_download.h"
 #include "online/remote_listing.h"
+#include "platform/file_io.h"
 #include "platform/scripted_services.h"
 #include "state/globals.h"
 
@@ -254,6 +257,35 @@ TEST(FtpListingLines, MlsdAndListForms) {
   EXPECT_EQ(e->hour, 0);
   EXPECT_FALSE(ParseListLine("total 12", 2026, 12));
   EXPECT_FALSE(ParseListLine("", 2026, 12));
+}
+
+TEST(FtpListingLines, LongDigitRunsNeitherOverflowNorPassAsDates) {
+  // A DOS year has two or four digits; longer runs are no date at all.
+  EXPECT_FALSE(ParseListLine("09-15-20231234567  06:00AM  <DIR>  name", 2026, 12));
+  EXPECT_FALSE(ParseListLine("09-15-202  06:00AM  <DIR>  name", 2026, 12));
+  // A modify fact longer than 14 digits reads only its first 14.
+  const auto e = ParseMlsdLine("type=file;modify=2023091506000099999999999; bwp012023.dat");
+  ASSERT_TRUE(e);
+  EXPECT_EQ(std::tie(e->year, e->second), std::make_tuple(2023, 0));
+}
+
+// Inputs that once made the listing fuzz target fail are replayed here.
+TEST(FtpListingLines, KeptFuzzCrashersParse) {
+  const std::string folder = std::string(VANTOREL_FIXTURE_DIR) + "/crashers/fuzz_listing_pages";
+  int replayed = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (!entry.is_regular_file() || entry.path().filename() == "README") continue;
+    SCOPED_TRACE(entry.path().string());
+    const auto text = ReadWholeFile(entry.path().string());
+    ASSERT_TRUE(text);
+    for (const std::string& item : ParseDirectoryPage(*text)) EXPECT_TRUE(IsSafeBdeckFileName(item.substr(0, 13)));
+    for (const std::string& item : ParseMirrorPage(*text)) EXPECT_TRUE(IsSafeBdeckFileName(item.substr(0, 13)));
+    (void)ParseMlsdLine(*text);
+    (void)ParseListLine(*text, 2024, 6);
+    (void)SplitFtpAddress(*text);
+    ++replayed;
+  }
+  EXPECT_GE(replayed, 1);
 }
 
 TEST(NoContentMessage, ShownWithTheSourceExceptInTheAutomaticCycle) {

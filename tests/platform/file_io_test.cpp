@@ -1,8 +1,13 @@
 #include "platform/file_io.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
+#include <future>
 
 #include "platform/program_folder.h"
 
@@ -98,6 +103,58 @@ TEST_F(FileIo, ReadWholeFileBoundsAndRefuses) {
   EXPECT_EQ(ReadWholeFile(path, 4), std::nullopt);
   EXPECT_EQ(ReadWholeFile(root_), std::nullopt);
   EXPECT_EQ(ReadWholeFile(root_ + "/none"), std::nullopt);
+}
+
+// A read that blocks would hang the test: it runs aside, and a writer frees it after a while.
+std::optional<std::string> ReadAside(const std::string& path, bool* waited) {
+  auto read = std::async(std::launch::async, [path] { return ReadWholeFile(path); });
+  *waited = read.wait_for(std::chrono::seconds(10)) != std::future_status::ready;
+  if (*waited) {
+    const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (writer >= 0) ::close(writer);
+  }
+  return read.get();
+}
+
+TEST_F(FileIo, ReadFileHeadReadsOnlyTheStartOfRegularFiles) {
+  const std::string path = root_ + "/Form.tfm";
+  ASSERT_TRUE(WriteFileAtomic(path, std::string(100000, 'x') + "end"));
+  EXPECT_EQ(ReadFileHead(path, 68), std::string(68, 'x'));
+  EXPECT_EQ(ReadFileHead(path, 0), "");
+  ASSERT_TRUE(WriteFileAtomic(path, "short"));
+  EXPECT_EQ(ReadFileHead(path, 68), "short");
+  EXPECT_EQ(ReadFileHead(root_, 68), std::nullopt);
+  EXPECT_EQ(ReadFileHead(root_ + "/none", 68), std::nullopt);
+  const std::string fifo = root_ + "/fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(ReadFileHead(fifo, 68), std::nullopt);  // not waited on
+}
+
+TEST_F(FileIo, SpecialFilesAreRefusedWithoutWaiting) {
+  const std::string fifo = root_ + "/x.dat";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  bool waited = false;
+  EXPECT_EQ(ReadAside(fifo, &waited), std::nullopt);
+  EXPECT_FALSE(waited);
+  EXPECT_FALSE(FileExists(fifo));
+  EXPECT_EQ(ReadAside("/dev/null", &waited), std::nullopt);  // a device
+  EXPECT_FALSE(waited);
+}
+
+TEST_F(FileIo, AFileWithoutWriteBitsIsNotReplaceableForAnyUser) {
+  const std::string path = root_ + "/Map.png";
+  EXPECT_TRUE(MayReplaceFile(path));  // missing
+  ASSERT_TRUE(WriteFileAtomic(path, "x"));
+  struct Case {
+    mode_t mode;
+    bool replaceable;
+  } cases[] = {{0644, true}, {0600, true}, {0464, true}, {0444, false}, {0400, false}, {0000, false}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+    EXPECT_EQ(MayReplaceFile(path), c.replaceable) << std::oct << c.mode;
+  }
+  ::chmod(path.c_str(), 0644);
+  EXPECT_TRUE(MayReplaceFile(root_ + "/missing/Map.png"));  // nothing to keep; the write itself fails
 }
 
 TEST_F(FileIo, MakeDirectoryPathCreatesEveryLevel) {

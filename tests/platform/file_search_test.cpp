@@ -101,7 +101,7 @@ TEST_F(FileSearch, RefusesFolderTexts) {
 }
 
 TEST_F(FileSearch, CancelStopsBetweenEntries) {
-  for (int i = 0; i < 20; ++i) File("f" + std::to_string(100 + i) + ".dat");
+  for (int i = 0; i < 20; ++i) File(std::string("f").append(std::to_string(100 + i)).append(".dat"));
   File("sub/late.dat");
   std::atomic<bool> cancel{false};
   std::vector<std::string> found;

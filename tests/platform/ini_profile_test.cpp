@@ -1,6 +1,8 @@
 #include "platform/ini_profile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
 #include <atomic>
 #include <filesystem>
 #include <thread>
@@ -74,6 +76,15 @@ TEST_F(IniProfile, MissingFileReadsAsDefaults) {
   EXPECT_TRUE(IniSectionKeys(file_, "A").empty());
 }
 
+TEST_F(IniProfile, AFifoAsTheSettingsFileReadsAsMissingAndIsNeverReplaced) {
+  ASSERT_EQ(::mkfifo(file_.c_str(), 0600), 0);
+  EXPECT_EQ(IniRead(file_, "ZENTHA", "Mode", "0"), "0");
+  EXPECT_FALSE(IniWrite(file_, "ZENTHA", "Mode", "1"));
+  struct stat st {};
+  ASSERT_EQ(::lstat(file_.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
 TEST_F(IniProfile, ValueIsCappedWithoutSplittingACharacter) {
   // 10238 ASCII bytes then a three-byte character: only 10238 bytes fit into the cap.
   std::string value(10238, 'x');
@@ -84,6 +95,31 @@ TEST_F(IniProfile, ValueIsCappedWithoutSplittingACharacter) {
   Put("[A]\nK=" + exact + "z\n");
   EXPECT_EQ(IniRead(file_, "A", "K", ""), exact);
   EXPECT_EQ(IniRead(file_, "A", "missing", exact + "zz"), exact);  // the default too
+}
+
+TEST_F(IniProfile, AWrittenValueIsCappedAsAReadOneQuotesOutsideTheCap) {
+  const std::string big(std::size_t{20} << 20, 'N');
+  const std::string cut = std::string(10238, 'x') + "\xE4\xB8\xAD";  // 中 does not fit whole
+  struct Case {
+    std::string value;
+    std::string read;
+  } cases[] = {
+      {big, std::string(kIniValueCap, 'N')},
+      {"\"" + big + "\"", std::string(kIniValueCap, 'N')},  // the quotes stay around the cut name
+      {cut, std::string(10238, 'x')},
+      {"\"" + cut + "\"", std::string(10238, 'x')},
+      {"\"" + big, "\"" + std::string(kIniValueCap - 1, 'N')},  // one quote is part of the value
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(IniWrite(file_, "TempMemory", "StormName", c.value));
+    EXPECT_EQ(IniRead(file_, "TempMemory", "StormName", ""), c.read);
+    EXPECT_LT(Bytes().size(), std::size_t{10300});
+  }
+  // Written again from what was read, the file stays as it is.
+  const std::string before = Bytes();
+  ASSERT_TRUE(IniWrite(file_, "TempMemory", "StormName", "\"" + IniRead(file_, "TempMemory", "StormName", "") + "\""));
+  ASSERT_TRUE(IniWrite(file_, "TempMemory", "StormName", "\"" + big));
+  EXPECT_EQ(Bytes(), before);
 }
 
 struct WriteCase {

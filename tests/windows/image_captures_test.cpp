@@ -268,15 +268,37 @@ TEST_F(ImageCapturesTest, EnsureGdipMapDataDecisions) {
   AppOptions().capture_from_gdip = false;
 }
 
+// The drawing library starts once for the test program (libgdiplus does not start again
+// after a shutdown) and stops when the program's tests end. Only where it is installed:
+// binding a missing library is a runtime error.
+class DrawingLibrarySession : public ::testing::Environment {
+ public:
+  bool Start() {
+    if (!tried_) {
+      tried_ = true;
+      void* library = dlopen("libgdiplus.so.0", RTLD_LAZY);
+      if (library != nullptr) {
+        dlclose(library);
+        started_ = GdipSessionStartup() != 0;
+      }
+    }
+    return started_;
+  }
+  void TearDown() override {
+    if (started_) GdipSessionShutdown();
+  }
+
+ private:
+  bool tried_ = false, started_ = false;
+};
+DrawingLibrarySession* const kDrawingLibrary =
+    static_cast<DrawingLibrarySession*>(::testing::AddGlobalTestEnvironment(new DrawingLibrarySession));
+
+bool StartDrawingLibrary() { return kDrawingLibrary->Start(); }
+
 // With "capture from GDI+" the pixels come from the anti-aliased bitmap.
-// Disabled until the drawing-object layer's pixel transfer is final: on the current one the
-// bitmap calls corrupt the caller's registers (crash right after CreateFromPixels).
 TEST_F(ImageCapturesTest, FromTheAntiAliasedBitmap) {
-  // Only where the library is installed (binding a missing library is a runtime error).
-  void* library = dlopen("libgdiplus.so.0", RTLD_LAZY);
-  if (library == nullptr) GTEST_SKIP() << "libgdiplus not installed";
-  dlclose(library);
-  if (GdipSessionStartup() == 0) GTEST_SKIP() << "libgdiplus did not start";
+  if (!StartDrawingLibrary()) GTEST_SKIP() << "libgdiplus not installed or not started";
   const int w = 400, h = 200;
   std::vector<std::uint32_t> words(static_cast<std::size_t>(w) * h);
   for (int y = 0; y < h; ++y) {
@@ -308,7 +330,58 @@ TEST_F(ImageCapturesTest, FromTheAntiAliasedBitmap) {
   EXPECT_EQ(services_.CountOf("message"), 0u);
   AppOptions().capture_from_gdip = false;
   MapImage.Dispose();
-  GdipSessionShutdown();
+}
+
+// A staging canvas whose picture the drawing library refuses (rows said to be shorter than
+// they are): the bitmap made from it cannot be created.
+class RefusedStaging : public RecordingCanvas {
+ public:
+  CanvasPixels Pixels() override {
+    CanvasPixels p = RecordingCanvas::Pixels();
+    p.stride = p.width - 1;
+    return p;
+  }
+};
+
+TEST_F(ImageCapturesTest, AFailedStepFromTheBitmapShowsTheFailureAndWritesNothing) {
+  if (!StartDrawingLibrary()) GTEST_SKIP() << "libgdiplus not installed or not started";
+  const int w = 400, h = 200;
+  std::vector<std::uint32_t> words(static_cast<std::size_t>(w) * h, 0xFF336699u);
+  ASSERT_TRUE(MapImage.CreateFromPixels(words.data(), w * 4, w, h));
+  AppOptions().capture_from_gdip = true;
+  host_ = MakeHost(w, h);
+  SetMapViewHost(host_.get());
+  SetStagingCanvasFactory([] {
+    auto c = std::make_unique<RefusedStaging>();
+    c->set_record_pixels(false);
+    return std::unique_ptr<Canvas>(std::move(c));
+  });
+  Globals().track_extent = {100, 50, 150, 80};
+  Globals().last_fix_position = {200.0f, 100.0f};
+  for (const auto capture : {&CaptureTrackArea, &CaptureLatestPosition}) {
+    services_.ClearCalls();
+    services_.save_answers = {Path("area.png")};
+    capture();
+    const auto messages = services_.CallsOf("message");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "截取地图失败！");
+    EXPECT_EQ(services_.CountOf("save"), 0u);
+    EXPECT_EQ(services_.CountOf("beep"), 0u);
+    EXPECT_FALSE(FileExists(Path("area.png")));
+  }
+
+  // Going on without map data keeps the blank picture the capture makes then.
+  SetStagingCanvasFactory(nullptr);
+  MapImage.Dispose();
+  services_.ClearCalls();
+  services_.message_answers.push_back(MsgResult::No);
+  services_.save_answers = {Path("blank.png")};
+  CaptureTrackArea();
+  EXPECT_EQ(services_.CountOf("beep"), 1u);
+  const auto png = ProbePngFile(Path("blank.png"));
+  ASSERT_TRUE(png);
+  EXPECT_EQ(png->Rgb(png->width / 2, png->height / 2), kStagingRgb);
+  AppOptions().capture_from_gdip = false;
 }
 
 }  // namespace

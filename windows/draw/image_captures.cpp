@@ -121,27 +121,34 @@ void CopyPiecesFromCanvas(Canvas& map, Canvas& staging, const std::vector<Captur
 }
 
 // The same pieces drawn from the anti-aliased bitmap onto a bitmap of the staging picture,
-// whose pixels then go back to the staging canvas. An empty bitmap leaves the background.
-void DrawPiecesFromBitmap(Canvas& staging, const std::vector<CapturePiece>& pieces) {
+// whose pixels then go back to the staging canvas. An empty bitmap (the user went on without
+// map data) leaves the background: that blank picture is the capture. False when any step
+// failed; the staging canvas then holds no half-made picture worth saving.
+bool DrawPiecesFromBitmap(Canvas& staging, const std::vector<CapturePiece>& pieces) {
   const CanvasPixels to = staging.Pixels();
-  if (to.data == nullptr) return;
+  if (to.data == nullptr) return false;
+  if (MapImage.IsEmpty()) return true;
+  const int map_width = MapImage.GetWidth(), map_height = MapImage.GetHeight();
+  if (map_width < 1 || map_height < 1) return false;
   const int stride_bytes = to.stride * static_cast<int>(sizeof(std::uint32_t));
   GdipImage image;
-  if (!image.CreateFromPixels(to.data, stride_bytes, to.width, to.height)) return;
-  const int map_width = MapImage.GetWidth(), map_height = MapImage.GetHeight();
+  if (!image.CreateFromPixels(to.data, stride_bytes, to.width, to.height)) return false;
+  bool ok = true;
   {
     GdipGraphics graphics;
-    if (graphics.FromImage(image)) {
-      for (const CapturePiece& piece : pieces) {
-        const CapturePiece p = ClipCapturePiece(piece, map_width, map_height, to.width, to.height);
-        if (p.width <= 0 || p.height <= 0) continue;
-        graphics.DrawImagePointRectI(MapImage, p.target_x, p.target_y, p.source_x, p.source_y, p.width, p.height);
-      }
-      graphics.Delete();
+    ok = graphics.FromImage(image);
+    for (const CapturePiece& piece : pieces) {
+      if (!ok) break;
+      const CapturePiece p = ClipCapturePiece(piece, map_width, map_height, to.width, to.height);
+      if (p.width <= 0 || p.height <= 0) continue;
+      ok = graphics.DrawImagePointRectI(MapImage, p.target_x, p.target_y, p.source_x, p.source_y, p.width, p.height);
     }
+    if (!graphics.IsEmpty()) graphics.Delete();
   }
-  if (image.ReadPixels(to.data, stride_bytes, to.width, to.height)) staging.PixelsChanged();
+  ok = ok && image.ReadPixels(to.data, stride_bytes, to.width, to.height);
   image.Dispose();
+  staging.PixelsChanged();
+  return ok;
 }
 
 enum class AreaKind { kTrack, kPosition };
@@ -168,7 +175,11 @@ void CaptureArea(AreaKind kind) {
   staging->Resize(plan->width, plan->height);
   staging->Clear();
   if (AppOptions().capture_from_gdip) {
-    DrawPiecesFromBitmap(*staging, plan->pieces);
+    if (!DrawPiecesFromBitmap(*staging, plan->pieces)) {
+      ShowFailure(texts, Failure::kPicture);  // nothing is written
+      staging->Resize(0, 0);
+      return;
+    }
   } else {
     CopyPiecesFromCanvas(map, *staging, plan->pieces);
   }

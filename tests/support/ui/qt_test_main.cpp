@@ -1,10 +1,15 @@
 // Entry of every Qt test program: one QApplication for the whole run, offscreen.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <QApplication>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/file_io.h"
 
 namespace {
 
@@ -30,6 +35,13 @@ bool IsDeathTestChild(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  // Qt wants a private runtime folder; without one it leaves a folder of its own in the
+  // temporary folder. Ours goes with the private temporary folder at exit.
+  if (qgetenv("XDG_RUNTIME_DIR").isEmpty()) {
+    const std::string runtime = vantorel::PrivateTempFolder() + "/runtime";
+    ::mkdir(runtime.c_str(), 0700);
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime));
+  }
   QApplication app(argc, argv);
   // Qt sets LC_NUMERIC from the environment; our number texts are always C-locale.
   std::setlocale(LC_NUMERIC, "C");

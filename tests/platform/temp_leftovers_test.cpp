@@ -1,0 +1,170 @@
+// Leftovers of killed runs: names carry the process id, a start removes what processes that
+// no longer run left behind, and the ends that skip the exit handlers still remove the
+// private temporary folder.
+#include "platform/temp_leftovers.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/file_io.h"
+#include "platform/runtime_error.h"
+
+namespace vantorel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The id of a process that has ended (a child that exited and was reaped).
+pid_t EndedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return child;
+}
+
+// TMPDIR pointed at a fresh folder for the test; the private folder already made stays where it is.
+class TempLeftovers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    (void)PrivateTempFolder();
+    root_ = PrivateTempFolder() + "/leftovers";
+    fs::remove_all(root_);
+    fs::create_directories(root_ + "/tmp");
+    fs::create_directories(root_ + "/prog/Data/bdeck/deeper/deepest");
+    if (const char* old = std::getenv("TMPDIR")) saved_ = old;
+    ::setenv("TMPDIR", (root_ + "/tmp").c_str(), 1);
+  }
+  void TearDown() override {
+    if (saved_.empty()) {
+      ::unsetenv("TMPDIR");
+    } else {
+      ::setenv("TMPDIR", saved_.c_str(), 1);
+    }
+    fs::remove_all(root_);
+  }
+  std::string Touch(const std::string& relative) const {
+    const std::string path = root_ + "/" + relative;
+    EXPECT_TRUE(WriteFileAtomic(path, "x"));
+    return path;
+  }
+  std::string root_, saved_;
+};
+
+TEST(TempNames, TheOwnerIsReadFromTheName) {
+  struct Case {
+    const char* name;
+    const char* prefix;
+    pid_t owner;
+  } cases[] = {{"vantorel-1234-aB3xZ9", "vantorel-", 1234},
+               {".vt-77-Qw12Er", ".vt-", 77},
+               {"vantorel-aB3xZ9", "vantorel-", 0},
+               {"vantorel-1234-short", "vantorel-", 0},
+               {"vantorel--aB3xZ9", "vantorel-", 0},
+               {"vantorel-0-aB3xZ9", "vantorel-", 0},
+               {"vantorel-99999999999-aB3xZ9", "vantorel-", 0},
+               {".vt-12-aB3xZ9", "vantorel-", 0},
+               {"vantorel-12x-aB3xZ9", "vantorel-", 0}};
+  for (const Case& c : cases) EXPECT_EQ(TempNameOwner(c.name, c.prefix), c.owner) << c.name;
+  EXPECT_TRUE(ProcessRuns(::getpid()));
+  EXPECT_TRUE(ProcessRuns(1));  // another user's process runs too
+  EXPECT_FALSE(ProcessRuns(EndedProcess()));
+  EXPECT_FALSE(ProcessRuns(0));
+}
+
+TEST_F(TempLeftovers, OnlyThisUsersLeftoversOfEndedProcessesAreRemoved) {
+  const pid_t ended = EndedProcess();
+  const std::string gone = std::to_string(ended), alive = std::to_string(::getpid());
+  fs::create_directories(root_ + "/tmp/vantorel-" + gone + "-abcDEF/inner");
+  fs::create_directories(root_ + "/tmp/vantorel-" + alive + "-abcDEF");  // a running instance's
+  fs::create_directories(root_ + "/tmp/vantorel-abcDEF");                // no owner in the name
+  fs::create_directories(root_ + "/tmp/other-" + gone + "-abcDEF");
+  fs::create_directory_symlink(root_ + "/prog", root_ + "/tmp/vantorel-" + gone + "-linkto");
+  Touch("tmp/vantorel-" + gone + "-notdir");  // not a folder
+  const std::string removed[] = {Touch("prog/.vt-" + gone + "-abcDEF"), Touch("prog/Data/.vt-" + gone + "-abcDEF"),
+                                 Touch("prog/Data/bdeck/.vt-" + gone + "-abcDEF")};
+  const std::string kept[] = {Touch("prog/.vt-" + alive + "-abcDEF"), Touch("prog/.vt-abcDEF"),
+                              Touch("prog/Settings.ini"), Touch("prog/Data/bdeck/deeper/.vt-" + gone + "-abcDEF")};
+
+  const LeftoverCount count = RemoveLeftoverTemporaries(root_ + "/prog");
+  EXPECT_EQ(count.folders, 1);
+  EXPECT_EQ(count.files, 3);
+  EXPECT_FALSE(fs::exists(root_ + "/tmp/vantorel-" + gone + "-abcDEF"));
+  for (const char* stays : {"vantorel-abcDEF", "other-"}) {
+    bool found = false;
+    for (const auto& e : fs::directory_iterator(root_ + "/tmp"))
+      found |= e.path().filename().string().starts_with(stays);
+    EXPECT_TRUE(found) << stays;
+  }
+  EXPECT_TRUE(fs::exists(root_ + "/tmp/vantorel-" + alive + "-abcDEF"));
+  EXPECT_TRUE(fs::is_symlink(root_ + "/tmp/vantorel-" + gone + "-linkto"));
+  EXPECT_TRUE(fs::exists(root_ + "/prog/Settings.ini"));  // never followed through the link
+  for (const std::string& path : removed) EXPECT_FALSE(fs::exists(path)) << path;
+  for (const std::string& path : kept) EXPECT_TRUE(fs::exists(path)) << path;
+}
+
+TEST_F(TempLeftovers, AWriteKilledHalfWayLeavesATemporaryThatCarriesItsProcessAndIsRemovedLater) {
+  const std::string target = root_ + "/prog/Settings.ini";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // The file size limit ends the child with SIGXFSZ in the middle of its write.
+    rlimit limit{100, 100};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, SIG_DFL);
+    WriteFileAtomic(target, std::string(100000, 'x'));
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  std::string leftover;
+  for (const auto& e : fs::directory_iterator(root_ + "/prog")) {
+    if (e.path().filename().string().starts_with(".vt-")) leftover = e.path().filename().string();
+  }
+  EXPECT_EQ(TempNameOwner(leftover, ".vt-"), child) << leftover;
+  EXPECT_FALSE(fs::exists(target));
+  EXPECT_EQ(RemoveLeftoverTemporaries(root_ + "/prog").files, 1);
+  EXPECT_TRUE(fs::is_empty(root_ + "/prog/Data/bdeck/deeper/deepest"));
+  for (const auto& e : fs::directory_iterator(root_ + "/prog")) EXPECT_TRUE(e.is_directory()) << e.path();
+}
+
+// The end after a runtime error skips the exit handlers; the private folder goes all the same.
+TEST(TempLeftoversEnd, ARuntimeErrorRemovesThePrivateFolderItsProcessMade) {
+  int channel[2];
+  ASSERT_EQ(::pipe(channel), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(channel[0]);
+    // A child of a process that made its folder already shares it and must not remove it.
+    const std::string folder = PrivateTempFolder();
+    [[maybe_unused]] const ssize_t n = ::write(channel[1], folder.data(), folder.size());
+    ::close(channel[1]);
+    RaiseRuntimeError(9, "Subscript out of range");
+  }
+  ::close(channel[1]);
+  char buffer[4096];
+  const ssize_t n = ::read(channel[0], buffer, sizeof buffer);
+  ::close(channel[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 255);
+  ASSERT_GT(n, 0);
+  const std::string folder(buffer, static_cast<std::size_t>(n));
+  if (TempNameOwner(fs::path(folder).filename().string(), kPrivateTempPrefix) == child) {
+    EXPECT_FALSE(fs::exists(folder));  // the child made it: gone
+  } else {
+    EXPECT_TRUE(fs::exists(folder));  // the parent's (tests run in one process): kept
+  }
+}
+
+}  // namespace
+}  // namespace vantorel
