@@ -1,5 +1,5 @@
-// The windows of fixed size in the English texts: every caption fits its control, so a user
-// reading English sees whole words, not captions cut off at the control's edge.
+// The windows of fixed size, in the built-in texts and in the English ones: every caption fits
+// its control, so a user sees whole words, not captions cut off at the control's edge.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -110,15 +110,19 @@ std::vector<std::string> CutCaptionsOnEveryPage(QWidget* window) {
   return cut;
 }
 
-class EnglishCaptionsFitTest : public TempProgramFolderTest {
+// The language stem: the built-in texts or the English file.
+class WindowCaptionsFitTest : public TempProgramFolderTest, public ::testing::WithParamInterface<const char*> {
  protected:
   void SetUp() override {
     TempProgramFolderTest::SetUp();
-    MakeDirectoryPath(Path("Language"));
-    std::filesystem::copy_file(std::string(VANTOREL_BUILT_PROGRAM_DIR) + "/Language/English.lang",
-                               Path("Language/English.lang"));
-    ASSERT_TRUE(SetLanguage("English", "UTF-8"));
+    if (English()) {
+      MakeDirectoryPath(Path("Language"));
+      std::filesystem::copy_file(std::string(VANTOREL_BUILT_PROGRAM_DIR) + "/Language/English.lang",
+                                 Path("Language/English.lang"));
+      ASSERT_TRUE(SetLanguage("English", "UTF-8"));
+    }
   }
+  static bool English() { return std::string(GetParam()) == "English"; }
   // Shows the window, so its texts are applied as on first show, and lists what is cut.
   std::vector<std::string> Check(QWidget& window) {
     window.show();
@@ -130,7 +134,7 @@ class EnglishCaptionsFitTest : public TempProgramFolderTest {
   ScopedServices scope_{&services_};
 };
 
-TEST_F(EnglishCaptionsFitTest, CommandLineWindow) {
+TEST_P(WindowCaptionsFitTest, CommandLineWindow) {
   Globals().open_file_queue = {"/data/a.dat", "/data/b.dat"};
   CommandLineWindow window;
   window.OnCommandLineWindowCreated();
@@ -138,7 +142,7 @@ TEST_F(EnglishCaptionsFitTest, CommandLineWindow) {
   Globals().open_file_queue.clear();
 }
 
-TEST_F(EnglishCaptionsFitTest, LanguageAndFolderSearchWindows) {
+TEST_P(WindowCaptionsFitTest, LanguageAndFolderSearchWindows) {
   LanguageWindow language(nullptr, {});
   language.OnLanguageWindowCreated();
   EXPECT_EQ(Check(language), std::vector<std::string>{});
@@ -147,7 +151,7 @@ TEST_F(EnglishCaptionsFitTest, LanguageAndFolderSearchWindows) {
   EXPECT_EQ(Check(folder), std::vector<std::string>{});
 }
 
-TEST_F(EnglishCaptionsFitTest, ViewModeLabelAndMethodWindows) {
+TEST_P(WindowCaptionsFitTest, ViewModeLabelAndMethodWindows) {
   ViewModeWindow view(nullptr);
   view.OnViewModeWindowCreated(nullptr);
   EXPECT_EQ(Check(view), std::vector<std::string>{});
@@ -159,7 +163,7 @@ TEST_F(EnglishCaptionsFitTest, ViewModeLabelAndMethodWindows) {
   EXPECT_EQ(Check(method), std::vector<std::string>{});
 }
 
-TEST_F(EnglishCaptionsFitTest, CaptureSettingsWindowInBothUnits) {
+TEST_P(WindowCaptionsFitTest, CaptureSettingsWindowInBothUnits) {
   CaptureSettingsWindow window(nullptr);
   window.OnCaptureSettingsWindowCreated(nullptr);
   EXPECT_EQ(Check(window), std::vector<std::string>{});
@@ -168,17 +172,23 @@ TEST_F(EnglishCaptionsFitTest, CaptureSettingsWindowInBothUnits) {
   EXPECT_EQ(Check(window), std::vector<std::string>{});
 }
 
-TEST_F(EnglishCaptionsFitTest, ProgramSettingsWindow) {
+TEST_P(WindowCaptionsFitTest, ProgramSettingsWindow) {
   QMainWindow main;
   MainMenu menu(&main);
-  // The window copies the main menu's captions, which are English by then.
+  // The window copies the main menu's captions, which are in the chosen language by then.
   WindowTexts menu_texts;
   menu.AddTexts(menu_texts);
-  ASSERT_TRUE(menu_texts.Apply());
+  EXPECT_EQ(menu_texts.Apply(), English());
   ProgramSettingsWindow window(menu, ProgramSettingsHooks{}, nullptr);
   window.OnProgramSettingsWindowCreated(nullptr);
   EXPECT_EQ(Check(window), std::vector<std::string>{});
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, WindowCaptionsFitTest, ::testing::Values("<default>", "English"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param) == "English" ? std::string("English")
+                                                                       : std::string("BuiltIn");
+                         });
 
 }  // namespace
 }  // namespace vantorel
