@@ -97,12 +97,10 @@ bool IsSubmenu(QAction* action) { return action->menu() != nullptr; }
 TEST_F(MainWindowMenuTest, EveryItemHasItsCommandOnceTheWindowIsCreated) {
   MainWindow* window = Open();
   ASSERT_NE(window, nullptr);
-  // The automatic update window comes with its own change; until then its item stands in.
-  const std::set<std::string> not_built_yet = {"main.menu.tool.advanced.auto"};
   std::vector<std::string> disabled;
   for (QAction* action : window->Menu().AllActions()) {
     const std::string key = action->objectName().toStdString();
-    if (IsSubmenu(action) || not_built_yet.count(key) != 0) continue;
+    if (IsSubmenu(action)) continue;
     if (!action->isEnabled()) disabled.push_back(key);
   }
   EXPECT_TRUE(disabled.empty()) << "disabled: " << ::testing::PrintToString(disabled);
