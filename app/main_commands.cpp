@@ -214,6 +214,8 @@ bool RunGuardedDrawing(const std::function<void()>& draw) {
   if (draw) draw();
   SetTopMenusEnabled(true);
   g.queue_run_active = false;
+  // A stop the run did not take up ends with it, as a file run's does.
+  g.stop_drawing_request = false;
   FinishPendingExit();
   return true;
 }

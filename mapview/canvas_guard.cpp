@@ -51,16 +51,12 @@ CanvasReach ReachOf(int width, int height) {
   return {-w, -h, 2 * w, 2 * h};
 }
 
-bool GuardLine(int width, int height, int& x1, int& y1, int& x2, int& y2) {
-  const CanvasReach r = ReachOf(width, height);
-  if (Within(r, x1, y1) && Within(r, x2, y2)) return true;
-  // Liang-Barsky against the reach; an end within it stays exactly where it is.
-  const double sx = x1, sy = y1;
-  const double dx = static_cast<double>(x2) - sx, dy = static_cast<double>(y2) - sy;
-  double t0 = 0, t1 = 1;
+bool ClipSegmentToBox(double x, double y, double dx, double dy, double left, double top, double right, double bottom,
+                      double& t0, double& t1) {
+  t0 = 0;
+  t1 = 1;
   const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {sx - static_cast<double>(r.left), static_cast<double>(r.right) - sx,
-                       sy - static_cast<double>(r.top), static_cast<double>(r.bottom) - sy};
+  const double q[4] = {x - left, right - x, y - top, bottom - y};
   for (int i = 0; i < 4; ++i) {
     if (p[i] == 0) {
       if (q[i] < 0) return false;
@@ -74,6 +70,20 @@ bool GuardLine(int width, int height, int& x1, int& y1, int& x2, int& y2) {
       if (t < t0) return false;
       t1 = std::min(t1, t);
     }
+  }
+  return true;
+}
+
+bool GuardLine(int width, int height, int& x1, int& y1, int& x2, int& y2) {
+  const CanvasReach r = ReachOf(width, height);
+  if (Within(r, x1, y1) && Within(r, x2, y2)) return true;
+  // Liang-Barsky against the reach; an end within it stays exactly where it is.
+  const double sx = x1, sy = y1;
+  const double dx = static_cast<double>(x2) - sx, dy = static_cast<double>(y2) - sy;
+  double t0 = 0, t1 = 1;
+  if (!ClipSegmentToBox(sx, sy, dx, dy, static_cast<double>(r.left), static_cast<double>(r.top),
+                        static_cast<double>(r.right), static_cast<double>(r.bottom), t0, t1)) {
+    return false;
   }
   const auto clamp_x = [&](double v) {
     return std::clamp(v, static_cast<double>(r.left), static_cast<double>(r.right));

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "online/remote_sources.h"
+#include "platform/civil_date.h"
 #include "platform/file_io.h"
 #include "platform/program_folder.h"
 #include "platform/services.h"
@@ -19,23 +20,6 @@ namespace {
 constexpr std::size_t kMaxListingCacheBytes = std::size_t{32} << 20;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
-std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
-  y -= m <= 2 ? 1 : 0;
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const std::int64_t yoe = y - era * 400;
-  const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-bool IsValidDate(int y, int m, int d) {
-  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1) return false;
-  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  return d <= (m == 2 && !leap ? 28 : kDays[m - 1]);
-}
 
 // Reads a run of 1..max digits at `pos`; false when there is none.
 bool ReadDigits(std::string_view text, std::size_t& pos, std::size_t min_digits, std::size_t max_digits, int& out) {

@@ -6,6 +6,7 @@
 
 #include "mapview/canvas.h"
 #include "mapview/track_fix.h"
+#include "platform/civil_date.h"
 #include "platform/text.h"
 #include "state/language.h"
 
@@ -24,17 +25,6 @@ constexpr std::uint32_t kDateLineColour = Rgb(192, 192, 192);
 constexpr std::uint32_t kEndLineColour = Rgb(128, 128, 128);
 constexpr std::uint32_t kWindColour = Rgb(255, 0, 0);
 constexpr std::uint32_t kPressureColour = Rgb(0, 0, 255);
-
-// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
-std::int64_t DaysFromCivil(std::int64_t year, int month, int day) {
-  year -= month <= 2 ? 1 : 0;
-  const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-  const std::int64_t year_of_era = year - era * 400;
-  const int shifted_month = month > 2 ? month - 3 : month + 9;
-  const std::int64_t day_of_year = (153 * shifted_month + 2) / 5 + day - 1;
-  const std::int64_t day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
-  return era * 146097 + day_of_era - 719468;
-}
 
 int DaysInMonth(int year, int month) {
   static constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

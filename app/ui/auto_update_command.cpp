@@ -10,6 +10,7 @@
 #include "app/ui/main_menu.h"
 #include "app/ui/main_window.h"
 #include "mapview/ui/map_area.h"
+#include "state/globals.h"
 #include "windows/ui/auto_update_window.h"
 #include "windows/ui/bdeck_transfer_wait.h"
 
@@ -46,6 +47,12 @@ void ConnectAutoUpdateCommand(MainWindow& window) {
     if (main) ShowAutoUpdateWindow(main.data(), hooks);
   });
   CommandHooks().exit_became_pending = [] { CancelWaitingTransfers(); };
+  // The drawing-time menu's stop also ends a cycle at its next step: the transfer it waits for
+  // is cancelled, so that step comes now, not once a slow server has sent everything.
+  window.Menu().Connect("main.menu.rightclick.drawing.stop", [] {
+    OnMainDrawingMenuStop();
+    if (Globals().stop_drawing_request) CancelWaitingTransfers();
+  });
 }
 
 }  // namespace vantorel

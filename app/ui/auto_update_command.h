@@ -2,7 +2,8 @@
 // The main window's "&A.自动更新（F12）": opens the automatic-update window (or shows it again
 // when it was only hidden), gives it the main-window controls a started run disables, runs
 // each cycle as a guarded drawing run, and lets an exit asked for during a cycle cancel the
-// transfer the cycle waits for, so the cycle ends at its next step and the program closes.
+// transfer the cycle waits for, so the cycle ends at its next step and the program closes. The
+// drawing-time menu's stop ends a cycle the same way; the run goes on with its next cycle.
 namespace vantorel {
 
 class MainWindow;

@@ -165,8 +165,15 @@ void MainWindow::ConnectMapCommands() {
   area_->on_zoom_step = [](int step) { step > 0 ? OnZoomInClicked() : OnZoomOutClicked(); };
   area_->on_zoom_text_clicked = [this] {
     if (!ZoomTextMayOpenSettings()) return;
-    // The program settings window opens on its display-scale page once it exists.
-    if (QAction* more = menu_->Action("main.menu.setting.other"); more != nullptr && more->isEnabled()) more->trigger();
+    // The program settings window opens on its display-scale page.
+    if (QAction* more = menu_->Action("main.menu.setting.other"); more != nullptr && more->isEnabled()) {
+      more->trigger();
+      return;
+    }
+    // A drawing holds the menus: nothing opens, as while the map is drawn, and the next opening
+    // starts on its first page.
+    Globals().settings_start_page = -1;
+    Svc().Beep();
   };
 }
 

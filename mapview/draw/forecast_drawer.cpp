@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "mapview/canvas.h"
+#include "mapview/canvas_guard.h"
 #include "mapview/color_plugin.h"
 #include "mapview/draw/anti_aliased_layer.h"
 #include "mapview/map_view_host.h"
@@ -37,25 +38,9 @@ struct Segment {
 // otherwise make the pen stroke millions of dotted pixels. False when nothing is left.
 bool ClipToReach(Segment& s, int width, int height) {
   const double w = std::max(width, 1), h = std::max(height, 1);
-  const double xmin = -w, xmax = 2 * w, ymin = -h, ymax = 2 * h;
   const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
   double t0 = 0, t1 = 1;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {s.x1 - xmin, xmax - s.x1, s.y1 - ymin, ymax - s.y1};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0) {
-      if (q[i] < 0) return false;
-      continue;
-    }
-    const double t = q[i] / p[i];
-    if (p[i] < 0) {
-      if (t > t1) return false;
-      t0 = std::max(t0, t);
-    } else {
-      if (t < t0) return false;
-      t1 = std::min(t1, t);
-    }
-  }
+  if (!ClipSegmentToBox(s.x1, s.y1, dx, dy, -w, -h, 2 * w, 2 * h, t0, t1)) return false;
   const Segment in = s;
   s.x1 = in.x1 + t0 * dx;
   s.y1 = in.y1 + t0 * dy;

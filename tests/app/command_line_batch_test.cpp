@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,23 @@ TEST_F(CommandLineBatchTest, EachModeDrawsReportsUnderTheAlertAndResetsTheMode) 
     EXPECT_EQ(report.icon, MsgIcon::Information);
     EXPECT_EQ(Globals().batch_mode, 0);
     EXPECT_EQ(Globals().batch_image_kind, 1);  // the kind keeps its value
+  }
+}
+
+TEST_F(CommandLineBatchTest, TheEnglishFileGivesEveryReportItsTextAndCaption) {
+  MakeDirectoryPath(Path("Language"));
+  std::filesystem::copy_file(std::string(VANTOREL_BUILT_PROGRAM_DIR) + "/Language/English.lang",
+                             Path("Language/English.lang"));
+  ASSERT_TRUE(SetLanguage("English", "UTF-8"));
+  for (int mode : {1, 2, 3}) {
+    SCOPED_TRACE(mode);
+    services_.ClearCalls();
+    Globals().batch_mode = mode;
+    services_.message_answers = {mode == 3 ? MsgResult::Ok : MsgResult::Yes};
+    EXPECT_EQ(RunCommandLineBatch(steps_), BatchRunOutcome::kContinue);
+    const auto report = services_.CallsOf("message").at(0);
+    EXPECT_EQ(report.text.rfind("All tracks are drawn.", 0), 0u) << report.text;
+    EXPECT_EQ(report.caption, "File operation");
   }
 }
 

@@ -247,5 +247,15 @@ TEST_F(MainCommandsTest, GuardedDrawingLocksTheMenusAndAnExitWaitsForIt) {
   EXPECT_TRUE(Globals().queue_run_active);
 }
 
+TEST_F(MainCommandsTest, AStopChosenDuringAGuardedRunEndsWithIt) {
+  // The drawing-time menu shows its stop during any guarded run; a request the run did not take
+  // up must not stop the next run of queued files before its first file.
+  EXPECT_TRUE(RunGuardedDrawing([] {
+    OnMainDrawingMenuStop();
+    EXPECT_TRUE(Globals().stop_drawing_request);
+  }));
+  EXPECT_FALSE(Globals().stop_drawing_request);
+}
+
 }  // namespace
 }  // namespace vantorel

@@ -279,6 +279,78 @@ TEST_F(AutoUpdateCycleTest, AnExitPendingStopsTheCycleAtItsNextStep) {
   EXPECT_EQ(events_.back(), "restore minimap 1");
 }
 
+TEST_F(AutoUpdateCycleTest, TheDrawingMenusStopEndsTheCycleAtItsNextStep) {
+  // The drawing-time menu's stop ends the cycle as it ends a file run before its next file:
+  // nothing more is loaded, drawn or exported (the last whole "Latest.png" stays), the request
+  // is taken up, and the program is not closing.
+  for (int n = 1; n <= 5; ++n) {
+    Serve(n, "wp0" + std::to_string(n) + "2023", "@ TCL 1.1\r\n" + DataLine("WP01", "202309150000", 30));
+  }
+  settings_.export_image = true;
+  settings_.output_path = Path("Latest.png");
+  settings_.storm_remarks = true;
+  Put("Latest.png", "the last cycle's picture");
+  const auto load = hooks_.run_slot;
+  hooks_.run_slot = [&](const AutoBdeckSources& sources) {
+    const AutoSlotOutcome outcome = load(sources);
+    if (Globals().auto_update_slot == 2) Globals().stop_drawing_request = true;
+    return outcome;
+  };
+  const AutoCycleReport report = RunAutoUpdateCycle(settings_, hooks_);
+  EXPECT_TRUE(report.interrupted);
+  EXPECT_FALSE(report.stopped);
+  EXPECT_FALSE(Globals().stop_drawing_request);
+  EXPECT_EQ(slots_, (std::vector<int>{1, 2}));
+  EXPECT_EQ(report.labels.size(), 1u);
+  EXPECT_EQ(events_, (Lines{"repaint", "hide minimap", "restore minimap 1"}));
+  EXPECT_EQ(ReadWholeFile(Path("Latest.png")).value_or(""), "the last cycle's picture");
+  EXPECT_EQ(Globals().auto_update_slot, 0);
+  EXPECT_TRUE(LoadedBdeckIds().empty());
+
+  // Chosen while a storm is drawn: the storms after it are not drawn, nothing is exported.
+  slots_.clear();
+  events_.clear();
+  hooks_.run_slot = load;
+  drawers_.best_track = [this](const std::string& path, int) {
+    events_.push_back("track " + Relative(path));
+    Globals().stop_drawing_request = true;
+  };
+  const AutoCycleReport drawing = RunAutoUpdateCycle(settings_, hooks_);
+  EXPECT_TRUE(drawing.interrupted);
+  EXPECT_EQ(slots_.size(), 18u);
+  EXPECT_EQ(drawing.labels.size(), 5u);
+  EXPECT_EQ(drawing.tracks_drawn, 1);
+  EXPECT_FALSE(drawing.exported);
+  EXPECT_EQ(ReadWholeFile(Path("Latest.png")).value_or(""), "the last cycle's picture");
+  EXPECT_FALSE(Globals().stop_drawing_request);
+  EXPECT_EQ(events_.back(), "restore minimap 1");
+
+  // The next cycle runs whole again.
+  drawers_.best_track = [](const std::string&, int) {};
+  const AutoCycleReport next = RunAutoUpdateCycle(settings_, hooks_);
+  EXPECT_FALSE(next.interrupted);
+  EXPECT_EQ(next.tracks_drawn, 5);
+  EXPECT_TRUE(next.exported);
+  EXPECT_TRUE(services_.Calls().empty());
+}
+
+TEST_F(AutoUpdateCycleTest, AnExitPendingAtTheExportsPauseSkipsTheExport) {
+  Serve(1, "wp012023", "@ TCL 1.1\r\n" + DataLine("WP01", "202309150000", 30));
+  settings_.export_image = true;
+  settings_.output_path = Path("Latest.png");
+  int pauses_after_positions = 0;
+  hooks_.pause = [&] {
+    // The one pause after the positions is the export's.
+    if (Globals().auto_update_slot == 0 && ++pauses_after_positions == 1) SetExitPending(true);
+  };
+  const AutoCycleReport report = RunAutoUpdateCycle(settings_, hooks_);
+  EXPECT_TRUE(report.stopped);
+  EXPECT_EQ(report.tracks_drawn, 1);
+  EXPECT_FALSE(report.exported);
+  EXPECT_FALSE(FileExists(Path("Latest.png")));
+  EXPECT_EQ(events_.back(), "restore minimap 1");
+}
+
 TEST_F(AutoUpdateCycleTest, AFailedExportIsNotNoticed) {
   settings_.export_image = true;
   settings_.output_path = Path("no such folder/Latest.png");

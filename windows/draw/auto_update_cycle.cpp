@@ -72,14 +72,21 @@ class Cycle {
     if (!Stopping()) DrawAndExport(anti_aliased);
     ClearLoadedBdeckIds();
     RestoreMinimap(minimap_visible);
+    // A stop asked for after the last step has nothing left to stop.
+    Globals().stop_drawing_request = false;
     return report_;
   }
 
  private:
+  // Whether the cycle ends here: the program is closing, or the drawing-time menu's stop was
+  // chosen (the request is taken up once; the cycle stays ended).
   bool Stopping() {
-    const bool stop = hooks_.should_stop ? hooks_.should_stop() : ExitPending();
-    if (stop) report_.stopped = true;
-    return stop;
+    if (!report_.stopped && (hooks_.should_stop ? hooks_.should_stop() : ExitPending())) report_.stopped = true;
+    if (!report_.interrupted && Globals().stop_drawing_request) {
+      Globals().stop_drawing_request = false;
+      report_.interrupted = true;
+    }
+    return report_.stopped || report_.interrupted;
   }
 
   void Pause() {
@@ -130,6 +137,19 @@ class Cycle {
       DrawRemarksOf(kPresentRemarksFile);
     }
     if (anti_aliased) BackupMapView(false);
+    DrawStorms();
+    // Closing: nothing more is drawn. A stop: what was drawn is shown, but not exported.
+    if (report_.stopped) return;
+    if (anti_aliased) RefreshMapView(false);
+    if (report_.interrupted) return;
+    if (settings_.export_image) {
+      Pause();
+      if (Stopping()) return;
+      report_.exported = ExportMapPicture(settings_.output_path);
+    }
+  }
+
+  void DrawStorms() {
     for (const LoadedBdeck& storm : LoadedBdecks()) {
       if (Stopping()) return;
       // Ids reach file names: only those a b-deck name can be made of.
@@ -147,13 +167,7 @@ class Cycle {
         ++report_.forecasts_drawn;
       }
     }
-    if (Stopping()) return;
-    if (anti_aliased) RefreshMapView(false);
-    if (settings_.export_image) {
-      Pause();
-      if (Stopping()) return;
-      report_.exported = ExportMapPicture(settings_.output_path);
-    }
+    Stopping();
   }
 
   const AutoCycleSettings& settings_;

@@ -7,7 +7,10 @@
 //
 // A cycle stops at its next step when the program's exit becomes pending (or `should_stop`
 // says so): what is left of the listing positions, the drawing and the export are skipped,
-// AutoUpdateSlot goes back to 0 and the minimap gets its visibility back.
+// AutoUpdateSlot goes back to 0 and the minimap gets its visibility back. The drawing-time
+// menu's stop (StopDrawingRequest) ends it the same way, as it ends a file run before its next
+// file; the request is taken up, what was drawn stays on the map and the picture of the last
+// whole cycle is kept.
 #include <functional>
 #include <string>
 #include <vector>
@@ -45,8 +48,9 @@ struct AutoCycleReport {
   int highest_wind = 0;             // kt
   int tracks_drawn = 0;
   int forecasts_drawn = 0;
-  bool exported = false;  // the picture was written
-  bool stopped = false;   // the cycle ended early (exit pending)
+  bool exported = false;     // the picture was written
+  bool stopped = false;      // the cycle ended early (exit pending)
+  bool interrupted = false;  // the cycle ended early (the drawing-time menu's stop)
 };
 
 AutoCycleReport RunAutoUpdateCycle(const AutoCycleSettings& settings, const AutoCycleHooks& hooks = {});

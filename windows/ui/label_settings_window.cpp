@@ -20,6 +20,8 @@ namespace {
 // Samples follow the box at once, even beyond what OK accepts; a huge number must not make
 // a font the size of a house.
 constexpr int kMaxSamplePoints = 999;
+// The deep blue of the map's oceans.
+const QColor kSampleSea(12, 34, 72);
 }  // namespace
 
 LabelSettingsWindow::LabelSettingsWindow(OverlayLabelAccess labels, QWidget* parent)
@@ -49,6 +51,13 @@ LabelSettingsWindow::LabelSettingsWindow(OverlayLabelAccess labels, QWidget* par
     auto* sample_caption = new QLabel(QStringLiteral("示例："), page);
     samples_[k] = new QLabel(QStringLiteral("Vantorel XWR 2022"), page);
     samples_[k]->setTextFormat(Qt::PlainText);
+    // The labels stand on the map: the sample shows its colour on the map's dark sea, where a
+    // white label is seen, not on the window's light grey, where it would vanish.
+    samples_[k]->setAutoFillBackground(true);
+    samples_[k]->setIndent(6);
+    QPalette sea = samples_[k]->palette();
+    sea.setColor(QPalette::Window, kSampleSea);
+    samples_[k]->setPalette(sea);
     grid->addWidget(colour_caption, 0, 0);
     grid->addWidget(pickers_[k], 0, 1);
     grid->addWidget(size_caption, 1, 0);

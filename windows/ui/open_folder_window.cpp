@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QTreeView>
@@ -79,14 +80,17 @@ OpenFolderWindow::OpenFolderWindow(QWidget* centre_over)
             folder_ = folder_model_->filePath(current).toStdString();
             OnOpenFolderDirectoryChanged();
           });
-  // The tree fills and sorts itself in the background, which scrolls it: the chosen folder is
-  // brought back into view whenever a folder on its way is loaded.
-  connect(folder_model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
-    const std::string path = loaded.toStdString();
-    if (folder_ == path || folder_.rfind(path == "/" ? path : path + "/", 0) == 0) {
-      目录框1->scrollTo(目录框1->currentIndex(), QAbstractItemView::PositionAtCenter);
-    }
-  });
+  // The tree fills and sorts itself in the background, moving the chosen folder down as the
+  // folders above it come in: it is brought back into view each time, until the user scrolls.
+  connect(folder_model_, &QFileSystemModel::directoryLoaded, this, [this] { KeepChosenFolderInView(); });
+  connect(folder_model_, &QAbstractItemModel::layoutChanged, this, [this] { KeepChosenFolderInView(); });
+  connect(folder_model_, &QAbstractItemModel::rowsInserted, this, [this] { KeepChosenFolderInView(); });
+  connect(目录框1->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { follow_chosen_ = false; });
+  for (auto signal : {&QTreeView::expanded, &QTreeView::collapsed}) {
+    connect(目录框1, signal, this, [this] {
+      if (!setting_folder_) follow_chosen_ = false;
+    });
+  }
   connect(按钮1, &QPushButton::clicked, this, [this] { OnOpenFolderOpenClicked(); });
   connect(按钮2, &QPushButton::clicked, this, [this] { OnOpenFolderCancelClicked(); });
   connect(时钟1, &QTimer::timeout, this, [this] { OnOpenFolderTimerTick(); });
@@ -145,8 +149,18 @@ void OpenFolderWindow::SetFolder(const std::string& folder) {
   setting_folder_ = true;
   目录框1->setCurrentIndex(index);
   目录框1->expand(index);
-  目录框1->scrollTo(index, QAbstractItemView::PositionAtCenter);
+  follow_chosen_ = true;
+  KeepChosenFolderInView();
   setting_folder_ = false;
+}
+
+void OpenFolderWindow::KeepChosenFolderInView() {
+  if (!follow_chosen_ || !目录框1->currentIndex().isValid()) return;
+  // Scrolling there opens the folders on the way: not the user's doing.
+  const bool was_setting = setting_folder_;
+  setting_folder_ = true;
+  目录框1->scrollTo(目录框1->currentIndex(), QAbstractItemView::PositionAtCenter);
+  setting_folder_ = was_setting;
 }
 
 void OpenFolderWindow::ChooseFolder(const std::string& folder) {

@@ -65,6 +65,7 @@ class OpenFolderWindow : public QDialog {
  private:
   void SetFolder(const std::string& folder);
   void SetDriveFor(const std::string& folder);
+  void KeepChosenFolderInView();
   void SetControlsEnabled(bool enabled);
   void StopSearch();
   void OnSearchFinished();
@@ -88,6 +89,7 @@ class OpenFolderWindow : public QDialog {
   FolderSearch search_;
   bool searching_ = false;
   bool setting_folder_ = false;
+  bool follow_chosen_ = false;  // the tree keeps the chosen folder in view until the user scrolls
 };
 
 // Opens the window modally over `centre_over`; returns when it is closed, with the found paths

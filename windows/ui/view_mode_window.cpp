@@ -107,7 +107,8 @@ ViewModeWindow::~ViewModeWindow() = default;
 QWidget* ViewModeWindow::BuildVksrPage() {
   auto* page = new QWidget(this);
   auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(4, 4, 4, 4);
+  // Narrow side margins: the two groups' captions ("当地图宽度达到 3000 时") need the width.
+  layout->setContentsMargins(2, 4, 2, 4);
   layout->setSpacing(2);
 
   auto* top = new QHBoxLayout();

@@ -26,12 +26,14 @@
 #include "app/ui/main_menu.h"
 #include "app/ui/main_window.h"
 #include "mapview/draw/best_track_drawer.h"
+#include "mapview/draw/drawing_driver.h"
 #include "mapview/ui/map_area.h"
 #include "mapview/ui/qt_canvas.h"
 #include "online/remote_download.h"
 #include "platform/ini_profile.h"
 #include "platform/run_guard.h"
 #include "platform/scripted_services.h"
+#include "state/globals.h"
 #include "state/settings.h"
 #include "tests/online/local_servers.h"
 #include "tests/support/temp_program_folder.h"
@@ -117,6 +119,30 @@ class AutoUpdateCommandTest : public TempProgramFolderTest {
   }
   std::string Present(const std::string& section) const {
     return IniRead(RemarksFilePath("Present.ini"), section, "Text", "<none>");
+  }
+  // The window started against the loopback listing's two storms (IAN first, then LINGLING),
+  // with `fst_source` for their forecasts, unlimited runs and "Latest.png" in the test folder.
+  AutoUpdateWindow* StartedAgainstTheLoopbackListing(const std::string& fst_source) {
+    AutoUpdateWindow* w = OpenWithF12();
+    if (w == nullptr) return nullptr;
+    w->组合框1->setEditText(QString::fromStdString(Servers().Http("/jtwc/?C=M;O=D")));
+    w->组合框2->setEditText(QString::fromStdString(fst_source));
+    w->选择框3->setChecked(true);
+    w->编辑框3->setText(QString::fromStdString(Path("Latest.png")));
+    w->按钮3->click();
+    return w;
+  }
+  // After the program's close: it is gone, with its settings saved and nothing asked.
+  void ExpectClosedCleanly() {
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window_.isNull());
+    EXPECT_EQ(AutoUpdateWindowInstance(), nullptr);
+    EXPECT_TRUE(LastExitWasClean());
+    EXPECT_FALSE(ExitPending());
+    EXPECT_FALSE(TransferWaiting());
+    EXPECT_FALSE(Globals().queue_run_active);
+    EXPECT_EQ(Globals().auto_update_slot, 0);
+    EXPECT_TRUE(services_.CallsOf("message").empty());
   }
 
   ScriptedServices services_;
@@ -239,6 +265,107 @@ TEST_F(AutoUpdateCommandTest, ClosingTheProgramMidTransferCancelsItAndClosesOnce
   EXPECT_TRUE(LastExitWasClean());
   EXPECT_FALSE(ExitPending());
   EXPECT_TRUE(services_.CallsOf("message").empty());
+}
+
+TEST_F(AutoUpdateCommandTest, ClosingTheProgramBeforeTheFirstTickClosesAtOnce) {
+  AutoUpdateWindow* w = StartedAgainstTheLoopbackListing(Servers().Http("/fst/"));
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->时钟1->isActive());
+  window_->close();
+  ExpectClosedCleanly();
+  EXPECT_FALSE(FileExists(Path("Latest.png")));
+}
+
+TEST_F(AutoUpdateCommandTest, ClosingTheProgramDuringALoadCancelsItAndClosesOnceTheCycleHasEnded) {
+  // The forecasts come at 200 bytes a second: LINGLING's (position 2) takes seconds.
+  AutoUpdateWindow* w = StartedAgainstTheLoopbackListing(Servers().FtpSlow("/atcf/fst/"));
+  ASSERT_NE(w, nullptr);
+  bool closed_during_load = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (closed_during_load || Globals().auto_update_slot != 2 || !TransferWaiting()) return;
+    closed_during_load = true;
+    window_->close();
+  });
+  watch.start(10);
+  w->OnAutoUpdateTimerTick();
+  watch.stop();
+  ASSERT_TRUE(closed_during_load);
+  EXPECT_FALSE(FileExists(Path("Data/forecast/wp012014.log"))) << "the load was not cancelled";
+  EXPECT_TRUE(w->LastCycle().stopped);
+  EXPECT_EQ(Present("Time1"), "AL09 IAN 35.3N 79.7W 30kts 999mb EX");
+  EXPECT_EQ(Present("Time2"), "");  // its load did not end
+  EXPECT_EQ(w->LastCycle().tracks_drawn, 0);
+  EXPECT_FALSE(FileExists(Path("Latest.png")));
+  ExpectClosedCleanly();
+}
+
+TEST_F(AutoUpdateCommandTest, ClosingTheProgramWhileTheStormsAreDrawnEndsTheDrawingThenCloses) {
+  AutoUpdateWindow* w = StartedAgainstTheLoopbackListing(Servers().Http("/fst/"));
+  ASSERT_NE(w, nullptr);
+  bool positions_done = false, closed_while_drawing = false;
+  services_.on_pause = [&](int) {
+    if (Globals().auto_update_slot == 18) positions_done = true;
+    // The first pause after the positions is a drawer's, between two fixes of IAN.
+    if (!positions_done || closed_while_drawing || Globals().auto_update_slot != 0) return;
+    closed_while_drawing = true;
+    window_->close();
+  };
+  w->OnAutoUpdateTimerTick();
+  services_.on_pause = nullptr;
+  ASSERT_TRUE(closed_while_drawing);
+  EXPECT_TRUE(w->LastCycle().stopped);
+  EXPECT_EQ(Present("Time1"), "AL09 IAN 35.3N 79.7W 30kts 999mb EX");
+  EXPECT_EQ(Present("Time2"), "WP01 LINGLING 6.2N 129.2E 15kts 1010mb DB");
+  EXPECT_EQ(w->LastCycle().tracks_drawn, 1);  // LINGLING was not begun
+  EXPECT_NE(Globals().current_storm_name, "LINGLING");
+  EXPECT_FALSE(FileExists(Path("Latest.png")));
+  ExpectClosedCleanly();
+}
+
+TEST_F(AutoUpdateCommandTest, TheDrawingMenusStopEndsTheCycleAndTheRunGoesOn) {
+  Put("EMCdata.txt", "bwp012014.dat - 2023-09-15 06:00\r\n");
+  AutoUpdateWindow* w = OpenWithF12();
+  ASSERT_NE(w, nullptr);
+  // Files come at 200 bytes a second: the first listing takes seconds.
+  w->组合框1->setEditText(QString::fromStdString(Servers().FtpSlow("/atcf/btk/")));
+  w->组合框2->setEditText(QString::fromStdString(Servers().Http("/fst/")));
+  w->编辑框2->setText("2");
+  w->编辑框3->setText(QString::fromStdString(Path("Latest.png")));
+  w->按钮3->click();
+  QMenu* popped = nullptr;
+  QTimer::singleShot(400, window_.data(), [&] {
+    // Right button on the map during the cycle: the drawing-time menu, and its stop.
+    popped = window_->OnMapRightClick(QPoint(10, 10));
+    popped->hide();
+    window_->Menu().Action("main.menu.rightclick.drawing.stop")->trigger();
+  });
+  w->OnAutoUpdateTimerTick();
+  // Cancelled, the listing kept the list it had.
+  EXPECT_EQ(LoadListingCache(), (std::vector<std::string>{"bwp012014.dat - 2023-09-15 06:00"}))
+      << "the listing was not cancelled";
+  EXPECT_EQ(popped, window_->Menu().DrawingMenu());
+  EXPECT_TRUE(w->LastCycle().interrupted);
+  EXPECT_FALSE(w->LastCycle().stopped);
+  EXPECT_TRUE(w->LastCycle().labels.empty());
+  EXPECT_FALSE(FileExists(Path("Latest.png")));
+  EXPECT_FALSE(Globals().stop_drawing_request);
+  EXPECT_FALSE(ExitPending());
+  // Only the cycle ended: the run waits for its second cycle, the program goes on.
+  EXPECT_TRUE(w->Started());
+  EXPECT_EQ(w->RunCount(), 1);
+  EXPECT_TRUE(w->时钟1->isActive());
+  EXPECT_EQ(w->时钟1->interval(), 5 * 60000);
+  EXPECT_TRUE(w->按钮2->isEnabled());
+  ASSERT_FALSE(window_.isNull());
+  EXPECT_TRUE(services_.CallsOf("message").empty());
+
+  // The stop is not left over for the next run of files: it draws its file.
+  std::filesystem::copy_file(std::string(VANTOREL_TESTDATA_DIR) + "/atcf/bwp012014.dat", Path("bwp012014.dat"));
+  Globals().open_file_queue = {Path("bwp012014.dat")};
+  DrawQueuedFiles();
+  EXPECT_EQ(Globals().current_track_file, Path("Data/bdeck/bwp012014.tcl"));
+  EXPECT_EQ(Globals().current_storm_name, "LINGLING");
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "platform/scripted_services.h"
 #include "state/settings.h"
 #include "tests/support/temp_program_folder.h"
+#include "tests/support/ui/event_loops.h"
 #include "windows/ui/capture_settings_window.h"
 #include "windows/ui/colour_swatch_button.h"
 #include "windows/ui/label_settings_window.h"
@@ -212,6 +213,29 @@ TEST_F(SettingsWindowsWiringTest, CaptureAndProgramSettingsOpenFromTheMenuAndThe
   EXPECT_EQ(focused, slider);
   EXPECT_FALSE(window->Area().单选框1->isChecked());
   EXPECT_EQ(Globals().settings_start_page, -1);
+
+  // While a drawing holds the menus (the ACE grid, a b-deck) the zoom text only beeps, and the
+  // next "&O.更多设置（F5）" opens on the first page again.
+  window->Menu().SetTopMenusEnabled(false);
+  services_.ClearCalls();
+  auto opened = std::make_shared<bool>(false), looked = std::make_shared<bool>(false);
+  QTimer::singleShot(50, [opened, looked] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      *opened = true;
+      modal->close();
+    }
+    *looked = true;
+  });
+  window->Area().单选框1->click();
+  ASSERT_TRUE(WaitUntil([looked] { return *looked; }));
+  EXPECT_FALSE(*opened);
+  EXPECT_EQ(services_.CountOf("beep"), 1u);
+  EXPECT_EQ(Globals().settings_start_page, -1);
+  window->Menu().SetTopMenusEnabled(true);
+  seen = WhenModal<ProgramSettingsWindow>([&](ProgramSettingsWindow* w) { page = w->Pages()->currentIndex(); });
+  more->trigger();
+  EXPECT_TRUE(*seen);
+  EXPECT_EQ(page, 0);
   CloseAndDelete(window);
 }
 

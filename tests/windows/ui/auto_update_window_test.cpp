@@ -289,6 +289,85 @@ TEST_F(AutoUpdateWindowTest, TheCloseQuestionHidingAndTheFramesClose) {
   EXPECT_EQ(AutoUpdateWindowInstance(), nullptr);
 }
 
+TEST_F(AutoUpdateWindowTest, StopBeforeTheFirstTickMeansNoCycle) {
+  AutoUpdateWindow& w = Open();
+  w.按钮3->click();
+  EXPECT_TRUE(w.时钟1->isActive());
+  w.按钮2->click();
+  EXPECT_FALSE(w.时钟1->isActive());
+  w.OnAutoUpdateTimerTick();  // a tick already on its way
+  EXPECT_EQ(cycles_, 0);
+  EXPECT_EQ(w.RunCount(), 0);
+  EXPECT_FALSE(w.Started());
+  EXPECT_FALSE(w.时钟1->isActive());
+  EXPECT_TRUE(SettingsEnabled(w));
+  EXPECT_FALSE(FileExists(Path("out/Latest.png")));
+}
+
+TEST_F(AutoUpdateWindowTest, TheWindowsCloseHideAndFrameDuringACycle) {
+  AutoUpdateWindow& w = Open();
+  w.show();
+  w.编辑框2->setText("2");
+  w.按钮3->click();
+  // During the cycle the close question is answered Yes: the run is started, so the window
+  // stays and says why; hiding and the frame's close hide it; the cycle goes on.
+  services_.message_answers = {MsgResult::Yes, MsgResult::Ok};
+  bool close_enabled_after_question = false;
+  during_cycle_ = [&] {
+    window_->按钮5->click();
+    QApplication::processEvents();
+    close_enabled_after_question = window_->按钮5->isEnabled();
+    window_->按钮1->click();
+    window_->show();
+    window_->close();
+  };
+  w.OnAutoUpdateTimerTick();
+  ASSERT_FALSE(window_.isNull());
+  const auto messages = services_.CallsOf("message");
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0].caption, "关闭自动更新窗口");
+  EXPECT_NE(messages[1].text.find("“结束”"), std::string::npos);
+  EXPECT_TRUE(close_enabled_after_question);
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(w.LastCycle().labels.size(), 2u);
+  EXPECT_FALSE(w.LastCycle().stopped);
+  EXPECT_TRUE(w.Started());
+  EXPECT_TRUE(w.时钟1->isActive());
+  EXPECT_TRUE(w.按钮2->isEnabled());
+
+  // The question asked during the last cycle, answered Yes once it has ended: closed.
+  during_cycle_ = nullptr;
+  w.OnAutoUpdateTimerTick();
+  EXPECT_FALSE(w.Started());
+  services_.message_answers = {MsgResult::Yes};
+  w.按钮5->click();
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(window_.isNull());
+}
+
+TEST_F(AutoUpdateWindowTest, ACycleEndedByTheDrawingStopIsFollowedByTheNext) {
+  AutoUpdateWindow& w = Open();
+  w.编辑框2->setText("3");
+  w.按钮3->click();
+  during_cycle_ = [] { Globals().stop_drawing_request = true; };
+  w.OnAutoUpdateTimerTick();
+  EXPECT_TRUE(w.LastCycle().interrupted);
+  EXPECT_TRUE(w.LastCycle().labels.empty());
+  EXPECT_FALSE(Globals().stop_drawing_request);
+  EXPECT_EQ(w.RunCount(), 1);
+  EXPECT_TRUE(w.Started());
+  EXPECT_TRUE(w.时钟1->isActive());
+  EXPECT_EQ(w.时钟1->interval(), 5 * 60000);
+  EXPECT_FALSE(FileExists(Path("out/Latest.png")));
+  during_cycle_ = nullptr;
+  w.OnAutoUpdateTimerTick();
+  EXPECT_FALSE(w.LastCycle().interrupted);
+  EXPECT_EQ(w.LastCycle().labels.size(), 2u);
+  EXPECT_TRUE(FileExists(Path("out/Latest.png")));
+  EXPECT_TRUE(services_.CallsOf("message").empty());
+}
+
 TEST_F(AutoUpdateWindowTest, TheOutputDialogAndThePathBox) {
   AutoUpdateWindow& w = Open();
   services_.save_answers = {std::optional<std::string>("/pictures/now"), std::nullopt};

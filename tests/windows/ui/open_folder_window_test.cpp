@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTreeView>
 #include <chrono>
@@ -116,6 +117,47 @@ TEST_F(OpenFolderWindowTest, OpensAtTheLastFolderWithItsPreview) {
   // A drive: its mount point.
   window.OnOpenFolderDriveChanged(0);
   EXPECT_EQ(window.Folder(), window.DriveList()->itemText(0).toStdString());
+}
+
+TEST_F(OpenFolderWindowTest, TheTreeKeepsTheChosenFolderInViewWhileItFills) {
+  // Many folders come before the chosen one, and the tree fills and sorts them after the choice.
+  for (int i = 0; i < 60; ++i) Put("many/a" + std::to_string(100 + i) + "/x.dat", "x");
+  Put("many/zz/deep/target/y.dat", "x");
+  OpenFolderWindow window(nullptr);
+  window.OnOpenFolderWindowCreated();
+  window.show();
+  window.ChooseFolder(Path("many/zz/deep/target"));
+  QTreeView* tree = window.FolderTree();
+  ASSERT_EQ(tree->currentIndex().data(Qt::DisplayRole).toString(), QStringLiteral("target"));
+  // Until the tree has settled: every folder on the way listed (bounded, not timed).
+  for (int i = 0; i < 100; ++i) {
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const auto in_view = [tree] {
+    const QRect shown = tree->visualRect(tree->currentIndex());
+    return tree->viewport()->rect().contains(shown.center());
+  };
+  EXPECT_EQ(tree->currentIndex().data(Qt::DisplayRole).toString(), QStringLiteral("target"));
+  EXPECT_TRUE(in_view());
+  // More folders above it arrive while the window is open: the tree follows the chosen folder.
+  for (int i = 0; i < 40; ++i) Put("many/b" + std::to_string(100 + i) + "/x.dat", "x");
+  for (int i = 0; i < 100; ++i) {
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(tree->model()->rowCount(tree->currentIndex().parent().parent().parent()), 101);
+  EXPECT_TRUE(in_view());
+  KeepPhoto(window, "open_folder_window_deep");
+
+  // Once the user scrolls, the tree stays where the user put it.
+  tree->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+  Put("many/zz/deep/new/z.dat", "x");
+  for (int i = 0; i < 50; ++i) {
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(tree->verticalScrollBar()->value(), 0);
 }
 
 TEST_F(OpenFolderWindowTest, OpenSearchesTheTreeAndLeavesTheSortedPathsInTheQueue) {

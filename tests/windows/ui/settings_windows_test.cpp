@@ -210,6 +210,20 @@ TEST_F(SettingsWindowsTest, LabelWindowAppliesLabelByLabelUntilAnInvalidSize) {
   EXPECT_EQ(looks[2].font_size, 11);
 }
 
+TEST_F(SettingsWindowsTest, LabelSamplesStandOnADarkMapSoTheWhiteLabelShows) {
+  // The position label is white by default: on the window's own light grey it would vanish.
+  OverlayLabelAccess labels;
+  labels.get = [](int) { return LabelLook{0xFFFFFF, 9}; };
+  LabelSettingsWindow window(labels);
+  window.OnLabelSettingsWindowCreated(nullptr);
+  for (int i = 0; i < 3; ++i) {
+    QLabel* sample = window.Sample(i);
+    EXPECT_TRUE(sample->autoFillBackground()) << i;
+    EXPECT_LT(sample->palette().color(sample->backgroundRole()).lightness(), 80) << i;
+    EXPECT_EQ(sample->palette().color(QPalette::WindowText), QColor(255, 255, 255)) << i;
+  }
+}
+
 TEST_F(SettingsWindowsTest, TerrainMethodWindowShowsTheChoiceAndFallsBackAfterAFailedWrite) {
   Globals().terrain_drawing_mode = 0;
   {

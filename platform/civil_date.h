@@ -1,0 +1,15 @@
+#pragma once
+// Dates of the proleptic Gregorian calendar as whole days from 1970-01-01 (UTC), for the
+// listing times, fix times and the automatic cycle's clock. 64-bit, so no year overflows.
+#include <cstdint>
+
+namespace vantorel {
+
+// Days from 1970-01-01 to year-month-day (month 1..12, day 1..31).
+std::int64_t DaysFromCivil(std::int64_t year, int month, int day);
+// Whether year-month-day names a day of the years 1 to 9999.
+bool IsValidDate(int year, int month, int day);
+// The date `days` after 1970-01-01.
+void CivilFromDays(std::int64_t days, std::int64_t& year, int& month, int& day);
+
+}  // namespace vantorel

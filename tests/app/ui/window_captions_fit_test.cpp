@@ -1,0 +1,194 @@
+// The windows of fixed size, in the built-in texts and in the English ones: every caption fits
+// its control, so a user sees whole words, not captions cut off at the control's edge.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/ui/command_line_window.h"
+#include "app/ui/main_menu.h"
+#include "app/ui/program_settings_window.h"
+#include "platform/scripted_services.h"
+#include "state/language.h"
+#include "state/ui/window_texts.h"
+#include "tests/support/temp_program_folder.h"
+#include "windows/ui/capture_settings_window.h"
+#include "windows/ui/label_settings_window.h"
+#include "windows/ui/language_window.h"
+#include "windows/ui/open_folder_window.h"
+#include "windows/ui/terrain_method_window.h"
+#include "windows/ui/view_mode_window.h"
+
+namespace vantorel {
+namespace {
+
+QString Name(QWidget* w) {
+  QString text;
+  if (auto* label = qobject_cast<QLabel*>(w)) text = label->text();
+  if (auto* button = qobject_cast<QAbstractButton*>(w)) text = button->text();
+  if (auto* box = qobject_cast<QGroupBox*>(w)) text = box->title();
+  return QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()), text);
+}
+
+// The visible controls of `window` whose caption does not fit.
+std::vector<std::string> CutCaptions(QWidget* window) {
+  QApplication::processEvents();
+  std::vector<std::string> cut;
+  const auto add = [&cut](QWidget* w, const QString& why) { cut.push_back((Name(w) + " " + why).toStdString()); };
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(window)) continue;
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+      if (label->text().isEmpty() || label->pixmap().cacheKey() != 0) continue;
+      if (label->wordWrap()) {
+        if (label->heightForWidth(label->width()) > label->height()) add(w, QStringLiteral("too many lines"));
+      } else if (label->sizeHint().width() > label->width()) {
+        add(w, QStringLiteral("too wide"));
+      }
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+      if (qobject_cast<QToolButton*>(w) != nullptr || button->text().isEmpty()) continue;
+      if (qobject_cast<QPushButton*>(w) != nullptr) {
+        // A push button's size hint has a minimum width of its own: only the text counts, within
+        // the button's frame.
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect inside = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        if (button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width() > inside.width()) {
+          add(w, QStringLiteral("too wide"));
+        }
+      } else if (button->sizeHint().width() > button->width()) {
+        add(w, QStringLiteral("too wide"));
+      }
+    } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
+      if (box->title().isEmpty()) continue;
+      QStyleOptionGroupBox option;
+      option.initFrom(box);
+      option.text = box->title();
+      option.subControls = QStyle::SC_GroupBoxLabel;
+      const QRect title = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+      if (title.right() >= box->width()) add(w, QStringLiteral("title too wide"));
+    } else if (auto* bar = qobject_cast<QTabBar*>(w)) {
+      int total = 0;
+      for (int i = 0; i < bar->count(); ++i) total += bar->tabRect(i).width();
+      if (total > bar->width()) cut.push_back("tab bar needs scrolling");
+    }
+  }
+  return cut;
+}
+
+// Every page of each tab control and stacked pages shown in turn.
+std::vector<std::string> CutCaptionsOnEveryPage(QWidget* window) {
+  std::vector<std::string> cut = CutCaptions(window);
+  for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+    for (int i = 0; i < tabs->count(); ++i) {
+      tabs->setCurrentIndex(i);
+      for (std::string& c : CutCaptions(window)) cut.push_back("page " + std::to_string(i + 1) + ": " + c);
+    }
+  }
+  for (QStackedWidget* pages : window->findChildren<QStackedWidget*>()) {
+    if (qobject_cast<QTabWidget*>(pages->parentWidget()) != nullptr) continue;
+    for (int i = 0; i < pages->count(); ++i) {
+      pages->setCurrentIndex(i);
+      for (std::string& c : CutCaptions(window)) cut.push_back("page " + std::to_string(i) + ": " + c);
+    }
+  }
+  return cut;
+}
+
+// The language stem: the built-in texts or the English file.
+class WindowCaptionsFitTest : public TempProgramFolderTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    TempProgramFolderTest::SetUp();
+    if (English()) {
+      MakeDirectoryPath(Path("Language"));
+      std::filesystem::copy_file(std::string(VANTOREL_BUILT_PROGRAM_DIR) + "/Language/English.lang",
+                                 Path("Language/English.lang"));
+      ASSERT_TRUE(SetLanguage("English", "UTF-8"));
+    }
+  }
+  static bool English() { return std::string(GetParam()) == "English"; }
+  // Shows the window, so its texts are applied as on first show, and lists what is cut.
+  std::vector<std::string> Check(QWidget& window) {
+    window.show();
+    std::vector<std::string> cut = CutCaptionsOnEveryPage(&window);
+    window.hide();
+    return cut;
+  }
+  ScriptedServices services_;
+  ScopedServices scope_{&services_};
+};
+
+TEST_P(WindowCaptionsFitTest, CommandLineWindow) {
+  Globals().open_file_queue = {"/data/a.dat", "/data/b.dat"};
+  CommandLineWindow window;
+  window.OnCommandLineWindowCreated();
+  EXPECT_EQ(Check(window), std::vector<std::string>{});
+  Globals().open_file_queue.clear();
+}
+
+TEST_P(WindowCaptionsFitTest, LanguageAndFolderSearchWindows) {
+  LanguageWindow language(nullptr, {});
+  language.OnLanguageWindowCreated();
+  EXPECT_EQ(Check(language), std::vector<std::string>{});
+  OpenFolderWindow folder(nullptr);
+  folder.OnOpenFolderWindowCreated();
+  EXPECT_EQ(Check(folder), std::vector<std::string>{});
+}
+
+TEST_P(WindowCaptionsFitTest, ViewModeLabelAndMethodWindows) {
+  ViewModeWindow view(nullptr);
+  view.OnViewModeWindowCreated(nullptr);
+  EXPECT_EQ(Check(view), std::vector<std::string>{});
+  LabelSettingsWindow label(OverlayLabelAccess{}, nullptr);
+  label.OnLabelSettingsWindowCreated(nullptr);
+  EXPECT_EQ(Check(label), std::vector<std::string>{});
+  TerrainMethodWindow method(nullptr);
+  method.OnTerrainMethodWindowCreated(nullptr);
+  EXPECT_EQ(Check(method), std::vector<std::string>{});
+}
+
+TEST_P(WindowCaptionsFitTest, CaptureSettingsWindowInBothUnits) {
+  CaptureSettingsWindow window(nullptr);
+  window.OnCaptureSettingsWindowCreated(nullptr);
+  EXPECT_EQ(Check(window), std::vector<std::string>{});
+  // The longitude and latitude captions are the longer ones.
+  window.findChildren<QComboBox*>().at(1)->setCurrentIndex(1);
+  EXPECT_EQ(Check(window), std::vector<std::string>{});
+}
+
+TEST_P(WindowCaptionsFitTest, ProgramSettingsWindow) {
+  QMainWindow main;
+  MainMenu menu(&main);
+  // The window copies the main menu's captions, which are in the chosen language by then.
+  WindowTexts menu_texts;
+  menu.AddTexts(menu_texts);
+  EXPECT_EQ(menu_texts.Apply(), English());
+  ProgramSettingsWindow window(menu, ProgramSettingsHooks{}, nullptr);
+  window.OnProgramSettingsWindowCreated(nullptr);
+  EXPECT_EQ(Check(window), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, WindowCaptionsFitTest, ::testing::Values("<default>", "English"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param) == "English" ? std::string("English")
+                                                                       : std::string("BuiltIn");
+                         });
+
+}  // namespace
+}  // namespace vantorel
