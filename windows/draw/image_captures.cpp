@@ -267,14 +267,10 @@ void CaptureWholeMap() {
   if (!path) return;
   bool written = false;
   if (AppOptions().capture_from_gdip) {
-    // The bitmap's own pixels straight to the writer: one encoding.
-    const int width = MapImage.GetWidth(), height = MapImage.GetHeight();
-    std::vector<std::uint32_t> words;
+    // The bitmap's own pixels straight to the writer, where they are: one encoding, no copy.
+    const std::shared_ptr<const MapPixels> bitmap = MapImagePixels();
     PngPixels pixels;
-    if (width >= 1 && height >= 1 && width <= kPngMaxSide && height <= kPngMaxSide) {
-      words.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-      if (MapImage.ReadPixels(words.data(), width * 4, width, height)) pixels = {words.data(), width, width, height};
-    }
+    if (bitmap) pixels = {bitmap->Data(), bitmap->Stride(), bitmap->Width(), bitmap->Height()};
     written = WriteCapture(kWholeMap, *path, pixels);
   } else {
     written = WriteCapture(kWholeMap, *path, AsPng(host->MapCanvas().Pixels()));
