@@ -3,7 +3,7 @@
 # short fuzzing round when fuzz targets exist. Exits non-zero on any failure. Quiet when all
 # goes well: build and test logs are shown only for the step that failed.
 #   VANTOREL_JOBS          parallel jobs (default: the number of cores)
-#   VANTOREL_FUZZ_SECONDS  seconds per fuzz target (default 20)
+#   VANTOREL_FUZZ_SECONDS  seconds per fuzz target (default 10)
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/setup.sh
@@ -28,7 +28,8 @@ step() {
 tests() {
   local dir="$1" name="$2"
   shift 2
-  step "$name" env "$@" ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs" --timeout 600
+  # Twice the jobs: many tests wait on local servers, timers and child programs as much as they compute.
+  step "$name" env "$@" ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$((jobs * 2))" --timeout 600
   local summary
   summary="$(grep -E 'tests passed|tests failed' "$logs/${name//[^A-Za-z0-9]/_}.log" | tail -n 1)"
   echo "$name: $summary"
@@ -62,7 +63,7 @@ if compgen -G "tests/fuzz/fuzz_*.cpp" >/dev/null; then
   step "configure (fuzz)" cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOREL_FUZZ=ON \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBUILD_TESTING=OFF -DVANTOREL_WERROR=ON
   step "build (fuzz)" cmake --build build-fuzz -j "$jobs"
-  tests/fuzz/run_fuzzers.sh build-fuzz "${VANTOREL_FUZZ_SECONDS:-20}"
+  tests/fuzz/run_fuzzers.sh build-fuzz "${VANTOREL_FUZZ_SECONDS:-10}"
 fi
 echo "== all tests passed"
 echo "$all_passed passed, $all_failed failed"

@@ -104,8 +104,11 @@ std::string FormatHexDigits(std::uint32_t value, int digits) {
 }
 
 std::string SchemeColourHex(std::uint32_t colour) {
-  return "#" + FormatHexDigits(colour & 0xFFu, 2) + FormatHexDigits((colour >> 8) & 0xFFu, 2) +
-         FormatHexDigits((colour >> 16) & 0xFFu, 2);
+  // Appended, not "#" + text: g++ 12 at -O3 warns falsely (-Wrestrict) on that form.
+  return std::string("#")
+      .append(FormatHexDigits(colour & 0xFFu, 2))
+      .append(FormatHexDigits((colour >> 8) & 0xFFu, 2))
+      .append(FormatHexDigits((colour >> 16) & 0xFFu, 2));
 }
 
 std::uint32_t ColourFromSliders(int red, int green, int blue) {

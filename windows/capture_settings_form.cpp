@@ -59,7 +59,8 @@ bool WriteNumbers(const std::array<std::string, N>& texts, const NumberKey (&key
 }
 
 bool WriteTemplate(std::string_view key, std::string_view shown) {
-  return WriteSetting(kSection, key, "\"" + TemplateToStored(shown) + "\"");
+  // Appended, not "\"" + text: g++ 12 at -O3 warns falsely (-Wrestrict) on that form.
+  return WriteSetting(kSection, key, std::string("\"").append(TemplateToStored(shown)).append("\""));
 }
 
 }  // namespace

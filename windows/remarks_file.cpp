@@ -27,7 +27,8 @@ std::string_view TrimNameBlanks(std::string_view text) {
 
 // A value in double quotes, cut so that it reads back whole (the profile cap holds for writes).
 std::string Quoted(std::string_view value) {
-  return "\"" + std::string(CutToUtf8Boundary(value, kIniValueCap - 2)) + "\"";
+  // Appended, not "\"" + text: g++ 12 at -O3 warns falsely (-Wrestrict) on that form.
+  return std::string("\"").append(CutToUtf8Boundary(value, kIniValueCap - 2)).append("\"");
 }
 
 std::string Capped(std::string_view value) { return std::string(CutToUtf8Boundary(value, kIniValueCap)); }
