@@ -1,4 +1,5 @@
-// Map view speed and memory: ApplyZoom to scale 10 against djpeg on the same picture, peak
+// Map view speed and memory: ApplyZoom to scale 10 against djpeg on the same picture (the
+// ratio of the medians of runs taken in turn, with the cores this process may use), peak
 // resident memory at scale 10 with the anti-aliased surface, no growth over 20 repaint/backup
 // cycles at scale 3, and BackupMapView at scale 3. Uses the program folder's nasa pictures
 // when present, otherwise synthetic 18000 x 9000 and 5400 x 2700 JPEGs made here.
@@ -16,11 +17,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "bench/bench_support.h"
 #include "gdiplus/gdip_globals.h"
 #include "gdiplus/gdip_session.h"
 #include "mapview/draw/map_surface.h"
 #include "mapview/ui/map_area.h"
 #include "mapview/ui/qt_canvas.h"
+#include "platform/cpu_cores.h"
 #include "platform/file_io.h"
 #include "platform/program_folder.h"
 #include "platform/scripted_services.h"
@@ -99,6 +102,38 @@ void BM_ApplyZoomScale10(benchmark::State& state) {
   ReleaseMapDrawingObjects();
 }
 
+// Bar: <= 0.6 x djpeg with 4 cores or more, <= 0.8 x with 2 (taskset -c 0,1 to try).
+void BM_ApplyZoomScale10VsDjpeg(benchmark::State& state) {
+  SetProgramFolder(Folder());
+  Globals().terrain_drawing_mode = static_cast<int>(state.range(0));
+  MapArea area;
+  area.resize(1000, 700);
+  const std::string command = "djpeg -outfile /dev/null '" + Folder() + "/nasa/nasa_10.jpg'";
+  for (auto _ : state) {
+    constexpr int kRuns = 5;
+    const double djpeg = MedianSeconds(kRuns, [&] {
+      if (std::system(command.c_str()) != 0) state.SkipWithError("djpeg failed");
+    });
+    const double zoom = MedianSeconds(
+        kRuns,
+        [&] {
+          Globals().display_scale = 10;
+          if (!area.ApplyZoom()) state.SkipWithError("no scale-10 picture");
+        },
+        [&] {
+          Globals().display_scale = 1;  // a small scale between runs, so each run really changes scale
+          Globals().applied_display_scale = 0;
+          area.画板1->SetBackgroundPicture({});
+          area.画板1->Resize(1, 1);
+        });
+    state.SetIterationTime(zoom);
+    state.counters["djpeg_ms"] = djpeg * 1000;
+    state.counters["zoom_ms"] = zoom * 1000;
+    state.counters["ratio"] = zoom / djpeg;
+    state.counters["cores"] = UsableCores();
+  }
+}
+
 void BM_BackupMapViewScale3(benchmark::State& state) {
   SetProgramFolder(Folder());
   Globals().terrain_drawing_mode = 0;
@@ -133,6 +168,7 @@ void BM_RepaintBackupCyclesScale3(benchmark::State& state) {
 
 BENCHMARK(BM_DjpegScale10)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ApplyZoomScale10)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ApplyZoomScale10VsDjpeg)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BackupMapViewScale3)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RepaintBackupCyclesScale3)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -71,6 +71,7 @@ struct BitmapData {
 };
 
 inline constexpr int32_t kPixelFormat32bppArgb = 0x26200A;
+inline constexpr int32_t kPixelFormat32bppPArgb = 0xE200B;
 inline constexpr uint32_t kLockRead = 1, kLockWrite = 2;
 
 // Stream callbacks of the library's own stream routines (no user data: see the image code).

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "gdiplus/gdip_flat_api.h"
 #include "platform/file_io.h"
@@ -474,6 +475,22 @@ bool GdipImage::CreateFromPixels(const void* pixels, int stride, int width, int 
   if (!ValidBuffer(pixels, stride, width, height)) return Keep(kGdipInvalidParameter);
   if (!CreateBitmap(width, height)) return false;
   return WritePixels(pixels, stride, width, height);
+}
+
+bool GdipImage::CreateOverPixels(std::shared_ptr<void> owner, void* pixels, int stride, int width, int height) {
+  if (!ValidBuffer(pixels, stride, width, height) || stride % 4 != 0) return Keep(kGdipInvalidParameter);
+  if (!Create(flat::GdipCreateBitmapFromScan0, width, height, stride, flat::kPixelFormat32bppPArgb,
+              static_cast<uint8_t*>(pixels)))
+    return false;
+  pixel_owner_ = std::move(owner);
+  pixels_ = pixels;
+  return true;
+}
+
+void GdipImage::NativeChanged() {
+  // Whatever the wrapper holds now, it no longer draws into those pixels.
+  pixels_ = nullptr;
+  pixel_owner_.reset();
 }
 
 bool GdipImage::ReadPixels(void* pixels, int stride, int width, int height) {

@@ -4,6 +4,7 @@
 // 32-bit ARGB buffer (the layout of a QImage in Format_ARGB32: one 0xAARRGGBB word a pixel).
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -81,6 +82,21 @@ class GdipImage : public GdipObject {
   // must lie within the bitmap.
   bool ReadPixels(void* pixels, int stride, int width, int height);
   bool WritePixels(const void* pixels, int stride, int width, int height);
+
+  // A 32-bit premultiplied ARGB bitmap over the caller's pixels, which drawing changes in
+  // place: no copy is made, neither here nor by the renderer, which draws premultiplied
+  // pixels as they are (for a straight ARGB bitmap it keeps a premultiplied copy). For opaque
+  // pixels both forms are the same words. `owner` keeps the pixels alive until the bitmap goes.
+  bool CreateOverPixels(std::shared_ptr<void> owner, void* pixels, int stride, int width, int height);
+  // The pixels a bitmap made by CreateOverPixels draws into; null for any other bitmap.
+  void* PixelsDrawnInto() const { return pixels_; }
+
+ protected:
+  void NativeChanged() override;
+
+ private:
+  std::shared_ptr<void> pixel_owner_;
+  void* pixels_ = nullptr;
 };
 
 }  // namespace vantorel

@@ -101,7 +101,9 @@ GdipObject::~GdipObject() {
 void GdipObject::SetNative(void* native) {
   if (native && !native_) LiveObjects().insert(this);
   if (!native && native_) LiveObjects().erase(this);
+  const bool changed = native != native_;
   native_ = native;
+  if (changed) NativeChanged();
 }
 
 void* GdipObject::AllocMemory(std::size_t size) { return flat::GdipAlloc(size); }

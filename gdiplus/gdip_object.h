@@ -47,6 +47,9 @@ class GdipObject {
  protected:
   explicit GdipObject(GdipKind kind) : kind_(kind) {}
 
+  // Told whenever the native object changes (made, released, replaced).
+  virtual void NativeChanged() {}
+
   static bool Keep(int status) {
     GdipStatus = status;
     return status == kGdipOk;

@@ -11,6 +11,8 @@
 #include <cstring>
 
 #include "mapview/bmp_image.h"
+#include "mapview/jpeg_strips.h"
+#include "platform/cpu_cores.h"
 #include "platform/file_io.h"
 #include "platform/program_folder.h"
 #include "platform/text.h"
@@ -316,7 +318,21 @@ bool DecoderReadsPictureKind(std::string_view bytes) {
 
 bool DecodePictureInto(std::string_view bytes, const PixelTarget& target) {
   if (!ReadPictureSize(bytes).Valid()) return false;
-  if (IsJpeg(bytes)) return DecodeJpeg(bytes, target);
+  if (IsJpeg(bytes)) {
+    // The build's map pictures restart at every row of MCUs: decoded in strips on every core.
+    const std::optional<JpegStripPlan> strips = PlanJpegStrips(bytes, UsableCores());
+    if (!strips || !Checked(strips->width, strips->height).Valid()) return DecodeJpeg(bytes, target);
+    int stride = 0;
+    std::uint32_t* out = target(strips->width, strips->height, &stride);
+    if (!out || stride < strips->width) return false;
+    if (DecodeJpegStrips(bytes, *strips, out, stride)) return true;
+    // Damaged somewhere: decoded whole into the same rows, as any other picture.
+    return DecodeJpeg(bytes, [&](int width, int height, int* stride_words) -> std::uint32_t* {
+      if (width != strips->width || height != strips->height) return nullptr;
+      *stride_words = stride;
+      return out;
+    });
+  }
   if (IsPng(bytes)) return DecodePng(bytes, target);
   return DecodeBmpInto(bytes, target);
 }

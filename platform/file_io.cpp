@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <vector>
 
 #include "platform/text.h"
 
@@ -124,6 +126,12 @@ std::optional<std::string> ReadFileHead(const std::string& path, std::size_t cou
 }
 
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, bool sync) {
+  return WriteFileAtomicStreamed(
+      path, [bytes](const ByteWriter& write) { return write(bytes); }, sync);
+}
+
+bool WriteFileAtomicStreamed(const std::string& path, const std::function<bool(const ByteWriter& write)>& produce,
+                             bool sync) {
   if (path.empty() || path.back() == '/') return false;
   const std::string folder = FolderOf(path);
   std::string tmpl = folder + "/" + std::string(kAtomicTempPrefix) + std::to_string(::getpid()) + "-XXXXXX";
@@ -134,7 +142,21 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, bool sync)
   struct stat old {};
   const bool had_file = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   ::fchmod(fd, had_file ? (old.st_mode & 07777) : (0666 & ~ProcessUmask()));
-  bool ok = WriteAll(fd, bytes);
+  // Small pieces gather in a buffer, so a file of many short records is not a write each.
+  constexpr std::size_t kBufferBytes = 1 << 16;
+  std::string pending;
+  bool write_failed = false;
+  const ByteWriter write = [&](std::string_view bytes) {
+    if (write_failed) return false;
+    if (pending.size() + bytes.size() <= kBufferBytes) {
+      pending.append(bytes);
+      return true;
+    }
+    write_failed = !WriteAll(fd, pending) || !WriteAll(fd, bytes);
+    pending.clear();
+    return !write_failed;
+  };
+  bool ok = produce(write) && !write_failed && WriteAll(fd, pending);
   if (ok && sync) ok = ::fsync(fd) == 0;
   if (::close(fd) != 0) ok = false;
   if (ok) ok = ::rename(tmpl.c_str(), path.c_str()) == 0;
@@ -198,6 +220,11 @@ std::string g_temp_folder;
 std::atomic<pid_t> g_temp_owner{0};  // read without the lock: a forked child must not wait for it
 bool g_temp_removed = false;
 
+std::vector<void (*)()>& TempFolderWaits() {
+  static auto* waits = new std::vector<void (*)()>();  // outlives the exit handlers
+  return *waits;
+}
+
 void RemoveTempFolder() { RemovePrivateTempFolder(); }
 }  // namespace
 
@@ -219,10 +246,24 @@ const std::string& PrivateTempFolder() {
   return g_temp_folder;
 }
 
+void WaitBeforeTempFolderRemoval(void (*wait)()) {
+  std::lock_guard lock(g_temp_mutex);
+  std::vector<void (*)()>& waits = TempFolderWaits();
+  if (wait != nullptr && std::find(waits.begin(), waits.end(), wait) == waits.end()) waits.push_back(wait);
+}
+
 void RemovePrivateTempFolder() {
   // A forked child that exits normally runs the same exit handlers: only the process that
   // made the folder removes it (and a child never takes the lock a parent's thread may hold).
   if (::getpid() != g_temp_owner.load()) return;
+  std::vector<void (*)()> waits;
+  {
+    std::lock_guard lock(g_temp_mutex);
+    if (g_temp_folder.empty() || g_temp_removed) return;
+    waits = TempFolderWaits();
+  }
+  // Work still writing into the folder ends first; it may take the lock itself.
+  for (void (*wait)() : waits) wait();
   std::lock_guard lock(g_temp_mutex);
   if (g_temp_folder.empty() || g_temp_removed) return;
   std::error_code ec;

@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file reads and atomic whole-file writes, folder creation and private temporary files.
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,13 @@ std::optional<std::string> ReadFileHead(const std::string& path, std::size_t cou
 // so a reader never sees half a file. With `sync` the data is flushed to disk first.
 // Returns false (and leaves the old file untouched) when anything fails.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, bool sync = false);
+
+// The same for a file written piece by piece: `produce` hands its bytes to the writer it is
+// given, in order, and returns false to give up (as does the writer when a write fails). The
+// old file is replaced only when everything was produced and written.
+using ByteWriter = std::function<bool(std::string_view bytes)>;
+bool WriteFileAtomicStreamed(const std::string& path, const std::function<bool(const ByteWriter& write)>& produce,
+                             bool sync = false);
 
 // Creates every folder level of the path ("/" separates; a "\" counts as one too);
 // returns whether the whole path is a folder afterwards.
@@ -46,6 +54,10 @@ inline constexpr std::string_view kAtomicTempPrefix = ".vt-";
 
 // The process's private temporary folder (mode 0700), made on first use and removed at exit.
 const std::string& PrivateTempFolder();
+
+// Has `wait` run before the private temporary folder is removed, so that work still writing
+// into it (a save on a worker thread) ends first.
+void WaitBeforeTempFolderRemoval(void (*wait)());
 
 // Removes the private temporary folder now, when this process made it; for the ends that
 // skip the exit handlers (a forced end, a runtime error). A forked child never removes its

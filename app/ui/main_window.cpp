@@ -42,6 +42,7 @@
 #include "mapview/draw/line_set.h"
 #include "mapview/draw/map_surface.h"
 #include "mapview/ui/map_area.h"
+#include "mapview/ui/map_png_worker.h"
 #include "mapview/ui/menu_style.h"
 #include "mapview/ui/minimap_window.h"
 #include "mapview/ui/qt_canvas.h"
@@ -109,6 +110,7 @@ MainWindow::~MainWindow() {
   CommandHooks() = MainCommandHooks{};
   OpenHooks() = OpenFileHooks{};
   DriverHooks() = DrawingDriverHooks{};
+  StopMapPngWorker();
   if (QtServices* services = ProgramQtServices()) services->SetOwner(nullptr);
 }
 
@@ -223,6 +225,7 @@ bool MainWindow::OnMainWindowCreated() {
     InstallDrawingWiring(
         *area_, *this, [this](bool enabled) { menu_->SetTopMenusEnabled(enabled); },
         [this] { area_->Minimap()->画板2->Clear(); });
+    StartMapPngWorker();
   };
   steps.show_options = [this] { menu_->SyncFromOptions(); };
   steps.load_form_theme = [this] { area_->LoadFormTheme(); };
@@ -285,6 +288,7 @@ void MainWindow::SaveSettingsAndExit() {
   setWindowTitle(QString::fromStdString(SavingSettingsTitle()));
   SaveSettingsForExit(CanvasPosition{area_->画板1->Left(), area_->画板1->Top()}, [this] { area_->SaveFormTheme(); });
   setWindowTitle(QString::fromStdString(ClosingGdipTitle()));
+  StopMapPngWorker();  // "Map.png" is written whole before the program goes
   if (GdiplusToken != 0 && !GdipSessionStopped()) {
     ReleaseMapDrawingObjects();
     GdipSessionShutdown();

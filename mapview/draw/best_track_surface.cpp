@@ -104,7 +104,7 @@ void GdipMapLayer::Text(std::string_view text, std::uint32_t argb, const std::st
 
 bool GdipMapLayer::SaveMap(std::string* reason) {
   GdipStatus = kGdipOk;
-  if (SaveMapImagePng()) return true;
+  if (SaveMapImagePng(true)) return true;
   if (reason) *reason = GdipStatus != kGdipOk ? GdipStatusText() : GdipStatusTextOf(kGdipWin32Error);
   return false;
 }

@@ -8,6 +8,7 @@
 #include "mapview/draw/forecast_drawer.h"
 #include "mapview/draw/radii_drawer.h"
 #include "mapview/drawing_time_estimate.h"
+#include "mapview/map_png_writer.h"
 #include "mapview/map_view_host.h"
 #include "platform/file_io.h"
 #include "platform/program_folder.h"
@@ -52,6 +53,24 @@ void UnknownFile(const std::string& path) {
 
 void DrawBestTrackHook(const std::string& path, int pass) { Call(DriverHooks().draw_best_track, path, pass); }
 
+// While a run that ends with a save of "Map.png" draws, that save is on its way.
+class LaterMapPngSave {
+ public:
+  explicit LaterMapPngSave(bool coming) : coming_(coming) {
+    if (coming_) MapPngCache().SetLaterSaveComing(true);
+  }
+  ~LaterMapPngSave() { Arrived(); }
+  LaterMapPngSave(const LaterMapPngSave&) = delete;
+  LaterMapPngSave& operator=(const LaterMapPngSave&) = delete;
+  void Arrived() {
+    if (coming_) MapPngCache().SetLaterSaveComing(false);
+    coming_ = false;
+  }
+
+ private:
+  bool coming_;
+};
+
 }  // namespace
 
 DrawingDriverHooks& DriverHooks() {
@@ -90,6 +109,10 @@ void DrawQueuedFiles() {
   const bool anti_aliased = IsAntiAliasedLook(view_mode, switches);
   AntiAliasedLayer* layer = anti_aliased ? CurrentAntiAliasedLayer() : nullptr;
   if (layer) layer->Prepare(switches.auto_draw, switches.auto_save);
+  // The run ends with the anti-aliased save (step 8): a save on the way that later drawing
+  // changes under is dropped, not copied or waited for. "AutoSave" asks for every one, to
+  // recover from, so then each is written.
+  LaterMapPngSave later_save(layer != nullptr && switches.auto_draw && !switches.auto_save);
 
   // 4-5.
   Call(hooks.clear_minimap);
@@ -163,6 +186,7 @@ void DrawQueuedFiles() {
   Call(hooks.set_menus_enabled, true);
 
   // 8. The anti-aliased bitmap back onto the canvas, cached as Map.png.
+  later_save.Arrived();
   if (switches.auto_draw && layer) {
     if (MapViewHost* host = CurrentMapView()) {
       std::string status;

@@ -1,14 +1,12 @@
 #include "mapview/draw/gdip_anti_aliased_layer.h"
 
 #include <cstdint>
-#include <vector>
 
 #include "gdiplus/gdip_globals.h"
 #include "gdiplus/gdip_session.h"
 #include "mapview/canvas.h"
 #include "mapview/draw/map_surface.h"
 #include "platform/file_io.h"
-#include "platform/png_writer.h"
 #include "state/globals.h"
 
 namespace vantorel {
@@ -22,21 +20,9 @@ std::string FailWith(int status, std::string* status_text) {
   return text;
 }
 
-// The saved pixels over the canvas: straight when the sizes agree, else stretched through
-// the picture file, as the file is what is painted.
-void PaintBack(Canvas& canvas, const std::vector<std::uint32_t>& pixels, int width, int height,
-               const std::string& file) {
-  CanvasPixels target = canvas.Pixels();
-  if (target.data && target.width == width && target.height == height) {
-    for (int y = 0; y < height; ++y) {
-      const std::uint32_t* from = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-      std::uint32_t* to = target.data + static_cast<std::size_t>(y) * static_cast<std::size_t>(target.stride);
-      // The PNG holds no alpha: the canvas shows exactly what the file holds.
-      for (int x = 0; x < width; ++x) to[x] = from[x] | 0xFF000000u;
-    }
-    canvas.PixelsChanged();
-    return;
-  }
+// Another size than the canvas (the canvas changed under the bitmap): the picture file is
+// painted stretched, as the file is what is painted.
+void PaintStretched(Canvas& canvas, const std::string& file) {
   if (const int picture = canvas.LoadPictureFile(file)) {
     canvas.DrawPicture(picture, 0, 0, canvas.Width(), canvas.Height());
     canvas.FreePicture(picture);
@@ -108,40 +94,38 @@ void GdipAntiAliasedLayer::DrawString(std::uint32_t argb, std::string_view face,
 bool GdipAntiAliasedLayer::SaveAndPaintBack(Canvas& canvas, bool auto_draw, std::string* status_text) {
   pen_valid_ = false;
   font_face_.clear();
-  if (MapImage.IsEmpty()) {
-    FailWith(kGdipInvalidParameter, status_text);
+  const std::string& temp = GdipTempFilePath();
+  if (temp.empty()) {
+    FailWith(kGdipWin32Error, status_text);
     return false;
   }
-  const int width = MapImage.GetWidth();
-  const int height = MapImage.GetHeight();
-  if (width <= 0 || height <= 0 || width > kPngMaxSide || height > kPngMaxSide) {
-    FailWith(kGdipInvalidParameter, status_text);
-    return false;
-  }
-  std::vector<std::uint32_t> pixels;
-  try {
-    pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  } catch (const std::bad_alloc&) {
-    FailWith(kGdipOutOfMemory, status_text);
-    return false;
-  }
+  // One encoding serves the temporary file and the cache: the file is copied. A "Map.png" the
+  // user made read-only stays as it is; the picture is still saved and painted.
+  const bool replaceable = MayReplaceFile(MapPngPath());
   GdipStatus = kGdipOk;
-  if (!MapImage.ReadPixels(pixels.data(), width * 4, width, height)) {
+  const std::shared_ptr<const MapPixels> pixels = MapImagePixels();
+  const MapPngTicket save = SaveMapImage(pixels, temp, replaceable);
+  if (!save) {
     FailWith(GdipStatus != kGdipOk ? GdipStatus : kGdipInvalidParameter, status_text);
     return false;
   }
-
-  // One encoding serves the temporary file and the cache; both are replaced whole.
-  const std::string png = EncodePng({pixels.data(), width, width, height}, PngLayout::kRgb24, kPngFastCompression);
-  const std::string& temp = GdipTempFilePath();
-  if (png.empty() || temp.empty() || !WriteFileAtomic(temp, png)) {
-    FailWith(png.empty() ? kGdipOutOfMemory : kGdipWin32Error, status_text);
+  MapPngOutcome outcome = MapPngCache().OnWorker() ? MapPngOutcome::kPending : MapPngCache().Wait(save);
+  const bool temp_failed =
+      outcome == MapPngOutcome::kEncodeFailed || (outcome == MapPngOutcome::kWriteFailed && replaceable);
+  if (temp_failed) {
+    // Nothing was saved: the canvas keeps the plain drawing.
+    FailWith(outcome == MapPngOutcome::kEncodeFailed ? kGdipOutOfMemory : kGdipWin32Error, status_text);
     return false;
   }
-  const std::string map_png = MapPngPath();
-  const bool copied = MayReplaceFile(map_png) && WriteFileAtomic(map_png, png);
-  if (auto_draw) PaintBack(canvas, pixels, width, height, temp);
-  if (!copied) {
+  if (auto_draw) {
+    // Straight from the bitmap's pixels, which are what the file holds. On the worker the
+    // file may still be on its way; a failure to write it is reported when it is known.
+    if (!PaintMapImageOver(canvas, *pixels)) {
+      if (outcome == MapPngOutcome::kPending) outcome = MapPngCache().Wait(save);
+      PaintStretched(canvas, temp);
+    }
+  }
+  if (!replaceable) {
     // The picture was drawn, but the cache keeps its older state: the user hears of it.
     FailWith(kGdipWin32Error, status_text);
     return false;

@@ -1,12 +1,15 @@
 #include "mapview/draw/map_surface.h"
 
-#include <vector>
+#include <algorithm>
+#include <cstring>
 
 #include "gdiplus/gdip_globals.h"
 #include "gdiplus/gdip_session.h"
 #include "mapview/canvas.h"
+#include "mapview/draw/anti_aliased_layer.h"
 #include "mapview/map_view_host.h"
 #include "mapview/png_writer.h"
+#include "platform/png_writer.h"
 #include "platform/program_folder.h"
 #include "platform/services.h"
 #include "state/globals.h"
@@ -18,23 +21,67 @@ namespace {
 
 constexpr int kSmoothingAntiAlias = 4;
 
+// The memory MapImage draws into, kept from call to call while the map keeps its size: the
+// bitmap is made over it, so the renderer draws into these words and everything that reads
+// the bitmap (paint-back, the "Map.png" writer) reads them where they are.
+std::shared_ptr<MapPixels>& SurfacePixels() {
+  static std::shared_ptr<MapPixels> pixels;
+  return pixels;
+}
+
+// The pixels MapImage draws into when it is the bitmap made from the canvas; null when it is
+// empty or another bitmap (one a capture loaded from "Map.png").
+const std::shared_ptr<MapPixels>* CurrentSurface() {
+  const std::shared_ptr<MapPixels>& pixels = SurfacePixels();
+  if (!pixels || MapImage.IsEmpty() || MapImage.PixelsDrawnInto() != pixels->Data()) return nullptr;
+  return &pixels;
+}
+
+// Rows of `height` words from one buffer to another, made opaque: the canvas has no
+// transparency, and a premultiplied bitmap takes only opaque words as they are.
+void CopyOpaque(const std::uint32_t* from, int from_stride, std::uint32_t* to, int to_stride, int width, int height) {
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* in = from + static_cast<std::ptrdiff_t>(y) * from_stride;
+    std::uint32_t* out = to + static_cast<std::ptrdiff_t>(y) * to_stride;
+    for (int x = 0; x < width; ++x) out[x] = in[x] | 0xFF000000u;
+  }
+}
+
 // MapImage := a copy of the canvas's pixels (background and drawing together). The graphics
 // object of the old bitmap goes first, then the bitmap itself, before the new one is made.
 bool LoadMapImageFromCanvas(Canvas& canvas) {
   MapGraphics.Delete();
   MapImage.Dispose();
-  const CanvasPixels pixels = canvas.Pixels();
-  if (!pixels.data || pixels.width <= 0 || pixels.height <= 0) {
+  const CanvasPixels from = canvas.Pixels();
+  if (!from.data || from.width <= 0 || from.height <= 0) {
     GdipStatus = kGdipInvalidParameter;
     return false;
   }
-  return MapImage.CreateFromPixels(pixels.data, pixels.stride * 4, pixels.width, pixels.height);
+  std::shared_ptr<MapPixels>& pixels = SurfacePixels();
+  if (pixels && pixels->SameSize(from.width, from.height)) {
+    MapPngCache().BeforePixelsChange(pixels.get());
+  } else {
+    pixels.reset();  // a save still reading the old size keeps it until it is done
+    pixels = MapPixels::Make(from.width, from.height);
+  }
+  if (!pixels) {
+    GdipStatus = kGdipOutOfMemory;
+    return false;
+  }
+  CopyOpaque(from.data, from.stride, pixels->Data(), pixels->Stride(), from.width, from.height);
+  return MapImage.CreateOverPixels(pixels, pixels->Data(), pixels->Stride() * 4, from.width, from.height);
 }
-
-PixelView ViewOf(const CanvasPixels& pixels) { return {pixels.data, pixels.stride, pixels.width, pixels.height}; }
 
 bool MapImageMatches(Canvas& canvas) {
   return !MapImage.IsEmpty() && MapImage.GetWidth() == canvas.Width() && MapImage.GetHeight() == canvas.Height();
+}
+
+int StatusOf(MapPngOutcome outcome) {
+  return outcome == MapPngOutcome::kEncodeFailed ? kGdipOutOfMemory : kGdipWin32Error;
+}
+
+bool Failed(MapPngOutcome outcome) {
+  return outcome == MapPngOutcome::kEncodeFailed || outcome == MapPngOutcome::kWriteFailed;
 }
 
 }  // namespace
@@ -47,9 +94,16 @@ void PrepareGdipSurface(bool auto_draw, bool auto_save) {
 
 void PrepareGdipSurface(Canvas& canvas, bool auto_draw, bool auto_save) {
   const bool reload = (auto_draw && auto_save) || !MapImageMatches(canvas);
-  if (reload && !LoadMapImageFromCanvas(canvas)) {
-    ShowMessage(TranslateFormat("main.gp_failed", "GDI+模式下绘画出现问题。\r\n问题描述：\r\n%s", {GdipStatusText()}),
-                Translate("main.gp_failed.title", "路径绘画失败"), MsgButtons::Ok, MsgIcon::Error);
+  if (reload) {
+    if (!LoadMapImageFromCanvas(canvas)) {
+      ShowMessage(TranslateFormat("main.gp_failed", "GDI+模式下绘画出现问题。\r\n问题描述：\r\n%s", {GdipStatusText()}),
+                  Translate("main.gp_failed.title", "路径绘画失败"), MsgButtons::Ok, MsgIcon::Error);
+    }
+  } else if (const std::shared_ptr<MapPixels>* surface = CurrentSurface()) {
+    // Drawing follows: a save still reading the pixels goes on from a copy, or ends first.
+    MapPngCache().BeforePixelsChange(surface->get());
+  } else {
+    SurfacePixels().reset();  // MapImage is another bitmap now: the old surface is not needed
   }
   // FromImage deletes the graphics object it held before making the new one.
   MapGraphics.FromImage(MapImage);
@@ -66,11 +120,15 @@ int BackupMapView(Canvas& canvas, bool show_messages) {
   if (!LoadMapImageFromCanvas(canvas)) {
     failed_step = 1;
   } else {
-    // MapImage now holds exactly the canvas's pixels, so the file is written from those.
-    const CanvasPixels pixels = canvas.Pixels();
-    if (!WritePngFile(MapPngPath(), ViewOf(pixels), kPngFastLevel)) {
+    // MapImage now holds exactly the canvas's pixels. The user who asked for the backup hears
+    // how the file came out, so the save is waited for then.
+    MapPngRequest request{*CurrentSurface(), MapPngPath(), "", false, kPngFastLevel};
+    const MapPngTicket save = MapPngCache().Save(std::move(request));
+    const MapPngOutcome outcome =
+        show_messages || !MapPngCache().OnWorker() ? MapPngCache().Wait(save) : MapPngOutcome::kPending;
+    if (Failed(outcome)) {
       failed_step = 2;
-      GdipStatus = kGdipWin32Error;  // what the library reports when its encoder cannot write the file
+      GdipStatus = StatusOf(outcome);
     }
   }
   if (!show_messages) return failed_step;
@@ -85,34 +143,72 @@ int BackupMapView(Canvas& canvas, bool show_messages) {
   return failed_step;
 }
 
-bool SaveMapImagePng() {
-  if (MapImage.IsEmpty()) return false;
+std::shared_ptr<const MapPixels> MapImagePixels() {
+  if (MapImage.IsEmpty()) {
+    GdipStatus = kGdipInvalidParameter;
+    return nullptr;
+  }
   const int width = MapImage.GetWidth();
   const int height = MapImage.GetHeight();
-  if (width <= 0 || height <= 0) return false;
-  std::vector<std::uint32_t> buffer(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  if (!MapImage.ReadPixels(buffer.data(), width * 4, width, height)) return false;
-  return WritePngFile(MapPngPath(), {buffer.data(), width, width, height}, kPngFastLevel);
+  if (width <= 0 || height <= 0 || width > kPngMaxSide || height > kPngMaxSide) {
+    GdipStatus = kGdipInvalidParameter;
+    return nullptr;
+  }
+  if (!MapGraphics.IsEmpty()) MapGraphics.Flush();  // what is drawn is in the pixels
+  if (const std::shared_ptr<MapPixels>* surface = CurrentSurface()) return *surface;
+  std::shared_ptr<MapPixels> copy = MapPixels::Make(width, height);
+  if (!copy) {
+    if (width > 0 && height > 0) GdipStatus = kGdipOutOfMemory;
+    return nullptr;
+  }
+  if (!MapImage.ReadPixels(copy->Data(), copy->Stride() * 4, width, height)) return nullptr;
+  return copy;
+}
+
+MapPngTicket SaveMapImage(std::shared_ptr<const MapPixels> pixels, const std::string& first_path, bool report_failure) {
+  if (!pixels) return nullptr;
+  return MapPngCache().Save({std::move(pixels), MapPngPath(), first_path, report_failure, kPngFastLevel});
+}
+
+bool SaveMapImagePng(bool report_failure) {
+  const MapPngTicket save = SaveMapImage(MapImagePixels(), "", report_failure);
+  if (!save) return false;
+  if (MapPngCache().OnWorker()) return true;  // a failure is reported when the worker is done
+  const MapPngOutcome outcome = MapPngCache().Wait(save);
+  if (!Failed(outcome)) return true;
+  GdipStatus = StatusOf(outcome);
+  return false;
+}
+
+void WaitForMapPng() { MapPngCache().WaitAll(); }
+
+void ReportMapPngFailures() {
+  for (const MapPngOutcome failure : MapPngCache().TakeFailures()) {
+    GdipStatus = StatusOf(failure);
+    ShowAntiAliasedSaveFailure(GdipStatusText());
+  }
+}
+
+bool PaintMapImageOver(Canvas& canvas, const MapPixels& pixels) {
+  CanvasPixels target = canvas.Pixels();
+  if (!target.data || target.width != pixels.Width() || target.height != pixels.Height()) return false;
+  CopyOpaque(pixels.Data(), pixels.Stride(), target.data, target.stride, target.width, target.height);
+  canvas.PixelsChanged();
+  return true;
 }
 
 void RefreshMapView(bool show_messages) {
   MapViewHost* host = CurrentMapView();
   if (host) {
     Canvas& canvas = host->MapCanvas();
-    if (MapImageMatches(canvas)) {
+    const std::shared_ptr<const MapPixels> pixels = MapImageMatches(canvas) ? MapImagePixels() : nullptr;
+    if (pixels && PaintMapImageOver(canvas, *pixels)) {
       // The bitmap goes straight onto the canvas, and the file is written from the same pixels.
-      CanvasPixels pixels = canvas.Pixels();
-      if (pixels.data && MapImage.ReadPixels(pixels.data, pixels.stride * 4, pixels.width, pixels.height)) {
-        for (int y = 0; y < pixels.height; ++y) {
-          std::uint32_t* row = pixels.data + static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels.stride);
-          for (int x = 0; x < pixels.width; ++x) row[x] |= 0xFF000000u;  // the canvas has no transparency
-        }
-        canvas.PixelsChanged();
-        WritePngFile(MapPngPath(), ViewOf(pixels), kPngFastLevel);
-      }
+      MapPngCache().Save({pixels, MapPngPath(), "", false, kPngFastLevel});
     } else {
       // No bitmap of this size: whatever "Map.png" holds (an older one, if any) is painted stretched.
-      SaveMapImagePng();
+      SaveMapImagePng(false);
+      WaitForMapPng();
       if (const int picture = canvas.LoadPictureFile(MapPngPath())) {
         canvas.DrawPicture(picture, 0, 0, canvas.Width(), canvas.Height());
         canvas.FreePicture(picture);
@@ -122,12 +218,18 @@ void RefreshMapView(bool show_messages) {
     const AppGlobals& g = Globals();
     host->SetOverlayLabelsVisible(g.position_label_shown, g.storm_name_label_shown, g.ace_label_shown);
   } else {
-    SaveMapImagePng();
+    SaveMapImagePng(false);
   }
   if (show_messages) {
     ShowMessage(Translate("main.window_refresh_done", "界面刷新完成。"),
                 Translate("main.window_refresh_done.titie", "刷新界面"), MsgButtons::Ok, MsgIcon::Information);
   }
+}
+
+void ReleaseMapSurface() {
+  MapGraphics.Delete();
+  MapImage.Dispose();
+  SurfacePixels().reset();
 }
 
 }  // namespace vantorel

@@ -1,9 +1,15 @@
 #pragma once
 // The anti-aliased map surface: MapImage (the off-screen bitmap the anti-aliased looks draw
 // into) and MapGraphics (its drawing context), made from the map canvas 画板1 of the
-// installed map view; and the cache "Map.png" in the program folder. Pixels move straight
-// between the canvas and MapImage, with no intermediate picture file.
+// installed map view; and the cache "Map.png" in the program folder. MapImage is a bitmap over
+// one pixel buffer of our own, kept while the map keeps its size: it is filled straight from
+// the canvas, the renderer draws into it, and the paint-back and the "Map.png" writer read it
+// where it is.
+#include <memory>
 #include <string>
+
+#include "mapview/map_pixels.h"
+#include "mapview/map_png_writer.h"
 
 namespace vantorel {
 
@@ -21,7 +27,8 @@ void PrepareGdipSurface(Canvas& canvas, bool auto_draw, bool auto_save);
 
 // MapImage := the canvas as it is now, then "Map.png" := MapImage. MapGraphics goes with the
 // old bitmap; drawers make a new one through PrepareGdipSurface. Returns 0 on success, else
-// the failed step (1 the copy, 2 the save); with messages the user hears either way.
+// the failed step (1 the copy, 2 the save); with messages the user hears either way. Without
+// messages, on the worker, the save's end is not waited for (its failure passes silently).
 int BackupMapView(bool show_messages);
 int BackupMapView(Canvas& canvas, bool show_messages);
 
@@ -29,7 +36,31 @@ int BackupMapView(Canvas& canvas, bool show_messages);
 // over the whole canvas and the overlay labels come back.
 void RefreshMapView(bool show_messages);
 
-// "Map.png" := MapImage at the fast level; false when MapImage is empty or the write fails.
-bool SaveMapImagePng();
+// MapImage's pixels: the surface itself, or, for another bitmap (one a capture loaded from
+// "Map.png"), a copy read out of it. Null with GdipStatus when there is nothing to read.
+std::shared_ptr<const MapPixels> MapImagePixels();
+
+// Queues "Map.png" := these pixels (MapImage's) at the fast level, written first to
+// `first_path` and copied when that is given; null when there are no pixels.
+MapPngTicket SaveMapImage(std::shared_ptr<const MapPixels> pixels, const std::string& first_path, bool report_failure);
+
+// "Map.png" := MapImage at the fast level. False when MapImage is empty, or, off the worker,
+// when the write fails (GdipStatus tells why); on the worker a failure that reports comes
+// through ReportMapPngFailures.
+bool SaveMapImagePng(bool report_failure = false);
+
+// What every reader of "Map.png" (and of the temporary PNG) calls first: waits until the
+// saves asked for so far are written.
+void WaitForMapPng();
+
+// Shows the drawing-exception box for each save that failed on the worker since the last call.
+void ReportMapPngFailures();
+
+// MapImage's pixels over the whole canvas when the sizes agree (made opaque, as the PNG that
+// the design paints holds no alpha); false otherwise.
+bool PaintMapImageOver(Canvas& canvas, const MapPixels& pixels);
+
+// MapImage, MapGraphics and the surface's memory go (the benchmarks and tests start afresh).
+void ReleaseMapSurface();
 
 }  // namespace vantorel

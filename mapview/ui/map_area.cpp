@@ -175,8 +175,9 @@ std::string MapArea::AceLabelText() const { return 透明标签3->text().toStdSt
 // ---- scale and map picture -------------------------------------------------------------
 
 bool MapArea::PaintPictureIntoCanvas(std::string_view bytes) {
-  // Decoded straight into the canvas's own pixels: no second full-size copy of the map.
-  CanvasPixels pixels = 画板1->Pixels();
+  // Decoded straight into the canvas's own pixels: no second full-size copy of the map, and
+  // no filling of a new canvas that the picture covers anyway.
+  CanvasPixels pixels = 画板1->PixelsToOverwrite();
   const bool ok = DecodePictureInto(bytes, [&pixels](int w, int h, int* stride) -> std::uint32_t* {
     if (w != pixels.width || h != pixels.height) return nullptr;
     *stride = pixels.stride;

@@ -19,6 +19,7 @@
 #include "mapview/bmp_image.h"
 #include "mapview/canvas_guard.h"
 #include "platform/file_io.h"
+#include "platform/large_memory.h"
 
 namespace vantorel {
 
@@ -109,8 +110,14 @@ bool QtCanvas::eventFilter(QObject* watched, QEvent* event) {
 void QtCanvas::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QRect area = event->rect();
-  painter.fillRect(area, ToQColor(back_colour_));
-  painter.drawImage(area.topLeft(), image_, area.translated(shown_offset_));
+  painter.fillRect(area, ToQColor(blank_ ? blank_colour_ : back_colour_));
+  if (!blank_) painter.drawImage(area.topLeft(), image_, area.translated(shown_offset_));
+}
+
+void QtCanvas::FillBlank() {
+  if (!blank_) return;
+  image_.fill(ToQColor(blank_colour_));
+  blank_ = false;
 }
 
 void QtCanvas::Changed(const QRect& area) {
@@ -133,6 +140,20 @@ void QtCanvas::Resize(int width, int height) {
   height = std::clamp(height, 0, kMaxCanvasSide);
   if (width == image_.width() && height == image_.height()) return;
   QImage resized(width, height, QImage::Format_RGB32);
+  if (!resized.isNull()) AdviseHugePages(resized.bits(), static_cast<std::size_t>(resized.sizeInBytes()));
+  const bool all_back =
+      blank_ ? blank_colour_ == back_colour_ : untouched_ && background_.isNull() && clear_colour_ == back_colour_;
+  if (all_back) {
+    // Nothing but the back colour to keep: the new surface is filled only when something
+    // needs its pixels, so a map picture decoded over all of it (a change of scale) is the
+    // first and only pass over that memory.
+    image_ = std::move(resized);
+    blank_ = !image_.isNull();
+    blank_colour_ = back_colour_;
+    PlaceWidget();
+    return;
+  }
+  FillBlank();
   resized.fill(ToQColor(back_colour_));
   if (!image_.isNull() && !resized.isNull()) {
     QPainter painter(&resized);
@@ -173,6 +194,7 @@ bool QtCanvas::SetBackgroundPicture(std::string_view bytes) {
       return bits;
     });
     if (ok) {
+      blank_ = false;
       background_ = image_;
       update();
       return true;
@@ -187,6 +209,7 @@ bool QtCanvas::ReplaceBackgroundUnderDrawing(std::string_view bytes) {
   // The picture lies under the drawing, which stays: a pixel that still shows the old picture
   // (or the back colour where it had none) is not drawing and takes the new picture. One pass
   // over the canvas in place; the old picture goes as soon as the pass is done.
+  FillBlank();
   const QImage old = std::move(background_);
   background_ = OpaqueBackground(bytes.empty() ? QImage() : DecodeToQImage(bytes));
   if (image_.format() != QImage::Format_RGB32) image_.convertTo(QImage::Format_RGB32);
@@ -269,6 +292,8 @@ QFont QtCanvas::CurrentFont() const {
 }
 
 void QtCanvas::Clear() {
+  blank_ = false;  // filled below, whatever it held
+  clear_colour_ = back_colour_;
   if (!background_.isNull() && background_.size() == image_.size() && background_.format() == image_.format()) {
     // The usual case, a map picture of the canvas size: share it. The first drawing
     // command copies it (Qt's copy on write), so showing a bare map costs no copy at all.
@@ -288,11 +313,13 @@ void QtCanvas::Clear() {
 
 std::uint32_t QtCanvas::Pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return kInvalidColour;
+  if (blank_) return blank_colour_;
   return PixelToColour(reinterpret_cast<const QRgb*>(image_.constScanLine(y))[x]);
 }
 
 void QtCanvas::SetPixel(int x, int y, std::uint32_t colour) {
   if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return;
+  FillBlank();
   reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = ColourToPixel(colour);
   untouched_ = false;
   update(QRect(x, y, 1, 1).translated(-shown_offset_));
@@ -303,6 +330,7 @@ void QtCanvas::SetPixel(int x, int y, std::uint32_t colour) {
 
 void QtCanvas::Line(int x1, int y1, int x2, int y2) {
   if (image_.isNull() || !GuardLine(image_.width(), image_.height(), x1, y1, x2, y2)) return;
+  FillBlank();
   {
     QPainter painter(&image_);
     SetUpPainter(painter, true, false);
@@ -316,6 +344,7 @@ void QtCanvas::Ellipse(int left, int top, int right, int bottom) {
       !GuardBox(image_.width(), image_.height(), pen_width_, left, top, right, bottom, &left, &top, &right, &bottom)) {
     return;
   }
+  FillBlank();
   const QRect box = ShapeBox(left, top, right, bottom);
   {
     QPainter painter(&image_);
@@ -330,6 +359,7 @@ void QtCanvas::Rectangle(int left, int top, int right, int bottom) {
       !GuardBox(image_.width(), image_.height(), pen_width_, left, top, right, bottom, &left, &top, &right, &bottom)) {
     return;
   }
+  FillBlank();
   const QRect box = ShapeBox(left, top, right, bottom);
   {
     QPainter painter(&image_);
@@ -343,6 +373,7 @@ void QtCanvas::Polygon(std::span<const CanvasPoint> points) {
   if (image_.isNull() || points.empty()) return;
   std::vector<CanvasPoint> guarded(points.begin(), points.end());
   if (!GuardPolygon(image_.width(), image_.height(), pen_width_, guarded)) return;
+  FillBlank();
   QPolygon polygon;
   polygon.reserve(static_cast<qsizetype>(guarded.size()));
   for (const CanvasPoint& p : guarded) polygon << QPoint(p.x, p.y);
@@ -359,6 +390,7 @@ void QtCanvas::Arc(int left, int top, int right, int bottom, int x_start, int y_
       !GuardBox(image_.width(), image_.height(), pen_width_, left, top, right, bottom, &left, &top, &right, &bottom)) {
     return;
   }
+  FillBlank();
   const QRect box = ShapeBox(left, top, right, bottom);
   const double cx = (left + right) / 2.0, cy = (top + bottom) / 2.0;
   const double a = std::max(std::abs(right - left) / 2.0, 0.5), b = std::max(std::abs(bottom - top) / 2.0, 0.5);
@@ -389,6 +421,7 @@ void QtCanvas::WriteText(int x, int y, std::string_view text) {
                          metrics.height())) {
     return;
   }
+  FillBlank();
   QRect drawn;
   {
     QPainter painter(&image_);
@@ -434,6 +467,7 @@ void QtCanvas::DrawPicture(int handle, int x, int y, int width, int height) {
                 &top, &right, &bottom)) {
     return;
   }
+  FillBlank();
   // Scaled to its whole box, even where the box reaches far off the canvas.
   {
     QPainter painter(&image_);
@@ -457,6 +491,7 @@ void QtCanvas::FreePicture(int handle) { pictures_.erase(handle); }
 void QtCanvas::CopyArea(Canvas& source, int x, int y, int width, int height, int target_x, int target_y) {
   const CanvasPixels from = source.Pixels();
   if (!from.data || image_.isNull()) return;
+  FillBlank();
   // Clip to the source surface, then to this one.
   const auto plan =
       ClipCopy(x, y, width, height, target_x, target_y, from.width, from.height, image_.width(), image_.height());
@@ -486,9 +521,23 @@ void QtCanvas::Repaint() {
 
 CanvasPixels QtCanvas::Pixels() {
   if (image_.isNull()) return {};
+  FillBlank();
   untouched_ = false;  // the caller may write through them
   return {reinterpret_cast<std::uint32_t*>(image_.bits()), static_cast<int>(image_.bytesPerLine() / 4), image_.width(),
           image_.height()};
+}
+
+CanvasPixels QtCanvas::PixelsToOverwrite() {
+  if (image_.isNull()) return {};
+  blank_ = false;
+  untouched_ = false;
+  return {reinterpret_cast<std::uint32_t*>(image_.bits()), static_cast<int>(image_.bytesPerLine() / 4), image_.width(),
+          image_.height()};
+}
+
+const QImage& QtCanvas::Image() const {
+  const_cast<QtCanvas*>(this)->FillBlank();
+  return image_;
 }
 
 void QtCanvas::PixelsChanged() {

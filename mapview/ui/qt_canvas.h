@@ -81,7 +81,10 @@ class QtCanvas : public QWidget, public Canvas {
   void PixelsChanged() override;
 
   // The picture as it stands (background and drawing).
-  const QImage& Image() const { return image_; }
+  const QImage& Image() const;
+  // Pixels() for a caller that writes every pixel (a picture decoded over the whole canvas):
+  // a surface not filled yet stays so. A caller that fails part-way calls Clear().
+  CanvasPixels PixelsToOverwrite();
   // A point of this widget in canvas coordinates.
   QPoint ToCanvas(QPoint widget_point) const { return widget_point + shown_offset_; }
 
@@ -95,6 +98,8 @@ class QtCanvas : public QWidget, public Canvas {
   void SetUpPainter(QPainter& painter, bool with_pen, bool with_brush) const;
   QFont CurrentFont() const;
   void Changed(const QRect& area);
+  // Fills a surface made blank by Resize, before anything reads or draws on it.
+  void FillBlank();
   // The background picture swapped under a drawing that stays.
   bool ReplaceBackgroundUnderDrawing(std::string_view bytes);
   // A decoded picture as the canvas keeps its background: Format_RGB32, laid on the back colour.
@@ -104,6 +109,11 @@ class QtCanvas : public QWidget, public Canvas {
   QImage background_;  // the background picture (Format_RGB32), kept for Clear
   // Nothing drawn since the last clear: image_ is exactly what a clear shows.
   bool untouched_ = true;
+  // image_ is not filled yet and stands for blank_colour_ everywhere (after a Resize of a
+  // surface that held only the back colour).
+  bool blank_ = false;
+  std::uint32_t blank_colour_ = 0xFFFFFF;
+  std::uint32_t clear_colour_ = 0xFFFFFF;  // the back colour of the last clear
   int left_ = 0, top_ = 0;
   bool visible_ = true;
   QPoint shown_offset_;  // canvas point shown at the widget's top-left

@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "gdip_test_support.h"
 #include "platform/file_io.h"
@@ -174,6 +176,45 @@ TEST(GdipImagePixels, MoveBetweenABufferAndABitmapBothWays) {
   EXPECT_FALSE(image.ReadPixels(out.data(), 4, width, height));           // stride too small
   EXPECT_EQ(GdipStatus, 2);
   EXPECT_FALSE(GdipImage().ReadPixels(out.data(), stride, width, height));
+}
+
+TEST(GdipImagePixels, ABitmapOverOurPixelsDrawsIntoThemAndKeepsThemAlive) {
+  const int width = 40, height = 20;
+  bool released = false;
+  auto* words = new std::vector<uint32_t>(static_cast<std::size_t>(width) * height, 0xFF102030u);
+  std::shared_ptr<void> owner(words, [&released](void* p) {
+    released = true;
+    delete static_cast<std::vector<uint32_t>*>(p);
+  });
+  uint32_t* pixels = words->data();
+  GdipImage image;
+  ASSERT_TRUE(image.CreateOverPixels(owner, pixels, width * 4, width, height)) << GdipStatusText();
+  owner.reset();
+  EXPECT_EQ(image.PixelsDrawnInto(), pixels);
+  {
+    GdipGraphics graphics;
+    ASSERT_TRUE(graphics.FromImage(image));
+    GdipSolidBrush red;
+    ASSERT_TRUE(red.Create(0xFFFF0000));
+    ASSERT_TRUE(graphics.FillRectangle(red, 10, 5, 10, 10));
+    graphics.Delete();
+  }
+  EXPECT_EQ(pixels[7 * width + 12], 0xFFFF0000u) << "drawn straight into the buffer";
+  EXPECT_EQ(pixels[1 * width + 1], 0xFF102030u);
+  // Read as straight ARGB the opaque words are the same.
+  std::vector<uint32_t> out(static_cast<std::size_t>(width) * height);
+  ASSERT_TRUE(image.ReadPixels(out.data(), width * 4, width, height));
+  EXPECT_EQ(out[7 * width + 12], 0xFFFF0000u);
+  EXPECT_EQ(out[1 * width + 1], 0xFF102030u);
+  EXPECT_FALSE(released) << "the bitmap keeps the pixels alive";
+
+  // Any other bitmap in the wrapper lets them go.
+  ASSERT_TRUE(image.CreateBitmap(4, 4));
+  EXPECT_TRUE(released);
+  EXPECT_EQ(image.PixelsDrawnInto(), nullptr);
+  std::vector<uint32_t> small(16);
+  EXPECT_FALSE(image.CreateOverPixels(nullptr, small.data(), 3, 4, 4));  // stride shorter than a row
+  EXPECT_EQ(image.PixelsDrawnInto(), nullptr);
 }
 
 }  // namespace

@@ -67,6 +67,35 @@ TEST_F(FileIo, FailedWritesAreReportedAndKeepTheOldFile) {
   EXPECT_EQ(EntriesIn(root_), 2u);
 }
 
+TEST_F(FileIo, StreamedWriteKeepsThePiecesInOrderOrNothingAtAll) {
+  const std::string path = root_ + "/Map.png";
+  // Many small pieces and some larger than the writer's buffer, in order.
+  std::string expected;
+  const auto produce = [&expected](const ByteWriter& write) {
+    for (int i = 0; i < 3000; ++i) {
+      const std::string piece = i % 500 == 7 ? std::string(100000, static_cast<char>('a' + i % 26)) : std::to_string(i);
+      expected += piece;
+      if (!write(piece)) return false;
+    }
+    return true;
+  };
+  ASSERT_TRUE(WriteFileAtomicStreamed(path, produce));
+  EXPECT_EQ(ReadWholeFile(path), expected);
+
+  // Giving up part-way, or a folder that is not there: the old file stays, nothing is left over.
+  EXPECT_FALSE(WriteFileAtomicStreamed(path, [](const ByteWriter& write) {
+    write(std::string(200000, 'x'));
+    return false;
+  }));
+  EXPECT_EQ(ReadWholeFile(path), expected);
+  bool told = true;
+  EXPECT_FALSE(WriteFileAtomicStreamed(root_ + "/missing/Map.png", [&told](const ByteWriter& write) {
+    told = write("x");
+    return told;
+  }));
+  EXPECT_EQ(EntriesIn(root_), 1u);
+}
+
 TEST_F(FileIo, ReadWholeFileBoundsAndRefuses) {
   const std::string path = root_ + "/f";
   ASSERT_TRUE(WriteFileAtomic(path, "12345"));

@@ -114,6 +114,9 @@ bool WriteMapPicture(const WorldShapes& shapes, int scale, const std::string& pa
   } else {
     jpeg_set_quality(&jpeg, kJpegQuality, TRUE);
   }
+  // A restart marker at every row of MCUs: the program decodes the large pictures in strips
+  // cut at these markers, on all cores. The coefficients, and so the pixels, are the same.
+  jpeg.restart_in_rows = 1;
   jpeg_start_compress(&jpeg, TRUE);
 
   const int band_rows = std::min(kBandRows, size.height);

@@ -7,6 +7,7 @@
 
 #include "gdiplus/gdip_globals.h"
 #include "mapview/canvas.h"
+#include "mapview/draw/map_surface.h"
 #include "mapview/map_view_host.h"
 #include "mapview/recording_canvas.h"
 #include "platform/file_io.h"
@@ -242,6 +243,7 @@ bool EnsureGdipMapData(const MapBitmapAccess& bitmap) {
   if (answer == MsgResult::No) return true;
   if (answer != MsgResult::Yes) return false;
   const std::string cache = ProgramPath("Map.png");
+  WaitForMapPng();  // a save under way is what the file is about to hold
   MessageRequest warning;
   warning.buttons = MsgButtons::Ok;
   warning.icon = MsgIcon::Warning;
@@ -265,14 +267,10 @@ void CaptureWholeMap() {
   if (!path) return;
   bool written = false;
   if (AppOptions().capture_from_gdip) {
-    // The bitmap's own pixels straight to the writer: one encoding.
-    const int width = MapImage.GetWidth(), height = MapImage.GetHeight();
-    std::vector<std::uint32_t> words;
+    // The bitmap's own pixels straight to the writer, where they are: one encoding, no copy.
+    const std::shared_ptr<const MapPixels> bitmap = MapImagePixels();
     PngPixels pixels;
-    if (width >= 1 && height >= 1 && width <= kPngMaxSide && height <= kPngMaxSide) {
-      words.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-      if (MapImage.ReadPixels(words.data(), width * 4, width, height)) pixels = {words.data(), width, width, height};
-    }
+    if (bitmap) pixels = {bitmap->Data(), bitmap->Stride(), bitmap->Width(), bitmap->Height()};
     written = WriteCapture(kWholeMap, *path, pixels);
   } else {
     written = WriteCapture(kWholeMap, *path, AsPng(host->MapCanvas().Pixels()));

@@ -1,0 +1,229 @@
+// Map pictures decoded in strips: for every kind of picture the planner takes, the pixels are
+// exactly those of a decoding of the whole picture, every row written once; pictures it must
+// not cut are left to the whole decoding; a damaged one is judged as the whole decoding judges it.
+#include "mapview/jpeg_strips.h"
+
+// clang-format off
+#include <cstdio>  // jpeglib.h needs FILE first
+#include <jpeglib.h>
+// clang-format on
+#include <gtest/gtest.h>
+
+#include <csetjmp>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "mapview/map_picture.h"
+#include "platform/file_io.h"
+
+namespace vantorel {
+namespace {
+
+struct JpegSpec {
+  int width = 0;
+  int height = 0;
+  int components = 3;
+  int h = 2, v = 2;      // sampling of the first component (the others 1 x 1)
+  int restart_rows = 1;  // restart every so many MCU rows; 0 none
+  int restart_mcus = 0;  // or every so many MCUs
+  bool progressive = false;
+};
+
+// Colour that changes along both axes, with fine detail: smoothing across a strip edge that
+// saw the wrong neighbours would show.
+std::string MakeJpeg(const JpegSpec& spec) {
+  jpeg_compress_struct info{};
+  jpeg_error_mgr error{};
+  info.err = jpeg_std_error(&error);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = static_cast<JDIMENSION>(spec.width);
+  info.image_height = static_cast<JDIMENSION>(spec.height);
+  info.input_components = spec.components;
+  info.in_color_space = spec.components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 85, TRUE);
+  if (spec.components == 3) {
+    info.comp_info[0].h_samp_factor = spec.h;
+    info.comp_info[0].v_samp_factor = spec.v;
+  }
+  info.restart_in_rows = spec.restart_rows;
+  if (spec.restart_mcus > 0) info.restart_interval = static_cast<unsigned>(spec.restart_mcus);
+  if (spec.progressive) jpeg_simple_progression(&info);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<unsigned char> row(static_cast<std::size_t>(spec.width) * spec.components);
+  for (int y = 0; y < spec.height; ++y) {
+    for (int x = 0; x < spec.width; ++x) {
+      unsigned char* p = row.data() + static_cast<std::size_t>(x) * spec.components;
+      const int detail = ((x * 7) ^ (y * 13)) & 31;
+      p[0] = static_cast<unsigned char>((x * 255 / spec.width + detail) & 255);
+      if (spec.components == 3) {
+        p[1] = static_cast<unsigned char>((y * 3) & 255);
+        p[2] = static_cast<unsigned char>(((x + y) / 3 + ((y / 5) % 2) * 90) & 255);
+      }
+    }
+    JSAMPROW pointer = row.data();
+    jpeg_write_scanlines(&info, &pointer, 1);
+  }
+  jpeg_finish_compress(&info);
+  std::string bytes(reinterpret_cast<const char*>(buffer), size);
+  jpeg_destroy_compress(&info);
+  std::free(buffer);
+  return bytes;
+}
+
+struct QuietError {
+  jpeg_error_mgr manager;
+  std::jmp_buf jump;
+};
+
+// The reference: libjpeg over the whole picture, warnings passed over, as the program's
+// whole decoding does.
+std::vector<std::uint32_t> DecodeWhole(const std::string& bytes) {
+  jpeg_decompress_struct info{};
+  QuietError error{};
+  info.err = jpeg_std_error(&error.manager);
+  error.manager.error_exit = [](j_common_ptr i) { std::longjmp(reinterpret_cast<QuietError*>(i->err)->jump, 1); };
+  error.manager.emit_message = [](j_common_ptr, int) {};
+  std::vector<std::uint32_t> out;
+  if (setjmp(error.jump)) {
+    jpeg_destroy_decompress(&info);
+    return {};
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+  jpeg_read_header(&info, TRUE);
+  info.out_color_space = JCS_EXT_BGRA;
+  jpeg_start_decompress(&info);
+  out.resize(static_cast<std::size_t>(info.output_width) * info.output_height);
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row =
+        reinterpret_cast<JSAMPROW>(out.data() + static_cast<std::size_t>(info.output_scanline) * info.output_width);
+    jpeg_read_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  return out;
+}
+
+constexpr std::uint32_t kUnwritten = 0x12345678u;
+
+// Strips into a buffer wider than the picture, pre-filled: every pixel must be written, no
+// padding touched.
+std::vector<std::uint32_t> DecodeInStrips(const std::string& bytes, const JpegStripPlan& plan, bool* ok) {
+  const int stride = plan.width + 3;
+  std::vector<std::uint32_t> buffer(static_cast<std::size_t>(stride) * plan.height, kUnwritten);
+  *ok = DecodeJpegStrips(bytes, plan, buffer.data(), stride);
+  std::vector<std::uint32_t> out;
+  for (int y = 0; y < plan.height; ++y) {
+    const auto row = buffer.begin() + static_cast<std::ptrdiff_t>(y) * stride;
+    out.insert(out.end(), row, row + plan.width);
+    for (int x = plan.width; x < stride; ++x) EXPECT_EQ(row[x], kUnwritten) << "padding written in row " << y;
+  }
+  return out;
+}
+
+TEST(JpegStripsTest, StripsGiveExactlyTheWholeDecodingsPixels) {
+  const JpegSpec specs[] = {
+      {333, 517, 3, 2, 2, 1},  // 4:2:0, sizes that are no multiple of the MCU: smoothing across edges
+      {400, 300, 3, 2, 1, 1},  // 4:2:2: horizontal subsampling only
+      {257, 400, 3, 1, 1, 1},  // 4:4:4
+      {300, 401, 1, 1, 1, 1},  // grey, 8-row MCUs
+      {320, 640, 3, 2, 2, 2},  // a restart every second MCU row
+  };
+  for (const JpegSpec& spec : specs) {
+    SCOPED_TRACE(std::to_string(spec.width) + "x" + std::to_string(spec.height) + " h" + std::to_string(spec.h) + "v" +
+                 std::to_string(spec.v) + " c" + std::to_string(spec.components));
+    const std::string bytes = MakeJpeg(spec);
+    const auto plan = PlanJpegStrips(bytes, 4);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->width, spec.width);
+    EXPECT_EQ(plan->height, spec.height);
+    EXPECT_EQ(plan->context, spec.components == 3 && spec.v == 2);
+    EXPECT_GE(plan->strips, 2);
+    bool ok = false;
+    const std::vector<std::uint32_t> strips = DecodeInStrips(bytes, *plan, &ok);
+    ASSERT_TRUE(ok);
+    const std::vector<std::uint32_t> whole = DecodeWhole(bytes);
+    ASSERT_EQ(strips.size(), whole.size());
+    EXPECT_TRUE(strips == whole) << "pixels differ from the whole decoding";
+    // The program's decoder takes this path and gives the same.
+    const auto decoded = DecodePicture(bytes);
+    ASSERT_TRUE(decoded);
+    EXPECT_TRUE(decoded->pixels == whole);
+  }
+}
+
+TEST(JpegStripsTest, PicturesThatCannotBeCutAreLeftWhole) {
+  const JpegSpec base{320, 640, 3, 2, 2, 1};
+  EXPECT_TRUE(PlanJpegStrips(MakeJpeg(base), 4));
+  EXPECT_FALSE(PlanJpegStrips(MakeJpeg(base), 1)) << "one thread gains nothing";
+
+  JpegSpec none = base;
+  none.restart_rows = 0;
+  EXPECT_FALSE(PlanJpegStrips(MakeJpeg(none), 4)) << "no restart markers (a user's own picture)";
+  JpegSpec part_rows = base;
+  part_rows.restart_rows = 0;
+  part_rows.restart_mcus = 7;  // intervals that start mid-row
+  EXPECT_FALSE(PlanJpegStrips(MakeJpeg(part_rows), 4));
+  JpegSpec progressive = base;
+  progressive.progressive = true;
+  EXPECT_FALSE(PlanJpegStrips(MakeJpeg(progressive), 4));
+  JpegSpec small = base;
+  small.height = 64;
+  EXPECT_FALSE(PlanJpegStrips(MakeJpeg(small), 4)) << "too few intervals to share";
+
+  const std::string good = MakeJpeg(base);
+  // A restart marker out of turn, and a file cut before its end marker.
+  std::string swapped = good;
+  const std::size_t rst0 = swapped.find("\xFF\xD0");
+  ASSERT_NE(rst0, std::string::npos);
+  swapped[rst0 + 1] = '\xD1';
+  EXPECT_FALSE(PlanJpegStrips(swapped, 4));
+  EXPECT_FALSE(PlanJpegStrips(good.substr(0, good.size() - 2), 4));
+  EXPECT_FALSE(PlanJpegStrips(good.substr(0, good.size() / 2), 4));
+  EXPECT_FALSE(PlanJpegStrips(good.substr(0, 300), 4));
+  // Whole decoding still reads what the planner passes over, and refuses what is damaged.
+  for (const JpegSpec& whole : {none, part_rows, progressive}) {
+    const std::string bytes = MakeJpeg(whole);
+    const auto decoded = DecodePicture(bytes);
+    ASSERT_TRUE(decoded);
+    EXPECT_TRUE(decoded->pixels == DecodeWhole(bytes));
+  }
+  EXPECT_FALSE(DecodePicture(swapped));
+}
+
+TEST(JpegStripsTest, ADamagedIntervalIsJudgedByTheWholeDecoding) {
+  const std::string good = MakeJpeg({320, 640, 3, 2, 2, 1});
+  // Bytes taken out of the middle of an interval: its data runs into the next marker early.
+  const auto plan = PlanJpegStrips(good, 4);
+  ASSERT_TRUE(plan);
+  const std::size_t middle = plan->begins[plan->begins.size() / 2];
+  std::string damaged = good.substr(0, middle + 10) + good.substr(middle + 40);
+  const auto damaged_plan = PlanJpegStrips(damaged, 4);
+  ASSERT_TRUE(damaged_plan) << "the markers are all still there";
+  bool ok = true;
+  DecodeInStrips(damaged, *damaged_plan, &ok);
+  EXPECT_FALSE(ok) << "a strip that meets damage says so";
+  // Then the picture goes to the whole decoding, which refuses a damaged one.
+  EXPECT_FALSE(DecodePicture(damaged));
+}
+
+TEST(JpegStripsTest, TheBuildsMapPicturesRestartAtEveryRowOfMcus) {
+  const auto bytes = ReadWholeFile(std::string(VANTOREL_BUILT_PROGRAM_DIR) + "/nasa/nasa_3.jpg");
+  ASSERT_TRUE(bytes);
+  const auto plan = PlanJpegStrips(*bytes, 4);
+  ASSERT_TRUE(plan);
+  EXPECT_EQ(plan->width, 5400);
+  EXPECT_EQ(plan->height, 2700);
+  EXPECT_EQ(plan->interval_rows, 16);
+  const auto decoded = DecodePicture(*bytes);
+  ASSERT_TRUE(decoded);
+  EXPECT_TRUE(decoded->pixels == DecodeWhole(*bytes));
+}
+
+}  // namespace
+}  // namespace vantorel
