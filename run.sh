@@ -9,7 +9,7 @@ log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 # The same build folder and options as test.sh, so neither undoes the other's configuration;
 # the whole build, so every file of the program folder is in place.
-if ! { cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON &&
+if ! { cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DVANTOREL_WERROR=ON &&
   cmake --build build -j "$jobs"; } >"$log" 2>&1; then
   tail -n 200 "$log" >&2
   echo "== build failed" >&2

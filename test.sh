@@ -42,9 +42,11 @@ tests() {
 all_passed=0
 all_failed=0
 
-step "configure" cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DVANTOREL_WERROR=ON
+# The main build is a plain Release build (-O3, whose optimiser warns differently), so one build
+# both shows that Release compiles and runs every test.
+step "configure" cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DVANTOREL_WERROR=ON
 step "build" cmake --build build -j "$jobs"
-tests build "tests"
+tests build "tests (release build)"
 
 step "configure (sanitizers)" cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTOREL_SANITIZE=ON \
   -DVANTOREL_BENCH=OFF -DBUILD_TESTING=ON -DVANTOREL_WERROR=ON
@@ -53,11 +55,6 @@ step "build (sanitizers)" cmake --build build-asan -j "$jobs"
 tests build-asan "sanitizer tests" ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-# The optimiser's own warnings differ at -O3: the program alone, as a Release build makes it.
-step "configure (release)" cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-  -DVANTOREL_BENCH=OFF -DVANTOREL_WERROR=ON
-step "build (release)" cmake --build build-release -j "$jobs"
-echo "release build: compiled"
 
 if compgen -G "tests/fuzz/fuzz_*.cpp" >/dev/null; then
   step "configure (fuzz)" cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOREL_FUZZ=ON \

@@ -105,10 +105,11 @@ TEST_F(IniProfile, AWrittenValueIsCappedAsAReadOneQuotesOutsideTheCap) {
     std::string read;
   } cases[] = {
       {big, std::string(kIniValueCap, 'N')},
-      {"\"" + big + "\"", std::string(kIniValueCap, 'N')},  // the quotes stay around the cut name
+      {std::string("\"") + big + "\"", std::string(kIniValueCap, 'N')},  // the quotes stay around the cut name
       {cut, std::string(10238, 'x')},
-      {"\"" + cut + "\"", std::string(10238, 'x')},
-      {"\"" + big, "\"" + std::string(kIniValueCap - 1, 'N')},  // one quote is part of the value
+      {std::string("\"") + cut + "\"", std::string(10238, 'x')},
+      {std::string("\"") + big,
+       std::string("\"") + std::string(kIniValueCap - 1, 'N')},  // one quote is part of the value
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(IniWrite(file_, "TempMemory", "StormName", c.value));
@@ -117,8 +118,10 @@ TEST_F(IniProfile, AWrittenValueIsCappedAsAReadOneQuotesOutsideTheCap) {
   }
   // Written again from what was read, the file stays as it is.
   const std::string before = Bytes();
-  ASSERT_TRUE(IniWrite(file_, "TempMemory", "StormName", "\"" + IniRead(file_, "TempMemory", "StormName", "") + "\""));
-  ASSERT_TRUE(IniWrite(file_, "TempMemory", "StormName", "\"" + big));
+  // Appended, not "\"" + text: g++ 12 at -O3 warns falsely (-Wrestrict) on that form.
+  ASSERT_TRUE(IniWrite(file_, "TempMemory", "StormName",
+                       std::string("\"").append(IniRead(file_, "TempMemory", "StormName", "")).append("\"")));
+  ASSERT_TRUE(IniWrite(file_, "TempMemory", "StormName", std::string("\"").append(big)));
   EXPECT_EQ(Bytes(), before);
 }
 
