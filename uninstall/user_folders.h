@@ -14,7 +14,7 @@ struct UserFolders {
 };
 
 // From HOME (else the password database), XDG_DATA_HOME, XDG_CONFIG_HOME and the
-// user-dirs.dirs file. Relative XDG values are ignored, as the specification asks.
+// user-dirs.dirs file. Relative XDG values are ignored, as the XDG base-directory rules require.
 UserFolders UserFoldersFromEnvironment();
 
 // The desktop folder named by the text of a user-dirs.dirs file ("$HOME/..." or an absolute

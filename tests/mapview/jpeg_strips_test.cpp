@@ -20,7 +20,7 @@
 namespace vantorel {
 namespace {
 
-struct JpegSpec {
+struct JpegShape {
   int width = 0;
   int height = 0;
   int components = 3;
@@ -32,7 +32,7 @@ struct JpegSpec {
 
 // Colour that changes along both axes, with fine detail: smoothing across a strip edge that
 // saw the wrong neighbours would show.
-std::string MakeJpeg(const JpegSpec& spec) {
+std::string MakeJpeg(const JpegShape& shape) {
   jpeg_compress_struct info{};
   jpeg_error_mgr error{};
   info.err = jpeg_std_error(&error);
@@ -40,27 +40,27 @@ std::string MakeJpeg(const JpegSpec& spec) {
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
   jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = static_cast<JDIMENSION>(spec.width);
-  info.image_height = static_cast<JDIMENSION>(spec.height);
-  info.input_components = spec.components;
-  info.in_color_space = spec.components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+  info.image_width = static_cast<JDIMENSION>(shape.width);
+  info.image_height = static_cast<JDIMENSION>(shape.height);
+  info.input_components = shape.components;
+  info.in_color_space = shape.components == 1 ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, 85, TRUE);
-  if (spec.components == 3) {
-    info.comp_info[0].h_samp_factor = spec.h;
-    info.comp_info[0].v_samp_factor = spec.v;
+  if (shape.components == 3) {
+    info.comp_info[0].h_samp_factor = shape.h;
+    info.comp_info[0].v_samp_factor = shape.v;
   }
-  info.restart_in_rows = spec.restart_rows;
-  if (spec.restart_mcus > 0) info.restart_interval = static_cast<unsigned>(spec.restart_mcus);
-  if (spec.progressive) jpeg_simple_progression(&info);
+  info.restart_in_rows = shape.restart_rows;
+  if (shape.restart_mcus > 0) info.restart_interval = static_cast<unsigned>(shape.restart_mcus);
+  if (shape.progressive) jpeg_simple_progression(&info);
   jpeg_start_compress(&info, TRUE);
-  std::vector<unsigned char> row(static_cast<std::size_t>(spec.width) * spec.components);
-  for (int y = 0; y < spec.height; ++y) {
-    for (int x = 0; x < spec.width; ++x) {
-      unsigned char* p = row.data() + static_cast<std::size_t>(x) * spec.components;
+  std::vector<unsigned char> row(static_cast<std::size_t>(shape.width) * shape.components);
+  for (int y = 0; y < shape.height; ++y) {
+    for (int x = 0; x < shape.width; ++x) {
+      unsigned char* p = row.data() + static_cast<std::size_t>(x) * shape.components;
       const int detail = ((x * 7) ^ (y * 13)) & 31;
-      p[0] = static_cast<unsigned char>((x * 255 / spec.width + detail) & 255);
-      if (spec.components == 3) {
+      p[0] = static_cast<unsigned char>((x * 255 / shape.width + detail) & 255);
+      if (shape.components == 3) {
         p[1] = static_cast<unsigned char>((y * 3) & 255);
         p[2] = static_cast<unsigned char>(((x + y) / 3 + ((y / 5) % 2) * 90) & 255);
       }
@@ -127,22 +127,22 @@ std::vector<std::uint32_t> DecodeInStrips(const std::string& bytes, const JpegSt
 }
 
 TEST(JpegStripsTest, StripsGiveExactlyTheWholeDecodingsPixels) {
-  const JpegSpec specs[] = {
+  const JpegShape shapes[] = {
       {333, 517, 3, 2, 2, 1},  // 4:2:0, sizes that are no multiple of the MCU: smoothing across edges
       {400, 300, 3, 2, 1, 1},  // 4:2:2: horizontal subsampling only
       {257, 400, 3, 1, 1, 1},  // 4:4:4
       {300, 401, 1, 1, 1, 1},  // grey, 8-row MCUs
       {320, 640, 3, 2, 2, 2},  // a restart every second MCU row
   };
-  for (const JpegSpec& spec : specs) {
-    SCOPED_TRACE(std::to_string(spec.width) + "x" + std::to_string(spec.height) + " h" + std::to_string(spec.h) + "v" +
-                 std::to_string(spec.v) + " c" + std::to_string(spec.components));
-    const std::string bytes = MakeJpeg(spec);
+  for (const JpegShape& shape : shapes) {
+    SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height) + " h" + std::to_string(shape.h) +
+                 "v" + std::to_string(shape.v) + " c" + std::to_string(shape.components));
+    const std::string bytes = MakeJpeg(shape);
     const auto plan = PlanJpegStrips(bytes, 4);
     ASSERT_TRUE(plan);
-    EXPECT_EQ(plan->width, spec.width);
-    EXPECT_EQ(plan->height, spec.height);
-    EXPECT_EQ(plan->context, spec.components == 3 && spec.v == 2);
+    EXPECT_EQ(plan->width, shape.width);
+    EXPECT_EQ(plan->height, shape.height);
+    EXPECT_EQ(plan->context, shape.components == 3 && shape.v == 2);
     EXPECT_GE(plan->strips, 2);
     bool ok = false;
     const std::vector<std::uint32_t> strips = DecodeInStrips(bytes, *plan, &ok);
@@ -158,21 +158,21 @@ TEST(JpegStripsTest, StripsGiveExactlyTheWholeDecodingsPixels) {
 }
 
 TEST(JpegStripsTest, PicturesThatCannotBeCutAreLeftWhole) {
-  const JpegSpec base{320, 640, 3, 2, 2, 1};
+  const JpegShape base{320, 640, 3, 2, 2, 1};
   EXPECT_TRUE(PlanJpegStrips(MakeJpeg(base), 4));
   EXPECT_FALSE(PlanJpegStrips(MakeJpeg(base), 1)) << "one thread gains nothing";
 
-  JpegSpec none = base;
+  JpegShape none = base;
   none.restart_rows = 0;
   EXPECT_FALSE(PlanJpegStrips(MakeJpeg(none), 4)) << "no restart markers (a user's own picture)";
-  JpegSpec part_rows = base;
+  JpegShape part_rows = base;
   part_rows.restart_rows = 0;
   part_rows.restart_mcus = 7;  // intervals that start mid-row
   EXPECT_FALSE(PlanJpegStrips(MakeJpeg(part_rows), 4));
-  JpegSpec progressive = base;
+  JpegShape progressive = base;
   progressive.progressive = true;
   EXPECT_FALSE(PlanJpegStrips(MakeJpeg(progressive), 4));
-  JpegSpec small = base;
+  JpegShape small = base;
   small.height = 64;
   EXPECT_FALSE(PlanJpegStrips(MakeJpeg(small), 4)) << "too few intervals to share";
 
@@ -187,7 +187,7 @@ TEST(JpegStripsTest, PicturesThatCannotBeCutAreLeftWhole) {
   EXPECT_FALSE(PlanJpegStrips(good.substr(0, good.size() / 2), 4));
   EXPECT_FALSE(PlanJpegStrips(good.substr(0, 300), 4));
   // Whole decoding still reads what the planner passes over, and refuses what is damaged.
-  for (const JpegSpec& whole : {none, part_rows, progressive}) {
+  for (const JpegShape& whole : {none, part_rows, progressive}) {
     const std::string bytes = MakeJpeg(whole);
     const auto decoded = DecodePicture(bytes);
     ASSERT_TRUE(decoded);

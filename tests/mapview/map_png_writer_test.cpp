@@ -71,6 +71,9 @@ TEST_F(MapPngWriterTest, OffTheWorkerASaveIsDoneWhenItReturns) {
 
 TEST_F(MapPngWriterTest, OnTheWorkerANewerSaveOfTheFileTakesThePlaceOfOlderOnes) {
   writer_.SetOnWorker(true);
+  // A large save of another file keeps the worker busy while the five are queued, so the
+  // older ones are still waiting when the newest arrives, however fast the machine.
+  const MapPngTicket busy = writer_.Save(Request(Picture(0x404040, 6000, 3000), "busy.png"));
   std::vector<std::shared_ptr<MapPixels>> pictures;
   std::vector<MapPngTicket> saves;
   for (std::uint32_t i = 0; i < 5; ++i) {
@@ -89,6 +92,7 @@ TEST_F(MapPngWriterTest, OnTheWorkerANewerSaveOfTheFileTakesThePlaceOfOlderOnes)
   EXPECT_EQ(writer_.Outcome(other), MapPngOutcome::kWritten) << "another file is not replaced by this one";
   EXPECT_EQ(FileWords(Path("Map.png")), Words(*pictures.back()));
   EXPECT_EQ(FileWords(Path("other.png")), Words(*pictures[0]));
+  EXPECT_EQ(writer_.Outcome(busy), MapPngOutcome::kWritten);
 }
 
 TEST_F(MapPngWriterTest, PixelsChangedUnderASaveAreSavedAsTheyWereWhenAsked) {

@@ -18,6 +18,7 @@
 #include "state/globals.h"
 #include "state/language.h"
 #include "state/ui/owned_window.h"
+#include "state/ui/plain_label.h"
 #include "state/ui/window_sizing.h"
 #include "state/ui/window_texts.h"
 #include "windows/auto_update_routines.h"
@@ -52,13 +53,6 @@ QPointer<AutoUpdateWindow>& Instance() {
 }
 
 std::string Std(const QString& text) { return text.toStdString(); }
-
-QLabel* MakeLabel(const QString& text, QWidget* parent, const QRect& at) {
-  auto* label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setGeometry(at);
-  return label;
-}
 
 QLineEdit* MakeBox(const QString& text, QWidget* parent, const QRect& at) {
   auto* box = new QLineEdit(text, parent);
@@ -110,15 +104,15 @@ AutoUpdateWindow::AutoUpdateWindow(QWidget* parent, AutoUpdateWindowHooks hooks)
 
   分组框1 = new QGroupBox(QStringLiteral("数据来源："), this);
   分组框1->setGeometry(0, 0, 392, 96);
-  标签1 = MakeLabel(QStringLiteral("&DAT来源："), 分组框1, QRect(8, 18, 56, 25));
+  标签1 = MakePlainLabel(QStringLiteral("&DAT来源："), 分组框1, QRect(8, 18, 56, 25));
   组合框1 = MakeSourceBox(分组框1, QRect(64, 18, 320, 25), DefaultDatSources());
-  标签2 = MakeLabel(QStringLiteral("&FST来源："), 分组框1, QRect(8, 43, 56, 25));
+  标签2 = MakePlainLabel(QStringLiteral("&FST来源："), 分组框1, QRect(8, 43, 56, 25));
   组合框2 = MakeSourceBox(分组框1, QRect(64, 43, 320, 25), DefaultFstSources());
   标签1->setBuddy(组合框1);
   标签2->setBuddy(组合框2);
-  标签5 = MakeLabel(QStringLiteral("DAT时区："), 分组框1, QRect(8, 68, 72, 24));
+  标签5 = MakePlainLabel(QStringLiteral("DAT时区："), 分组框1, QRect(8, 68, 72, 24));
   编辑框4 = MakeBox(QStringLiteral("0"), 分组框1, QRect(80, 68, 40, 24));
-  标签7 = MakeLabel(QStringLiteral("本地时区："), 分组框1, QRect(232, 68, 72, 24));
+  标签7 = MakePlainLabel(QStringLiteral("本地时区："), 分组框1, QRect(232, 68, 72, 24));
   编辑框6 = MakeBox(QStringLiteral("8"), 分组框1, QRect(304, 68, 40, 24));
 
   分组框2 = new QGroupBox(QStringLiteral("备注标记："), this);
@@ -128,10 +122,10 @@ AutoUpdateWindow::AutoUpdateWindow(QWidget* parent, AutoUpdateWindowHooks hooks)
 
   分组框3 = new QGroupBox(QStringLiteral("常规设置"), this);
   分组框3->setGeometry(0, 144, 392, 48);
-  标签3 = MakeLabel(QStringLiteral("间隔时间（&min）："), 分组框3, QRect(8, 16, 104, 24));
+  标签3 = MakePlainLabel(QStringLiteral("间隔时间（&min）："), 分组框3, QRect(8, 16, 104, 24));
   编辑框1 = MakeBox(QStringLiteral("5"), 分组框3, QRect(112, 16, 40, 24));
   标签3->setBuddy(编辑框1);
-  标签4 = MakeLabel(QStringLiteral("&T.更新次数："), 分组框3, QRect(184, 16, 72, 24));
+  标签4 = MakePlainLabel(QStringLiteral("&T.更新次数："), 分组框3, QRect(184, 16, 72, 24));
   编辑框2 = MakeBox(QStringLiteral("1"), 分组框3, QRect(256, 16, 40, 24));
   标签4->setBuddy(编辑框2);
   选择框3 = MakeCheck(QStringLiteral("无限制"), 分组框3, QRect(320, 16, 64, 24), false);

@@ -13,6 +13,7 @@
 #include "platform/ini_profile.h"
 #include "platform/services.h"
 #include "state/globals.h"
+#include "state/ui/plain_label.h"
 #include "state/ui/window_sizing.h"
 #include "state/ui/window_texts.h"
 
@@ -25,13 +26,6 @@ constexpr int kClientHeight = 252;
 
 QString Plain(const std::string& text) { return QString::fromStdString(text); }
 std::string Std(const QString& text) { return text.toStdString(); }
-
-QLabel* MakeLabel(const QString& text, QWidget* parent, const QRect& at) {
-  auto* label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setGeometry(at);
-  return label;
-}
 
 QPushButton* MakeButton(const QString& text, QWidget* parent, const QRect& at) {
   auto* button = new QPushButton(text, parent);
@@ -57,7 +51,7 @@ RemarksWindow::RemarksWindow(Canvas& map_canvas, QWidget* parent)
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   resize(kClientWidth, kClientHeight);
 
-  file_label = MakeLabel(QStringLiteral("&F.文件："), this, QRect(4, 6, 56, 20));
+  file_label = MakePlainLabel(QStringLiteral("&F.文件："), this, QRect(4, 6, 56, 20));
   file_list = new QComboBox(this);
   file_list->setGeometry(60, 4, 220, 24);
   file_label->setBuddy(file_list);
@@ -73,14 +67,14 @@ RemarksWindow::RemarksWindow(Canvas& map_canvas, QWidget* parent)
 
   option_group = new QGroupBox(QStringLiteral("备注选项："), this);
   option_group->setGeometry(172, 32, 184, 174);
-  text_label = MakeLabel(QStringLiteral("文本："), option_group, QRect(6, 20, 44, 22));
+  text_label = MakePlainLabel(QStringLiteral("文本："), option_group, QRect(6, 20, 44, 22));
   text_box = MakeBox(option_group, QRect(50, 20, 128, 22));
-  position_label = MakeLabel(QStringLiteral("位置："), option_group, QRect(6, 46, 44, 22));
+  position_label = MakePlainLabel(QStringLiteral("位置："), option_group, QRect(6, 46, 44, 22));
   x_box = MakeBox(option_group, QRect(50, 46, 62, 22));
   y_box = MakeBox(option_group, QRect(116, 46, 62, 22));
-  size_label = MakeLabel(QStringLiteral("大小："), option_group, QRect(6, 72, 44, 22));
+  size_label = MakePlainLabel(QStringLiteral("大小："), option_group, QRect(6, 72, 44, 22));
   size_box = MakeBox(option_group, QRect(50, 72, 62, 22));
-  colour_label = MakeLabel(QStringLiteral("颜色："), option_group, QRect(6, 98, 44, 22));
+  colour_label = MakePlainLabel(QStringLiteral("颜色："), option_group, QRect(6, 98, 44, 22));
   colour_picker = MakeButton(QString(), option_group, QRect(50, 98, 128, 22));
   delete_button = MakeButton(QStringLiteral("&D.删除"), option_group, QRect(6, 122, 56, 24));
   cancel_button = MakeButton(QStringLiteral("&C.取消"), option_group, QRect(64, 122, 56, 24));

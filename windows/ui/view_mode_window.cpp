@@ -26,13 +26,13 @@ namespace {
 
 // The eight decoration boxes of a group, in layout order: caption, text key, and the
 // "Result" element of the wide and of the narrow group.
-struct FlagBoxSpec {
+struct FlagBoxLayout {
   const char* caption;
   const char* key;
   int wide;
   int narrow;
 };
-constexpr FlagBoxSpec kFlagBoxes[8] = {
+constexpr FlagBoxLayout kFlagBoxes[8] = {
     {"初始报显示编号", "view.unit.vksr.start_id", 1, 5},
     {"结束报显示编号", "view.unit.vksr.last_id", 2, 6},
     {"初始报显示时间", "view.unit.vksr.start_time", 3, 7},
@@ -146,14 +146,14 @@ QWidget* ViewModeWindow::BuildVksrPage() {
     // The longest caption just fits half the page.
     group->setStyleSheet(QStringLiteral("QCheckBox { spacing: 2px; }"));
     box_layout->setSpacing(0);
-    for (const FlagBoxSpec& spec : kFlagBoxes) {
-      const int element = wide ? spec.wide : spec.narrow;
-      auto* box = new QCheckBox(Q(spec.caption), group);
+    for (const FlagBoxLayout& flag : kFlagBoxes) {
+      const int element = wide ? flag.wide : flag.narrow;
+      auto* box = new QCheckBox(Q(flag.caption), group);
       box->setObjectName(QStringLiteral("flag%1").arg(element));
       flag_boxes_[static_cast<std::size_t>(element - 1)] = box;
       box_layout->addWidget(box);
       // Each caption serves both groups.
-      texts_->Add(box, spec.key);
+      texts_->Add(box, flag.key);
     }
     if (wide) {
       change_width_ = new QPushButton(QStringLiteral("修改判断参数值"), group);
