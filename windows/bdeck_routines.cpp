@@ -8,6 +8,7 @@
 #include "platform/civil_date.h"
 #include "platform/file_io.h"
 #include "platform/program_folder.h"
+#include "platform/run_guard.h"
 #include "platform/services.h"
 #include "platform/text.h"
 #include "state/globals.h"
@@ -182,6 +183,15 @@ DownloadResult LoadForecastAutomatic(DownloadRequest request, const TransferRunn
   return result;
 }
 
+namespace {
+
+// A close of the program or the drawing-time stop cancels the transfer being waited for. One
+// that comes just as a transfer ends finds nothing to cancel: the next transfer of the
+// position is then not begun, or the close would wait for a whole forecast.
+bool CycleEndAsked() { return ExitPending() || Globals().stop_drawing_request; }
+
+}  // namespace
+
 AutoSlotOutcome RunBdeckAutomaticSlot(const AutoBdeckSources& sources, const TransferRunner& run) {
   const int slot = Globals().auto_update_slot;
   Globals().bdeck_first_open = false;
@@ -197,6 +207,8 @@ AutoSlotOutcome RunBdeckAutomaticSlot(const AutoBdeckSources& sources, const Tra
         ParseListingTime(ListingTimeText(item), sources.dat_zone_hours, sources.local_zone_hours);
     if (!IsRecentListing(listed, LocalClockMinutes())) {
       outcome = AutoSlotOutcome::kNotRecent;
+    } else if (CycleEndAsked()) {
+      outcome = AutoSlotOutcome::kCancelled;
     } else {
       DownloadRequest request;
       request.source = sources.dat_source;
@@ -205,7 +217,7 @@ AutoSlotOutcome RunBdeckAutomaticSlot(const AutoBdeckSources& sources, const Tra
       request.listed_name = ListedNameFor(item, storm.id, storm.extension);
       request.radii_mode = RadiiModeFromOptions();
       outcome = AutoSlotOutcome::kLoaded;
-      if (LoadBdeckAutomatic(request, run).status == DownloadStatus::kCancelled) {
+      if (LoadBdeckAutomatic(request, run).status == DownloadStatus::kCancelled || CycleEndAsked()) {
         outcome = AutoSlotOutcome::kCancelled;
       } else {
         request.source = sources.fst_source;

@@ -12,6 +12,7 @@
 #include "online/remote_sources.h"
 #include "platform/file_io.h"
 #include "platform/ini_profile.h"
+#include "platform/run_guard.h"
 #include "platform/scripted_services.h"
 #include "state/globals.h"
 #include "state/modal_window.h"
@@ -338,6 +339,47 @@ TEST_F(BdeckAutomaticTest, ACancelledTransferStopsThePositionAndLoadsNothing) {
   EXPECT_EQ(LoadListingCache().front(), "bal092022.dat - 2023-09-15 12:00");
   EXPECT_FALSE(FileExists(Path("T2.tcl")));
   EXPECT_TRUE(LoadedBdeckIds().empty());
+}
+
+// A close or a stop that comes as a transfer ends cancels nothing that is running: the next
+// transfer of the position is not begun.
+TEST_F(BdeckAutomaticTest, AnEndAskedForBetweenTwoTransfersBeginsNoOther) {
+  const auto& s = Servers();
+  SetLocalNow(kDay20230915 + 20 * 60);
+  Put("EMCdata.txt", "bal092022.dat - 2023-09-15 12:00\r\nbwp012014.dat - 2023-09-15 06:00\r\n");
+  Globals().auto_update_slot = 2;
+  struct Case {
+    const char* what;
+    int ask_after;  // transfers run before the end is asked for
+    int expected_transfers;
+  };
+  for (const Case& c : {Case{"exit after the b-deck", 1, 1}, Case{"stop after the b-deck", 1, 1},
+                        Case{"exit before the b-deck", 0, 0}}) {
+    SCOPED_TRACE(c.what);
+    const bool by_stop = std::string(c.what).rfind("stop", 0) == 0;
+    const auto ask = [by_stop] {
+      if (by_stop) {
+        Globals().stop_drawing_request = true;
+      } else {
+        SetExitPending(true);
+      }
+    };
+    int transfers = 0;
+    const TransferRunner run = [&](const TransferWork& work) {
+      const std::atomic<bool> stop{false};
+      work(&stop);
+      if (++transfers == c.ask_after) ask();
+    };
+    if (c.ask_after == 0) ask();
+    EXPECT_EQ(RunBdeckAutomaticSlot(Sources(s.Http("/jtwc/"), s.Http("/fst/")), run), AutoSlotOutcome::kCancelled);
+    EXPECT_EQ(transfers, c.expected_transfers);
+    EXPECT_FALSE(FileExists(Path("T3.log")));  // no forecast was fetched
+    EXPECT_EQ(LoadListingCache().size(), 2u);
+    SetExitPending(false);
+    Globals().stop_drawing_request = false;
+    RemoveFile(Path("T2.tcl"));
+    ClearLoadedBdeckIds();
+  }
 }
 
 }  // namespace

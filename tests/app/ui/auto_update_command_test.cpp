@@ -277,19 +277,25 @@ TEST_F(AutoUpdateCommandTest, ClosingTheProgramBeforeTheFirstTickClosesAtOnce) {
 }
 
 TEST_F(AutoUpdateCommandTest, ClosingTheProgramDuringALoadCancelsItAndClosesOnceTheCycleHasEnded) {
-  // The forecasts come at 200 bytes a second: LINGLING's (position 2) takes seconds.
-  AutoUpdateWindow* w = StartedAgainstTheLoopbackListing(Servers().FtpSlow("/atcf/fst/"));
+  // LINGLING's forecast (position 2) is held by the server until the client gives up on it.
+  AutoUpdateWindow* w = StartedAgainstTheLoopbackListing(Servers().Http("/fst-held/"));
   ASSERT_NE(w, nullptr);
   bool closed_during_load = false;
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&] {
-    if (closed_during_load || Globals().auto_update_slot != 2 || !TransferWaiting()) return;
+    // Its b-deck is in: the transfer waited for is the forecast's.
+    if (closed_during_load || Globals().auto_update_slot != 2 || !TransferWaiting() ||
+        !FileExists(Path("Data/bdeck/bwp012014.tcl")))
+      return;
     closed_during_load = true;
     window_->close();
   });
   watch.start(10);
+  QElapsedTimer timer;
+  timer.start();
   w->OnAutoUpdateTimerTick();
   watch.stop();
+  EXPECT_LT(timer.elapsed(), 20000) << "the held forecast was not cancelled";
   ASSERT_TRUE(closed_during_load);
   EXPECT_FALSE(FileExists(Path("Data/forecast/wp012014.log"))) << "the load was not cancelled";
   EXPECT_TRUE(w->LastCycle().stopped);

@@ -148,6 +148,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.redirect("ftp://127.0.0.1:%d/atcf/btk/bwp012014.dat" % PORTS["ftp"])
         if path == "/redirect-ok":
             return self.redirect("/jtwc/bwp012014.dat")
+        if folder == "/fst-held":  # the forecasts there are, held: trickled until cancelled
+            if name and "/" not in name and os.path.isfile(os.path.join(FORECASTS, name)):
+                return self.stream(b"x", 240, 0.25, 240)
+            return self.reply(404, b"not here")
         for prefix, base in (("/jtwc", TESTDATA), ("/nhc", TESTDATA), ("/fst", FORECASTS)):
             if folder == prefix and name and "/" not in name and not name.startswith("."):
                 file = os.path.join(base, name)
