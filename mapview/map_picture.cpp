@@ -252,7 +252,7 @@ bool HasJpgExtension(const std::string& name) {
 }  // namespace
 
 PictureSize MapPictureDesignSize(int scale) {
-  if (scale < 0 || scale > 10) return {};
+  if (scale < 0 || scale > kLargestMapScale) return {};
   const int n = std::max(scale, 1);
   return {1800 * n, 900 * n};
 }

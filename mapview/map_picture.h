@@ -22,6 +22,9 @@ struct PictureSize {
 // The largest side we accept from a map picture (the canvas's own limit).
 inline constexpr int kMaxPictureSide = 32767;
 
+// The display scales run from 1 to 10.
+inline constexpr int kLargestMapScale = 10;
+
 // The size the map picture of a display scale (1..10) is made for: 1800 x 900 pixels times
 // the scale (5 x scale pixels a degree). The minimap's picture (scale 0) counts as scale 1.
 PictureSize MapPictureDesignSize(int scale);

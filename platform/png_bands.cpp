@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/file_io.h"
+
 namespace vantorel {
 namespace {
 
@@ -328,6 +330,7 @@ std::string EncodePngInBands(const PngPixels& pixels, PngLayout layout, int comp
 
 PngWriteResult WritePngFileInBands(const std::string& path, const PngPixels& pixels, PngLayout layout,
                                    int compression_level, const PngBandOptions& options) {
+  if (!MayReplaceFile(path)) return PngWriteResult::kWriteFailed;  // as WritePngFile
   bool encoded = true;
   const bool written = WriteFileAtomicStreamed(path, [&](const ByteWriter& write) {
     bool write_failed = false;

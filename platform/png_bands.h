@@ -28,7 +28,8 @@ bool EncodePngInBands(const PngPixels& pixels, PngLayout layout, int compression
 std::string EncodePngInBands(const PngPixels& pixels, PngLayout layout, int compression_level,
                              const PngBandOptions& options);
 
-// Encodes and replaces `path` atomically; a failed or cancelled write leaves the old file.
+// Encodes and replaces `path` atomically; a failed or cancelled write leaves the old file, and
+// an existing file without write permission is left as it is (kWriteFailed).
 PngWriteResult WritePngFileInBands(const std::string& path, const PngPixels& pixels, PngLayout layout,
                                    int compression_level, const PngBandOptions& options);
 

@@ -88,6 +88,8 @@ std::string EncodePng(const PngPixels& pixels, PngLayout layout, int compression
 }
 
 PngWriteResult WritePngFile(const std::string& path, const PngPixels& pixels, PngLayout layout, int compression_level) {
+  // The rename would replace a picture the user made read-only, which a write must not.
+  if (!MayReplaceFile(path)) return PngWriteResult::kWriteFailed;
   const std::string bytes = EncodePng(pixels, layout, compression_level);
   if (bytes.empty()) return PngWriteResult::kEncodeFailed;
   return WriteFileAtomic(path, bytes) ? PngWriteResult::kOk : PngWriteResult::kWriteFailed;

@@ -39,6 +39,7 @@ enum class PngWriteResult {
 };
 
 // Encodes and replaces `path` atomically (temporary file in the same folder, then rename).
+// An existing file without write permission is left as it is (kWriteFailed).
 PngWriteResult WritePngFile(const std::string& path, const PngPixels& pixels, PngLayout layout,
                             int compression_level = kPngDefaultCompression);
 

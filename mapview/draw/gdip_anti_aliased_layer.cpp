@@ -23,7 +23,7 @@ std::string FailWith(int status, std::string* status_text) {
 // Another size than the canvas (the canvas changed under the bitmap): the picture file is
 // painted stretched, as the file is what is painted.
 void PaintStretched(Canvas& canvas, const std::string& file) {
-  if (const int picture = canvas.LoadPictureFile(file)) {
+  if (const int picture = LoadSavedMapPicture(canvas, file)) {
     canvas.DrawPicture(picture, 0, 0, canvas.Width(), canvas.Height());
     canvas.FreePicture(picture);
   }

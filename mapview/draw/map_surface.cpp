@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "gdiplus/gdip_globals.h"
 #include "gdiplus/gdip_session.h"
 #include "mapview/canvas.h"
 #include "mapview/draw/anti_aliased_layer.h"
+#include "mapview/map_picture.h"
 #include "mapview/map_view_host.h"
 #include "mapview/png_writer.h"
+#include "platform/file_io.h"
 #include "platform/png_writer.h"
 #include "platform/program_folder.h"
 #include "platform/services.h"
@@ -180,6 +183,12 @@ bool SaveMapImagePng(bool report_failure) {
   return false;
 }
 
+int LoadSavedMapPicture(Canvas& canvas, const std::string& path) {
+  const std::optional<std::string> bytes = ReadWholeFile(path);
+  if (!bytes || !MapPictureSizeAccepted(ReadPictureSize(*bytes), kLargestMapScale)) return 0;
+  return canvas.LoadPictureBytes(*bytes);
+}
+
 void WaitForMapPng() { MapPngCache().WaitAll(); }
 
 void ReportMapPngFailures() {
@@ -209,7 +218,7 @@ void RefreshMapView(bool show_messages) {
       // No bitmap of this size: whatever "Map.png" holds (an older one, if any) is painted stretched.
       SaveMapImagePng(false);
       WaitForMapPng();
-      if (const int picture = canvas.LoadPictureFile(MapPngPath())) {
+      if (const int picture = LoadSavedMapPicture(canvas, MapPngPath())) {
         canvas.DrawPicture(picture, 0, 0, canvas.Width(), canvas.Height());
         canvas.FreePicture(picture);
       }

@@ -49,6 +49,12 @@ MapPngTicket SaveMapImage(std::shared_ptr<const MapPixels> pixels, const std::st
 // through ReportMapPngFailures.
 bool SaveMapImagePng(bool report_failure = false);
 
+// A picture file this program saved from the map ("Map.png", the temporary PNG) loaded onto
+// `canvas` for the stretched paint-back; 0 when it is unreadable or its header claims more
+// than any map canvas can be (twice the largest scale's size on either side), so a damaged or
+// hostile file reserves nothing.
+int LoadSavedMapPicture(Canvas& canvas, const std::string& path);
+
 // What every reader of "Map.png" (and of the temporary PNG) calls first: waits until the
 // saves asked for so far are written.
 void WaitForMapPng();

@@ -3,8 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <string>
+
 #include "mapview/map_picture.h"
 #include "mapview/recording_canvas.h"
+#include "platform/file_io.h"
 #include "tests/mapview/gdip_surface_test_support.h"
 
 namespace vantorel {
@@ -89,9 +93,37 @@ TEST_F(MapSurfaceTest, RefreshWithoutBitmapPaintsOlderFile) {
   ReleaseMapDrawingObjects();
   canvas_.ClearCommands();
   RefreshMapView(true);
-  EXPECT_FALSE(canvas_.CommandsOf({"load_picture_file"}).empty());
+  EXPECT_FALSE(canvas_.CommandsOf({"load_picture_bytes"}).empty());
+  EXPECT_FALSE(canvas_.CommandsOf({"draw_picture"}).empty());
   ASSERT_EQ(services_.CallsOf("message").size(), 1u);
   EXPECT_EQ(services_.CallsOf("message")[0].text, "界面刷新完成。");
+}
+
+// "Map.png" as only its header: a PNG of `width` x `height` pixels with nothing after.
+std::string PngHeaderOnly(std::uint32_t width, std::uint32_t height) {
+  std::string png("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16);
+  for (const std::uint32_t side : {width, height}) {
+    for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<char>((side >> shift) & 0xFF));
+  }
+  png.append("\x08\x02\0\0\0\0\0\0\0", 9);  // 8-bit RGB; the checksum is not read for the size
+  return png;
+}
+
+TEST_F(MapSurfaceTest, AnOlderFileClaimingMoreThanAnyMapIsNotLoaded) {
+  struct Case {
+    std::uint32_t width, height;
+    bool loaded;
+  };
+  for (const Case& c : {Case{32767, 32767, false}, Case{100, 18001, false}, Case{32767, 18000, true},
+                        Case{3600, 1800, true}}) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    ReleaseMapDrawingObjects();
+    ASSERT_TRUE(WriteFileAtomic(MapPngPath(), PngHeaderOnly(c.width, c.height)));
+    canvas_.ClearCommands();
+    RefreshMapView(false);
+    // The recording canvas takes any header it can read: only the refusal keeps it from loading.
+    EXPECT_EQ(canvas_.CommandsOf({"load_picture_bytes"}).size(), c.loaded ? 1u : 0u);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/png_bands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <png.h>
 
 #include <atomic>
@@ -122,6 +123,12 @@ TEST_F(PngBandsFileTest, CancelledOrUnwritableSavesLeaveTheOldFile) {
   cancel = false;
   ASSERT_EQ(WritePngFileInBands(path, p.pixels, PngLayout::kRgb24, 1, {3, &cancel, 5}), PngWriteResult::kOk);
   ExpectSamePixels(ReadWholeFile(path).value_or(""), EncodePng(p.pixels, PngLayout::kRgb24, 1), PngLayout::kRgb24);
+  EXPECT_EQ(Entries(), 1u);
+
+  ASSERT_TRUE(WriteFileAtomic(path, "read-only"));
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  EXPECT_EQ(WritePngFileInBands(path, p.pixels, PngLayout::kRgb24, 1, {3, nullptr, 5}), PngWriteResult::kWriteFailed);
+  EXPECT_EQ(ReadWholeFile(path), "read-only");
   EXPECT_EQ(Entries(), 1u);
 }
 

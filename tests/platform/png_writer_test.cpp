@@ -1,6 +1,7 @@
 #include "platform/png_writer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <png.h>
 #include <unistd.h>
 
@@ -81,6 +82,11 @@ TEST(PngWriterTest, FileIsReplacedWholeOrNotAtAll) {
   const auto probe = ProbePngFile(path);
   ASSERT_TRUE(probe);
   EXPECT_EQ(probe->width, 5);
+  // A picture the user made read-only is not replaced by the rename.
+  ASSERT_TRUE(WriteFileAtomic(path, "kept"));
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  EXPECT_EQ(WritePngFile(path, p.pixels, PngLayout::kRgb24), PngWriteResult::kWriteFailed);
+  EXPECT_EQ(*ReadWholeFile(path), "kept");
   RemoveFile(path);
 }
 
