@@ -60,7 +60,7 @@ if compgen -G "tests/fuzz/fuzz_*.cpp" >/dev/null; then
   step "configure (fuzz)" cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOREL_FUZZ=ON \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBUILD_TESTING=OFF -DVANTOREL_WERROR=ON
   step "build (fuzz)" cmake --build build-fuzz -j "$jobs"
-  tests/fuzz/run_fuzzers.sh build-fuzz "${VANTOREL_FUZZ_SECONDS:-10}"
+  tests/fuzz/run_fuzzers.sh build-fuzz "${VANTOREL_FUZZ_SECONDS:-10}" "$jobs"
 fi
 echo "== all tests passed"
 echo "$all_passed passed, $all_failed failed"

@@ -118,7 +118,7 @@ std::optional<std::string> ReadAside(const std::string& path, bool* waited) {
 
 TEST_F(FileIo, ReadFileHeadReadsOnlyTheStartOfRegularFiles) {
   const std::string path = root_ + "/Form.tfm";
-  ASSERT_TRUE(WriteFileAtomic(path, std::string(100000, 'x') + "end"));
+  ASSERT_TRUE(WriteFileAtomic(path, std::string(100000, 'x').append("end")));
   EXPECT_EQ(ReadFileHead(path, 68), std::string(68, 'x'));
   EXPECT_EQ(ReadFileHead(path, 0), "");
   ASSERT_TRUE(WriteFileAtomic(path, "short"));
