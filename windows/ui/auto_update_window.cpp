@@ -21,6 +21,7 @@
 #include "state/ui/plain_label.h"
 #include "state/ui/window_sizing.h"
 #include "state/ui/window_texts.h"
+#include "state/ui/caption_fit.h"
 #include "windows/auto_update_routines.h"
 #include "windows/bdeck_routines.h"
 #include "windows/draw/image_captures.h"
@@ -204,8 +205,13 @@ void AutoUpdateWindow::OnAutoUpdateWindowCreated(QWidget* centre_over) {
 }
 
 void AutoUpdateWindow::ApplyAutoUpdateWindowLanguage() {
-  if (!texts_->Apply()) return;
-  ShowTitle();
+  const bool applied = texts_->Apply();
+  FitCaptionColumn({{标签1, 组合框1}, {标签2, 组合框2}});
+  FitCaptionBeside(标签3, 编辑框1);
+  FitCaptionBeside(选择框4, 编辑框3);
+  FitCaptionWithin(选择框2, 选择框1->x() + 选择框1->width());
+  FitCaptionWithin(选择框3, 编辑框2->x() + 编辑框2->width() + 4);
+  if (applied) ShowTitle();
 }
 
 void AutoUpdateWindow::ShowTitle() {

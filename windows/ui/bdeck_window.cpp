@@ -23,6 +23,7 @@
 #include "state/language.h"
 #include "state/ui/window_sizing.h"
 #include "state/ui/window_texts.h"
+#include "state/ui/caption_fit.h"
 #include "windows/bdeck_routines.h"
 #include "windows/draw/bdeck_opener.h"
 
@@ -164,8 +165,8 @@ void BdeckWindow::OnBdeckWindowDestroying() {
 void BdeckWindow::OnBdeckWindowCreated(QWidget* centre_over) {
   SizeAndCentreWindow(this, kClientWidth, kClientHeight, centre_over);
   ApplyMenuStyle(超级菜单1, true);
-  组合框1->resize(width() - kLabelWidth, 组合框1->height());
-  组合框2->resize(width() - kLabelWidth, 组合框2->height());
+  组合框1->resize(width() - 组合框1->x(), 组合框1->height());
+  组合框2->resize(width() - 组合框2->x(), 组合框2->height());
   for (const std::string& item : LoadListingCache()) 列表框1->addItem(QString::fromStdString(item));
   组合框1->setEditText(QString::fromStdString(ReadDatSource()));
   组合框2->setEditText(QString::fromStdString(ReadFstSource()));
@@ -181,6 +182,7 @@ void BdeckWindow::OnBdeckWindowCreated(QWidget* centre_over) {
 
 void BdeckWindow::ApplyBdeckWindowLanguage() {
   texts_->Apply();
+  FitCaptionColumn({{标签1, 组合框1}, {标签2, 组合框2}});
   // A worker started before the first activation keeps its button showing "cancel".
   for (Job job : {kListing, kBdeckLoad, kForecastLoad, kRawDownload}) {
     if (handles_[job] != 0) SetButtonCaption(job, true);

@@ -16,6 +16,7 @@
 #include "state/ui/plain_label.h"
 #include "state/ui/window_sizing.h"
 #include "state/ui/window_texts.h"
+#include "state/ui/caption_fit.h"
 
 namespace vantorel {
 
@@ -126,7 +127,11 @@ RemarksWindow::RemarksWindow(Canvas& map_canvas, QWidget* parent)
 
 RemarksWindow::~RemarksWindow() = default;
 
-void RemarksWindow::ApplyRemarksWindowLanguage() { texts_->Apply(); }
+void RemarksWindow::ApplyRemarksWindowLanguage() {
+  texts_->Apply();
+  FitCaptionColumn({{text_label, text_box}, {position_label, x_box}, {size_label, size_box},
+                    {colour_label, colour_picker}});
+}
 
 void RemarksWindow::OnRemarksWindowCreated(QWidget* centre_over) {
   SizeAndCentreWindow(this, kClientWidth, kClientHeight, centre_over);

@@ -1,5 +1,6 @@
 // The windows of fixed size, in the built-in texts and in the English ones: every caption fits
 // its control, so a user sees whole words, not captions cut off at the control's edge.
+// With VANTOREL_SAVE_PICTURES set each window is kept under /tmp as it was checked.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -16,6 +17,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -24,14 +26,19 @@
 #include "app/ui/command_line_window.h"
 #include "app/ui/main_menu.h"
 #include "app/ui/program_settings_window.h"
+#include "mapview/recording_canvas.h"
 #include "platform/scripted_services.h"
 #include "state/language.h"
 #include "state/ui/window_texts.h"
 #include "tests/support/temp_program_folder.h"
+#include "windows/ui/auto_update_window.h"
+#include "windows/ui/bdeck_window.h"
 #include "windows/ui/capture_settings_window.h"
+#include "windows/ui/cyclone_info_window.h"
 #include "windows/ui/label_settings_window.h"
 #include "windows/ui/language_window.h"
 #include "windows/ui/open_folder_window.h"
+#include "windows/ui/remarks_window.h"
 #include "windows/ui/terrain_method_window.h"
 #include "windows/ui/view_mode_window.h"
 
@@ -58,7 +65,7 @@ std::vector<std::string> CutCaptions(QWidget* window) {
       if (label->wordWrap()) {
         if (label->heightForWidth(label->width()) > label->height()) add(w, QStringLiteral("too many lines"));
       } else if (label->sizeHint().width() > label->width()) {
-        add(w, QStringLiteral("too wide"));
+        add(w, QStringLiteral("too wide (%1 > %2)").arg(label->sizeHint().width()).arg(label->width()));
       }
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
       if (qobject_cast<QToolButton*>(w) != nullptr || button->text().isEmpty()) continue;
@@ -72,7 +79,7 @@ std::vector<std::string> CutCaptions(QWidget* window) {
           add(w, QStringLiteral("too wide"));
         }
       } else if (button->sizeHint().width() > button->width()) {
-        add(w, QStringLiteral("too wide"));
+        add(w, QStringLiteral("too wide (%1 > %2)").arg(button->sizeHint().width()).arg(button->width()));
       }
     } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
       if (box->title().isEmpty()) continue;
@@ -127,6 +134,11 @@ class WindowCaptionsFitTest : public TempProgramFolderTest, public ::testing::Wi
   std::vector<std::string> Check(QWidget& window) {
     window.show();
     std::vector<std::string> cut = CutCaptionsOnEveryPage(&window);
+    if (std::getenv("VANTOREL_SAVE_PICTURES") != nullptr) {
+      window.grab().save(QStringLiteral("/tmp/vantorel_fit_%1_%2.png")
+                             .arg(QString::fromLatin1(window.metaObject()->className()).split(u':').last(),
+                                  English() ? QStringLiteral("en") : QStringLiteral("zh")));
+    }
     window.hide();
     return cut;
   }
@@ -182,6 +194,26 @@ TEST_P(WindowCaptionsFitTest, ProgramSettingsWindow) {
   ProgramSettingsWindow window(menu, ProgramSettingsHooks{}, nullptr);
   window.OnProgramSettingsWindowCreated(nullptr);
   EXPECT_EQ(Check(window), std::vector<std::string>{});
+}
+
+TEST_P(WindowCaptionsFitTest, BdeckAndAutomaticUpdateWindows) {
+  Globals().bdeck_first_open = false;  // no listing is fetched on opening
+  BdeckWindow bdeck(nullptr);
+  bdeck.OnBdeckWindowCreated(nullptr);
+  EXPECT_EQ(Check(bdeck), std::vector<std::string>{});
+  AutoUpdateWindow automatic(nullptr, AutoUpdateWindowHooks{});
+  automatic.OnAutoUpdateWindowCreated(nullptr);
+  EXPECT_EQ(Check(automatic), std::vector<std::string>{});
+}
+
+TEST_P(WindowCaptionsFitTest, RemarksAndCycloneInformationWindows) {
+  RecordingCanvas map(1800, 900);
+  RemarksWindow remarks(map);
+  remarks.OnRemarksWindowCreated(nullptr);
+  EXPECT_EQ(Check(remarks), std::vector<std::string>{});
+  CycloneInfoWindow info(nullptr);
+  info.OnCycloneInfoWindowCreated(nullptr);  // no storm drawn yet: the charts stay empty
+  EXPECT_EQ(Check(info), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WindowCaptionsFitTest, ::testing::Values("<default>", "English"),

@@ -21,6 +21,7 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <tuple>
 
 #include "mapview/ui/menu_style.h"
 #include "online/internet_client.h"
@@ -116,8 +117,16 @@ TEST_F(BdeckWindowTest, ControlsDefaultsAndLanguageTexts) {
   EXPECT_EQ(w.DownloadList->parent(), w.超级菜单1);
   EXPECT_EQ(w.windowTitle(), QStringLiteral("b-deck (HTTP & FTP)"));
   EXPECT_EQ(w.size(), QSize(424, 272));
-  EXPECT_EQ(w.组合框1->geometry(), QRect(56, 0, 368, 25));
-  EXPECT_EQ(w.组合框2->geometry(), QRect(56, 25, 368, 25));
+  // The source boxes fill the row from the designed 56 pixels, or from where a caption that
+  // needs more room than that ends, to the window's edge.
+  for (const auto& [caption, box, top] : {std::tuple{w.标签1, w.组合框1, 0}, std::tuple{w.标签2, w.组合框2, 25}}) {
+    EXPECT_GE(box->x(), 56);
+    EXPECT_EQ(box->x(), w.标签1->width());
+    EXPECT_GE(caption->width(), caption->sizeHint().width());
+    EXPECT_EQ(box->geometry().right(), 423);
+    EXPECT_EQ(box->y(), top);
+    EXPECT_EQ(box->height(), 25);
+  }
   EXPECT_EQ(w.分组框1->geometry(), QRect(4, 50, 416, 226));
   EXPECT_EQ(w.列表框1->geometry(), QRect(8, 41, 296, 179));
   EXPECT_EQ(w.编辑框1->geometry(), QRect(308, 98, 76, 24));

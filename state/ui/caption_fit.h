@@ -1,0 +1,27 @@
+#pragma once
+// Captions of fixed-size windows come from language files and from the fonts a desktop has, so
+// they may need a few pixels more than the window's design gives them. These helpers widen a
+// caption to what its text needs and take the room from the control beside it, so whole words
+// show; they never make a control narrower than the design made it.
+#include <QWidget>
+#include <initializer_list>
+
+namespace vantorel {
+
+// Widens `caption` to its text; `box`, on its right, gives up the room (its left edge moves
+// right), down to half its designed width.
+void FitCaptionBeside(QWidget* caption, QWidget* box);
+
+// The same for a column of captions with their boxes: every row grows by what the widest caption
+// needs, so the boxes stay in line.
+struct CaptionRow {
+  QWidget* caption;
+  QWidget* box;
+};
+void FitCaptionColumn(std::initializer_list<CaptionRow> rows);
+
+// Widens `caption` to its text, within its parent's width less a 4-pixel margin; where the
+// right side has no room it moves left, not past `left_limit`.
+void FitCaptionWithin(QWidget* caption, int left_limit);
+
+}  // namespace vantorel
