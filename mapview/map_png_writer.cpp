@@ -61,7 +61,6 @@ MapPngOutcome Run(MapPngSave& save) {
   const PngPixels pixels{r.pixels->Data(), r.pixels->Stride(), r.pixels->Width(), r.pixels->Height()};
   const PngBandOptions options{EncodeThreads(), &save.cancel, 0};
   const std::string& first = r.first_path.empty() ? r.path : r.first_path;
-  if (r.first_path.empty() && !MayReplaceFile(r.path)) return MapPngOutcome::kWriteFailed;
   switch (WritePngFileInBands(first, pixels, PngLayout::kRgb24, r.compression_level, options)) {
     case PngWriteResult::kOk:
       break;

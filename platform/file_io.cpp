@@ -63,16 +63,27 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t max_bytes) {
-  // Opened without blocking: a FIFO or device named like a track or settings file would
-  // otherwise hold the caller in open() until someone writes to it. Only a regular file is read.
+namespace {
+
+// Opened without blocking: a FIFO or device named like a track or settings file would
+// otherwise hold the caller in open() until someone writes to it. Only a regular file is
+// read: -1 for anything else.
+int OpenRegularFile(const std::string& path, struct stat& st) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return std::nullopt;
-  struct stat st {};
+  if (fd < 0) return -1;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return std::nullopt;
+    return -1;
   }
+  return fd;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t max_bytes) {
+  struct stat st {};
+  const int fd = OpenRegularFile(path, st);
+  if (fd < 0) return std::nullopt;
   std::string data;
   if (st.st_size > 0) {
     if (static_cast<unsigned long long>(st.st_size) > max_bytes) {
@@ -101,13 +112,9 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t ma
 }
 
 std::optional<std::string> ReadFileHead(const std::string& path, std::size_t count) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return std::nullopt;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return std::nullopt;
-  }
+  const int fd = OpenRegularFile(path, st);
+  if (fd < 0) return std::nullopt;
   std::string head(count, '\0');
   std::size_t got = 0;
   while (got < count) {

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QTabWidget>
 #include <QWidget>
 #include <utility>
 
@@ -57,6 +58,12 @@ void WindowTexts::AddWindowTitle(QWidget* window, std::string key) {
   AddCustom(
       window, std::move(key), [window] { return window->windowTitle(); },
       [window](const QString& text) { window->setWindowTitle(text); });
+}
+
+void WindowTexts::AddTabText(QTabWidget* tabs, int index, std::string key) {
+  AddCustom(
+      tabs, std::move(key), [tabs, index] { return tabs->tabText(index); },
+      [tabs, index](const QString& text) { tabs->setTabText(index, text); });
 }
 
 void WindowTexts::Add(QLabel* label, std::string key) {

@@ -17,6 +17,7 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QObject;
+class QTabWidget;
 class QWidget;
 
 namespace vantorel {
@@ -32,6 +33,7 @@ class WindowTexts {
   void Add(QGroupBox* box, std::string key);
   void Add(QAction* action, std::string key);
   void Add(QMenu* menu, std::string key);  // the menu's title as shown in its parent
+  void AddTabText(QTabWidget* tabs, int index, std::string key);
   // Any other caption-like property (a dialog filter, a tab text): `owner` guards the calls.
   void AddCustom(QObject* owner, std::string key, Getter get, Setter set);
 

@@ -16,6 +16,7 @@
 
 #include "platform/file_io.h"
 #include "platform/runtime_error.h"
+#include "tests/support/private_folder_child.h"
 
 namespace vantorel {
 namespace {
@@ -138,32 +139,12 @@ TEST_F(TempLeftovers, AWriteKilledHalfWayLeavesATemporaryThatCarriesItsProcessAn
 
 // The end after a runtime error skips the exit handlers; the private folder goes all the same.
 TEST(TempLeftoversEnd, ARuntimeErrorRemovesThePrivateFolderItsProcessMade) {
-  int channel[2];
-  ASSERT_EQ(::pipe(channel), 0);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(channel[0]);
-    // A child of a process that made its folder already shares it and must not remove it.
-    const std::string folder = PrivateTempFolder();
-    [[maybe_unused]] const ssize_t n = ::write(channel[1], folder.data(), folder.size());
-    ::close(channel[1]);
-    RaiseRuntimeError(9, "Subscript out of range");
-  }
-  ::close(channel[1]);
-  char buffer[4096];
-  const ssize_t n = ::read(channel[0], buffer, sizeof buffer);
-  ::close(channel[0]);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 255);
-  ASSERT_GT(n, 0);
-  const std::string folder(buffer, static_cast<std::size_t>(n));
-  if (TempNameOwner(fs::path(folder).filename().string(), kPrivateTempPrefix) == child) {
-    EXPECT_FALSE(fs::exists(folder));  // the child made it: gone
-  } else {
-    EXPECT_TRUE(fs::exists(folder));  // the parent's (tests run in one process): kept
-  }
+  // A child of a process that made its folder already shares it and must not remove it.
+  const auto ended = testing_support::RunPrivateFolderChild([] { RaiseRuntimeError(9, "Subscript out of range"); });
+  EXPECT_EQ(ended.exit_code, 255);
+  ASSERT_FALSE(ended.folder.empty());
+  // The child made it: gone. The parent's (tests run in one process): kept.
+  EXPECT_EQ(fs::exists(ended.folder), !ended.childs_own);
 }
 
 }  // namespace

@@ -62,12 +62,7 @@ CaptureSettingsWindow::CaptureSettingsWindow(QWidget* parent)
   tabs_->addTab(BuildCustomPage(), QStringLiteral("自定义截取"));
   tabs_->addTab(BuildTrackPage(), QStringLiteral("当前气旋的路径"));
   tabs_->addTab(BuildPointPage(), QStringLiteral("当前气旋的定位"));
-  QTabWidget* tabs = tabs_;
-  for (int i = 0; i < 3; ++i) {
-    texts_->AddCustom(
-        tabs_, "catch.unit.folder." + std::to_string(i + 1), [tabs, i] { return tabs->tabText(i); },
-        [tabs, i](const QString& text) { tabs->setTabText(i, text); });
-  }
+  for (int i = 0; i < 3; ++i) texts_->AddTabText(tabs_, i, "catch.unit.folder." + std::to_string(i + 1));
   ApplyOnFirstActivation(this, [this] { ApplyCaptureSettingsWindowLanguage(); });
 }
 

@@ -193,11 +193,7 @@ void CycloneInfoWindow::BuildChartMenu() {
 void CycloneInfoWindow::RegisterTexts() {
   WindowTexts& t = *texts_;
   t.AddWindowTitle(this, "info.title");
-  for (int page = 0; page < 2; ++page) {
-    t.AddCustom(
-        tabs_, "info.unit.folder." + std::to_string(page + 1), [this, page] { return tabs_->tabText(page); },
-        [this, page](const QString& text) { tabs_->setTabText(page, text); });
-  }
+  for (int page = 0; page < 2; ++page) t.AddTabText(tabs_, page, "info.unit.folder." + std::to_string(page + 1));
   t.Add(scale_caption_, "info.unit.size");
   t.Add(legend_[2], "info.unit.path");
   t.Add(open_button_, "info.unit.open");

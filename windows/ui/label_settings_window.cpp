@@ -73,10 +73,7 @@ LabelSettingsWindow::LabelSettingsWindow(OverlayLabelAccess labels, QWidget* par
     texts_->Add(size_caption, "label.unit.size");
     texts_->Add(sample_caption, "label.unit.example");
     texts_->Add(samples_[k], "label.unit.example_text");
-    QTabWidget* tabs = tabs_;
-    texts_->AddCustom(
-        tabs_, "label.unit.folder." + std::to_string(i + 1), [tabs, i] { return tabs->tabText(i); },
-        [tabs, i](const QString& text) { tabs->setTabText(i, text); });
+    texts_->AddTabText(tabs_, i, "label.unit.folder." + std::to_string(i + 1));
   }
   ok_ = new QPushButton(QStringLiteral("确定"), this);
   ok_->setGeometry(76, 178, 76, 26);

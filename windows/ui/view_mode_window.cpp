@@ -84,12 +84,7 @@ ViewModeWindow::ViewModeWindow(QWidget* parent) : QDialog(parent), texts_(std::m
   tabs_->addTab(BuildVksrPage(), QStringLiteral("VKSR模式"));
   tabs_->addTab(BuildWikiPage(), QStringLiteral("WikProject模式"));
   tabs_->addTab(BuildGdipPage(), QStringLiteral("图形接口GDI+"));
-  QTabWidget* tabs = tabs_;
-  for (int i = 0; i < 3; ++i) {
-    texts_->AddCustom(
-        tabs_, "view.unit.folder." + std::to_string(i + 1), [tabs, i] { return tabs->tabText(i); },
-        [tabs, i](const QString& text) { tabs->setTabText(i, text); });
-  }
+  for (int i = 0; i < 3; ++i) texts_->AddTabText(tabs_, i, "view.unit.folder." + std::to_string(i + 1));
   ok_ = new QPushButton(QStringLiteral("确定"), this);
   ok_->setGeometry(124, 306, 78, 26);
   ok_->setDefault(true);

@@ -1,11 +1,15 @@
 // The drawing run wired to a real map area: a queued b-deck in the anti-aliased VKSR look is
 // converted, drawn on the map canvas, painted back from the bitmap and cached as "Map.png",
 // with the menus, the title and its timer handled on the way; the wiring goes with the area.
+// A storm name far beyond what the settings keep is cut to what a restart reads back.
 #include "app/ui/drawing_wiring.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QWidget>
 #include <cstdlib>
 #include <filesystem>
@@ -23,9 +27,11 @@
 #include "mapview/ui/drawing_time_title.h"
 #include "mapview/ui/map_area.h"
 #include "mapview/ui/qt_canvas.h"
+#include "platform/ini_profile.h"
 #include "platform/scripted_services.h"
 #include "state/globals.h"
 #include "state/options.h"
+#include "state/settings.h"
 #include "tests/support/temp_program_folder.h"
 #include "windows/draw/image_captures.h"
 
@@ -128,6 +134,46 @@ TEST_F(DrawingWiringTest, WiringEndsWithTheMapArea) {
   EXPECT_EQ(dynamic_cast<QtCanvas*>(MakeStagingCanvas().get()), nullptr);
   DrawQueuedFiles();  // nothing left to reach: runs and ends quietly
   EXPECT_FALSE(Globals().queue_run_active);
+}
+
+long PeakResidentMb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024;
+}
+
+// A b-deck whose storm name is 20 MB long: the program keeps and shows only what a restart
+// reads back from "Settings.ini" (10239 bytes), the settings file stays small, and drawing
+// it takes a few times the file's size, not the gigabyte the whole name laid out in the
+// storm label took.
+TEST_F(DrawingWiringTest, ADamagedStormNameKeepsOnlyWhatARestartReadsBack) {
+  window_.resize(900, 700);
+  window_.show();  // the storm label is laid out as the user sees it
+  QApplication::processEvents();
+
+  const std::size_t name_bytes = std::size_t{20} << 20;
+  std::string deck;
+  for (const char* time : {"2014072800", "2014072806"}) {
+    deck += std::string("WP, 11, ") + time +
+            ",   , BEST,   0, 119N, 1503E,  45, 1004, TS,   0,    ,    0,    0,    0," +
+            "    0, 1008,  180,  50,   0,   0,   W,   0,    ,   0,   0, " + std::string(name_bytes, 'N') + ", S,\n";
+  }
+  Put("big.dat", deck);
+  const long before = PeakResidentMb();
+  Globals().open_file_queue = {Path("big.dat")};
+  DrawQueuedFiles();
+  QApplication::processEvents();
+  SaveMainSettings(CanvasPosition{});
+  [[maybe_unused]] const long grown = PeakResidentMb() - before;  // not judged under AddressSanitizer
+
+  EXPECT_EQ(Globals().current_storm_name, std::string(kIniValueCap, 'N'));
+  EXPECT_LT(area_->透明标签2->text().size(), 11000);
+  EXPECT_EQ(ReadSetting("TempMemory", "StormName", ""), Globals().current_storm_name);
+  EXPECT_LT(std::filesystem::file_size(Path("Settings.ini")), 64u * 1024u);
+#if !defined(__SANITIZE_ADDRESS__)
+  // The file is 40 MB; its conversion and drawing stay within a few times that.
+  EXPECT_LT(grown, 6 * static_cast<long>(deck.size() >> 20)) << grown << " MB";
+#endif
 }
 
 }  // namespace
