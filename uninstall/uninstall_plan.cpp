@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 #include <array>
+#include <cerrno>
+#include <initializer_list>
 #include <filesystem>
 #include <system_error>
 
@@ -43,6 +45,23 @@ bool IsSingleName(std::string_view name) {
 
 std::string InfoKey(const std::string& ini, std::string_view key) { return IniRead(ini, "Info", key, ""); }
 
+// A desktop link here is a desktop entry: a name ending in ".desktop", with something before it.
+bool IsDesktopEntryName(std::string_view name) {
+  constexpr std::string_view kSuffix = ".desktop";
+  return name.size() > kSuffix.size() && name.ends_with(kSuffix);
+}
+
+// Whether `path` names nothing, or an entry of one of the kinds given (S_IFDIR, S_IFREG, ...;
+// a link is looked at, not followed). Anything that cannot be looked at counts as neither.
+bool IsAbsentOr(const std::string& path, std::initializer_list<mode_t> kinds) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+  for (const mode_t kind : kinds) {
+    if ((st.st_mode & S_IFMT) == kind) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::size_t Utf8Length(std::string_view text) {
@@ -53,10 +72,8 @@ std::size_t Utf8Length(std::string_view text) {
   return count;
 }
 
-bool IsProtectedFolder(const std::string& folder, const std::string& home) {
-  if (folder.empty() || folder == "/") return true;
-  // The home folder, and any folder holding it.
-  if (!home.empty() && IsSameOrInside(home, folder)) return true;
+bool IsSystemFolder(const std::string& folder) {
+  if (folder.empty() || folder.front() != '/' || folder.find('/', 1) == std::string::npos) return true;
   static constexpr std::array<const char*, 10> kSystem = {"/bin", "/boot", "/dev", "/etc", "/proc",
                                                           "/run", "/sbin", "/sys", "/usr", "/var"};
   for (const char* system : kSystem) {
@@ -65,6 +82,24 @@ bool IsProtectedFolder(const std::string& folder, const std::string& home) {
   // "/lib", "/lib32", "/lib64", "/libx32" and whatever else the system keeps as /lib*.
   const std::string_view top = std::string_view(folder).substr(1, folder.find('/', 1) - 1);
   return top.starts_with("lib");
+}
+
+bool IsProtectedFolder(const std::string& folder, const std::string& home) {
+  if (IsSystemFolder(folder)) return true;
+  // The home folder, and any folder holding it.
+  return !home.empty() && IsSameOrInside(home, folder);
+}
+
+std::vector<std::string> HomeGuards(const std::string& home) {
+  std::vector<std::string> guards;
+  if (home.empty() || home.front() != '/') return guards;
+  const std::string written = WithoutTrailingSlash(fs::path(home).lexically_normal().string());
+  for (std::size_t slash = written.find('/', 1); slash != std::string::npos; slash = written.find('/', slash + 1)) {
+    guards.push_back(Resolved(written.substr(0, slash)));
+  }
+  guards.push_back(Resolved(written));
+  std::erase(guards, std::string());
+  return guards;
 }
 
 std::string RefusalText(UninstallRefusal refusal) {
@@ -102,8 +137,12 @@ PlanResult MakeUninstallPlan(const std::vector<std::string>& arguments, const Us
   if (ec || !fs::is_directory(install, ec)) return refuse(UninstallRefusal::kNotAnInstallation);
   UninstallPlan& plan = result.plan;
   plan.install_folder = WithoutTrailingSlash(install.string());
-  const std::string home = user.home.empty() ? std::string() : Resolved(user.home);
-  if (IsProtectedFolder(plan.install_folder, home)) return refuse(UninstallRefusal::kProtectedFolder);
+  if (IsSystemFolder(plan.install_folder)) return refuse(UninstallRefusal::kProtectedFolder);
+  for (const std::string* home : {&user.home, &user.account_home}) {
+    for (const std::string& guard : HomeGuards(*home)) {
+      if (IsProtectedFolder(plan.install_folder, guard)) return refuse(UninstallRefusal::kProtectedFolder);
+    }
+  }
   const std::string ini = JoinPath(plan.install_folder, kUninstallIniName);
   struct stat st {};
   if (::stat(ini.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return refuse(UninstallRefusal::kNotAnInstallation);
@@ -126,20 +165,27 @@ PlanResult MakeUninstallPlan(const std::vector<std::string>& arguments, const Us
   if (!menu_group.empty()) {
     if (!IsSingleName(menu_group) || user.applications.empty()) return refuse(UninstallRefusal::kBadMenuGroup);
     plan.applications_folder = Resolved(user.applications);
-    if (plan.applications_folder.empty()) return refuse(UninstallRefusal::kBadMenuGroup);
+    if (IsSystemFolder(plan.applications_folder)) return refuse(UninstallRefusal::kBadMenuGroup);
     plan.menu_group_folder = JoinPath(plan.applications_folder, menu_group);
+    // A group is a folder; a link is removed as a link. A file there ("mimeapps.list") is not one.
+    if (!IsAbsentOr(plan.menu_group_folder, {S_IFDIR, S_IFLNK})) return refuse(UninstallRefusal::kBadMenuGroup);
   }
 
   if (Utf8Length(link_file) > 2) {
     if (link_file.front() != '/' || user.desktop.empty()) return refuse(UninstallRefusal::kBadLinkFile);
     const fs::path link = fs::path(link_file).lexically_normal();
     const std::string name = link.filename().string();
-    if (!IsSingleName(name) || link_file.back() == '/') return refuse(UninstallRefusal::kBadLinkFile);
+    if (!IsSingleName(name) || link_file.back() == '/' || !IsDesktopEntryName(name)) {
+      return refuse(UninstallRefusal::kBadLinkFile);
+    }
     // The folder of the link with its links resolved; the link itself is never resolved.
     const std::string folder = Resolved(link.parent_path().string());
     plan.desktop_folder = Resolved(user.desktop);
-    if (folder.empty() || folder != plan.desktop_folder) return refuse(UninstallRefusal::kBadLinkFile);
+    if (folder.empty() || folder != plan.desktop_folder || IsSystemFolder(plan.desktop_folder)) {
+      return refuse(UninstallRefusal::kBadLinkFile);
+    }
     plan.link_file = JoinPath(plan.desktop_folder, name);
+    if (!IsAbsentOr(plan.link_file, {S_IFREG, S_IFLNK})) return refuse(UninstallRefusal::kBadLinkFile);
   }
   return result;
 }

@@ -3,10 +3,12 @@
 // the installation folder given as argument 1 and "uninstall.ini" [Info] in it.
 //
 // Nothing outside the installation folder is ever removed. The folder must hold
-// "uninstall.ini" and may be neither "/", the home folder or a folder holding it, nor a system
-// folder or anything inside one; "InstallDir" must be that folder or a folder inside it;
-// "MenuGroupName" must be one name in the applications menu; "LinkFileName" must lie directly
-// in the desktop folder. Anything else is refused before the first removal.
+// "uninstall.ini" and may be neither a system folder (see IsSystemFolder), the home folder, a
+// folder holding it or holding a link on the way to it; "InstallDir" must be that folder or a
+// folder inside it; "MenuGroupName" must be one name in the applications menu, naming a
+// folder or a link if anything; "LinkFileName" must be a ".desktop" file or a link directly in
+// the desktop folder. Neither of those two folders may be a system folder. Anything else is
+// refused before the first removal.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,8 +25,8 @@ enum class UninstallRefusal {
   kNotAnInstallation,  // not a folder, or no "uninstall.ini" in it
   kProtectedFolder,    // "/", the home folder (or one holding it), a system folder
   kInstallDirOutside,  // "InstallDir" outside the installation folder
-  kBadMenuGroup,       // "MenuGroupName" not a single name, or no applications folder known
-  kBadLinkFile,        // "LinkFileName" not directly in the desktop folder
+  kBadMenuGroup,       // "MenuGroupName" not a single name or names a file; no or a system applications folder
+  kBadLinkFile,        // "LinkFileName" no ".desktop" file directly in the desktop folder, or a system one
 };
 
 struct UninstallPlan {
@@ -44,9 +46,20 @@ struct PlanResult {
 // `arguments` are the command-line arguments after the program name.
 PlanResult MakeUninstallPlan(const std::vector<std::string>& arguments, const UserFolders& user);
 
-// True for a folder the uninstaller must never remove. `folder` and `home` are absolute paths
-// with links resolved.
+// True for "/", every folder directly under it (no program is installed as one: "/home",
+// "/opt", "/tmp", ...), and the system folders ("/usr", "/etc", "/lib*", ...) with everything
+// inside them. `folder` is an absolute path with links resolved.
+bool IsSystemFolder(const std::string& folder);
+
+// True for a system folder, and for `home` and every folder holding it. `folder` and `home` are
+// absolute paths with links resolved.
 bool IsProtectedFolder(const std::string& folder, const std::string& home);
+
+// The folders, links resolved, whose removal would take the home written as `home` (absolute,
+// links not resolved) with it: the home itself and the folder each part of the written path
+// lies in, for a link on the way is removed with the folder holding it. An installation folder
+// may be none of them nor hold one.
+std::vector<std::string> HomeGuards(const std::string& home);
 
 // The fixed text of the box that ends the program instead of uninstalling.
 std::string RefusalText(UninstallRefusal refusal);

@@ -25,9 +25,7 @@ std::string AbsoluteEnv(const char* name) {
   return WithoutTrailingSlash(std::filesystem::path(value).lexically_normal().string());
 }
 
-std::string HomeFolder() {
-  std::string home = AbsoluteEnv("HOME");
-  if (!home.empty()) return home;
+std::string AccountHome() {
   if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr && pw->pw_dir[0] == '/') {
     return WithoutTrailingSlash(std::filesystem::path(pw->pw_dir).lexically_normal().string());
   }
@@ -62,7 +60,10 @@ std::string DesktopFromUserDirs(std::string_view user_dirs_text, const std::stri
 
 UserFolders UserFoldersFromEnvironment() {
   UserFolders folders;
-  folders.home = HomeFolder();
+  const std::string account_home = AccountHome();
+  folders.home = AbsoluteEnv("HOME");
+  if (folders.home.empty()) folders.home = account_home;
+  if (account_home != folders.home) folders.account_home = account_home;
   std::string data_home = AbsoluteEnv("XDG_DATA_HOME");
   if (data_home.empty() && !folders.home.empty()) data_home = folders.home + "/.local/share";
   if (!data_home.empty()) folders.applications = JoinPath(data_home, "applications");

@@ -11,6 +11,9 @@ struct UserFolders {
   std::string home;          // absolute, without a trailing "/"; empty when unknown
   std::string applications;  // $XDG_DATA_HOME/applications, by default ~/.local/share/applications
   std::string desktop;       // XDG_DESKTOP_DIR of user-dirs.dirs, by default ~/Desktop
+  // The home the password database gives the user, when HOME names another folder: it is
+  // guarded as the home is. Empty otherwise.
+  std::string account_home;
 };
 
 // From HOME (else the password database), XDG_DATA_HOME, XDG_CONFIG_HOME and the

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <optional>
 #include <string>
@@ -55,12 +56,23 @@ TEST(UninstallPlanFolders, ProtectedFolders) {
       {"/sys", true},
       {"/home/ann", true},
       {"/home", true},  // the home folder and what holds it
+      // Nothing is installed as a folder directly under "/".
+      {"/opt", true},
+      {"/root", true},
+      {"/mnt", true},
+      {"/media", true},
+      {"/srv", true},
+      {"/snap", true},
+      {"/lost+found", true},
+      {"/tmp", true},
+      {"/binary", true},
+      {"relative/v", true},
       {"/opt/Vantorel", false},
-      {"/opt", false},
       {"/home/ann/Vantorel", false},
       {"/home/bob", false},
       {"/usrlocal/v", false},
-      {"/binary", false},
+      {"/binary/v", false},
+      {"/mnt/usb/Vantorel", false},
       {"/tmp/Vantorel", false},
       {"/srv/apps/Vantorel", false},
   };
@@ -184,17 +196,17 @@ TEST_F(UninstallPlanTest, MenuGroupIsOneNameInTheApplicationsMenu) {
 
 TEST_F(UninstallPlanTest, DesktopLinkOnlyDirectlyOnTheDesktop) {
   const std::string desktop = sandbox_.Path("home/Desktop");
-  sandbox_.Link("home/Desktop/folder link", sandbox_.Path("outside"));
+  sandbox_.Link("home/Desktop/folder link.desktop", sandbox_.Path("outside"));
   sandbox_.Link("desktop link", desktop);
   const std::tuple<std::string, std::optional<std::string>> cases[] = {
       {desktop + "/Vantorel.desktop", desktop + "/Vantorel.desktop"},
       {desktop + "/./Vantorel.desktop", desktop + "/Vantorel.desktop"},
       {sandbox_.Path("desktop link") + "/Vantorel.desktop", desktop + "/Vantorel.desktop"},
-      {desktop + "/folder link", desktop + "/folder link"},  // the link itself, never its target
+      {desktop + "/folder link.desktop", desktop + "/folder link.desktop"},  // the link itself, never its target
       {"C:", ""},
       {"", ""},
       {desktop + "/sub/Vantorel.desktop", std::nullopt},
-      {desktop + "/folder link/keep.txt", std::nullopt},
+      {desktop + "/folder link.desktop/keep.txt", std::nullopt},
       {desktop + "/../Vantorel.desktop", std::nullopt},
       {desktop + "/..", std::nullopt},
       {desktop, std::nullopt},
@@ -214,6 +226,123 @@ TEST_F(UninstallPlanTest, DesktopLinkOnlyDirectlyOnTheDesktop) {
       EXPECT_EQ(result.refusal, UninstallRefusal::kBadLinkFile) << link;
     }
   }
+}
+
+// Hostile "uninstall.ini" values and user folders, each through the plan alone: a refusal
+// here means nothing at all is removed.
+TEST_F(UninstallPlanTest, DesktopLinksAndMenuGroupsOnlyOfTheirOwnKind) {
+  const std::string home = sandbox_.Path("home");
+  const std::string applications = home + "/.local/share/applications";
+  sandbox_.File("home/.bashrc");
+  sandbox_.File("home/Vantorel.desktop");
+  sandbox_.Folder("home/folder.desktop");
+  sandbox_.Link("home/link.desktop", sandbox_.Path("outside/keep.txt"));
+  ASSERT_EQ(::mkfifo(sandbox_.Path("home/pipe.desktop").c_str(), 0600), 0);
+  sandbox_.File("home/.local/share/applications/mimeapps.list");
+  sandbox_.Folder("home/.local/share/applications/Vantorel");
+  sandbox_.Link("home/.local/share/applications/Group link", sandbox_.Path("outside"));
+  ASSERT_EQ(::mkfifo((applications + "/pipe").c_str(), 0600), 0);
+  struct Case {
+    std::string key;
+    std::string value;
+    std::string applications;  // the user's folders for this case
+    std::string desktop;
+    UninstallRefusal refusal;
+  };
+  const UninstallRefusal ok = UninstallRefusal::kNone;
+  const UninstallRefusal bad_link = UninstallRefusal::kBadLinkFile;
+  const UninstallRefusal bad_group = UninstallRefusal::kBadMenuGroup;
+  const Case cases[] = {
+      // A desktop folder that is the home: only desktop entries in it.
+      {"LinkFileName", home + "/Vantorel.desktop", applications, home, ok},
+      {"LinkFileName", home + "/link.desktop", applications, home, ok},
+      {"LinkFileName", home + "/Missing.desktop", applications, home, ok},
+      {"LinkFileName", home + "/.bashrc", applications, home, bad_link},
+      {"LinkFileName", home + "/.desktop", applications, home, bad_link},
+      {"LinkFileName", home + "/Vantorel.DESKTOP", applications, home, bad_link},
+      {"LinkFileName", home + "/folder.desktop", applications, home, bad_link},
+      {"LinkFileName", home + "/pipe.desktop", applications, home, bad_link},
+      // Never in "/" or a system folder, whatever the name.
+      {"LinkFileName", "/etc/passwd", applications, "/etc", bad_link},
+      {"LinkFileName", "/vmlinuz", applications, "/", bad_link},
+      {"LinkFileName", "/usr/share/applications/x.desktop", applications, "/usr/share/applications", bad_link},
+      {"LinkFileName", "/opt/x.desktop", applications, "/opt", bad_link},
+      // The menu group: a folder or a link, never a file of the applications folder.
+      {"MenuGroupName", "Vantorel", applications, home, ok},
+      {"MenuGroupName", "Group link", applications, home, ok},
+      {"MenuGroupName", "mimeapps.list", applications, home, bad_group},
+      {"MenuGroupName", "pipe", applications, home, bad_group},
+      {"MenuGroupName", "Vantorel", "/usr/share/applications", home, bad_group},
+      {"MenuGroupName", "etc", "/", home, bad_group},
+      {"MenuGroupName", "Vantorel", "/applications", home, bad_group},
+  };
+  for (const Case& c : cases) {
+    Ini(c.key + "=\"" + c.value + "\"\r\n");
+    UserFolders user = sandbox_.User();
+    user.applications = c.applications;
+    user.desktop = c.desktop;
+    const PlanResult result = MakeUninstallPlan({install_}, user);
+    EXPECT_EQ(result.refusal, c.refusal) << c.key << "=" << c.value << " in " << c.applications << " / " << c.desktop;
+    if (c.refusal != ok) continue;
+    if (c.key == "LinkFileName") {
+      EXPECT_EQ(result.plan.link_file, c.value);
+    } else {
+      EXPECT_EQ(result.plan.menu_group_folder, applications + "/" + c.value);
+    }
+  }
+}
+
+// A home reached through links: removing a folder that holds a link on the way takes the home
+// with it, though the home itself lies elsewhere.
+TEST_F(UninstallPlanTest, NoFolderHoldingALinkOnTheWayToTheHome) {
+  // homes/u -> data/u; h1/h2 -> data/h2 and data/h2/u -> data2/u.
+  sandbox_.Folder("data/u");
+  sandbox_.Link("homes/u", sandbox_.Path("data/u"));
+  sandbox_.Folder("data2/u");
+  sandbox_.Link("h1/h2", sandbox_.Path("data/h2"));
+  sandbox_.Link("data/h2/u", sandbox_.Path("data2/u"));
+  struct Case {
+    std::string home;
+    std::string account_home;
+    std::string install;  // made with an "uninstall.ini" in it
+    UninstallRefusal refusal;
+  };
+  const std::string homes_u = sandbox_.Path("homes/u");
+  const std::string h1_h2_u = sandbox_.Path("h1/h2/u");
+  const Case cases[] = {
+      {homes_u, "", "homes", UninstallRefusal::kProtectedFolder},
+      {homes_u, "", "data/u", UninstallRefusal::kProtectedFolder},
+      {homes_u, "", "data", UninstallRefusal::kProtectedFolder},
+      {homes_u, "", "data/u/Vantorel", UninstallRefusal::kNone},  // inside the home
+      {homes_u, "", "homes2", UninstallRefusal::kNone},
+      {h1_h2_u, "", "data/h2", UninstallRefusal::kProtectedFolder},
+      {h1_h2_u, "", "h1", UninstallRefusal::kProtectedFolder},
+      {h1_h2_u, "", "data2/u", UninstallRefusal::kProtectedFolder},
+      {h1_h2_u, "", "data2", UninstallRefusal::kProtectedFolder},
+      {h1_h2_u, "", "data2/u/apps/Vantorel", UninstallRefusal::kNone},
+      {h1_h2_u, "", "data2/other", UninstallRefusal::kNone},
+      // The home of the password database is guarded when HOME names another folder.
+      {homes_u, sandbox_.Path("accounts/ann"), "accounts", UninstallRefusal::kProtectedFolder},
+      {homes_u, sandbox_.Path("accounts/ann"), "accounts/ann", UninstallRefusal::kProtectedFolder},
+      {homes_u, sandbox_.Path("accounts/ann"), "accounts/bob", UninstallRefusal::kNone},
+  };
+  for (const Case& c : cases) {
+    sandbox_.File(c.install + "/uninstall.ini", "[Info]\r\n");
+    UserFolders user = sandbox_.User();
+    user.home = c.home;
+    user.account_home = c.account_home;
+    const PlanResult result = MakeUninstallPlan({sandbox_.Path(c.install)}, user);
+    EXPECT_EQ(result.refusal, c.refusal) << c.install << " with the home " << c.home;
+  }
+  // The guards of a written home end with the folders of its last parts, links resolved, and
+  // the home itself.
+  const std::vector<std::string> guards = HomeGuards(h1_h2_u + "/");
+  ASSERT_GE(guards.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(guards.end() - 4, guards.end()),
+            (std::vector<std::string>{sandbox_.Root(), sandbox_.Path("h1"), sandbox_.Path("data/h2"),
+                                      sandbox_.Path("data2/u")}));
+  EXPECT_TRUE(HomeGuards("").empty());
+  EXPECT_TRUE(HomeGuards("relative/home").empty());
 }
 
 TEST(UninstallPlanFolders, LengthsCountCharacters) {

@@ -54,7 +54,7 @@ class UninstallSandbox {
 
   // The user folders of a home at "home": ~/.local/share/applications and ~/Desktop.
   UserFolders User() const {
-    return UserFolders{Path("home"), Path("home/.local/share/applications"), Path("home/Desktop")};
+    return UserFolders{Path("home"), Path("home/.local/share/applications"), Path("home/Desktop"), ""};
   }
 
   // Every entry under `folder` (relative, links listed but not followed), for before/after checks.
