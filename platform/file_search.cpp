@@ -3,8 +3,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <deque>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -44,11 +46,30 @@ struct Entry {
 
 bool Cancelled(const std::atomic<bool>* cancel) { return cancel && cancel->load(std::memory_order_relaxed); }
 
+// Where a search that stops at mount points stays: the mount of the folder it started in.
+struct MountFence {
+  const MountIdSource* source = nullptr;
+  std::optional<MountId> mount;  // nullopt: the starting folder's mount is unknown, list nothing
+};
+
+// The folder opened for listing; with a fence only when it lies on the fence's mount, so that
+// nothing can be mounted on it between the check and the listing.
+DIR* OpenListing(const std::string& folder, const MountFence* fence) {
+  if (fence == nullptr) return ::opendir(folder.c_str());
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  const std::optional<MountId> mount = MountIdOf(*fence->source, fd);
+  DIR* dir = (mount && fence->mount && *mount == *fence->mount) ? ::fdopendir(fd) : nullptr;
+  if (dir == nullptr) ::close(fd);
+  return dir;
+}
+
 // The entries of one folder in byte order of their names, without "." and "..". Links are
 // neither files nor folders here.
-std::vector<Entry> ListFolder(const std::string& folder, const std::atomic<bool>* cancel) {
+std::vector<Entry> ListFolder(const std::string& folder, const std::atomic<bool>* cancel,
+                              const MountFence* fence = nullptr) {
   std::vector<Entry> entries;
-  DIR* dir = ::opendir(folder.c_str());
+  DIR* dir = OpenListing(folder, fence);
   if (!dir) return entries;
   const int fd = ::dirfd(dir);
   while (const dirent* d = ::readdir(dir)) {
@@ -100,7 +121,7 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
 
 bool FindFilesInTree(const std::string& folder, std::vector<std::string>& results, std::string_view patterns,
                      SearchFor what, const std::function<void(const std::string& path)>& on_found,
-                     const std::atomic<bool>* cancel) {
+                     const std::atomic<bool>* cancel, AtMountPoints at_mounts, const MountIdSource& mount_ids) {
   results.clear();
   if (folder.size() < 2 || folder.back() == '/' || folder.back() == '\\') return false;
   std::vector<std::string> pattern_list = SplitText(patterns.empty() ? std::string_view("*") : patterns, ";");
@@ -108,13 +129,22 @@ bool FindFilesInTree(const std::string& folder, std::vector<std::string>& result
   std::set<std::pair<dev_t, ino_t>> seen;
   struct stat root {};
   if (::stat(folder.c_str(), &root) == 0) seen.insert({root.st_dev, root.st_ino});
+  MountFence fence{&mount_ids, std::nullopt};
+  if (at_mounts == AtMountPoints::Stop) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+      fence.mount = MountIdOf(mount_ids, fd);
+      ::close(fd);
+    }
+  }
+  const MountFence* stop_at = at_mounts == AtMountPoints::Stop ? &fence : nullptr;
 
   std::deque<std::string> queue{folder};
   while (!queue.empty()) {
     if (Cancelled(cancel)) return true;
     const std::string current = std::move(queue.front());
     queue.pop_front();
-    const std::vector<Entry> entries = ListFolder(current, cancel);
+    const std::vector<Entry> entries = ListFolder(current, cancel, stop_at);
     for (const Entry& e : entries) {
       if (e.is_folder && seen.insert({e.dev, e.ino}).second) queue.push_back(current + "/" + e.name);
     }

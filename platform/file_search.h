@@ -8,9 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/mount_id.h"
+
 namespace vantorel {
 
 enum class SearchFor { Files, Folders };
+
+// Whether the search goes into a folder something is mounted on (another drive, or a bind
+// mount of any folder). The uninstaller stops there: what is mounted is not the installation's.
+enum class AtMountPoints { Enter, Stop };
 
 // True when `name` matches the wildcard `pattern` ("*" any run, "?" one character), with
 // ASCII letters compared without regard to case, as file patterns match on Windows.
@@ -23,12 +29,15 @@ bool MatchesPattern(std::string_view name, std::string_view pattern);
 // never listed and never followed, so link loops end. `on_found` runs after each appended
 // path (the caller's progress count). `cancel`, when set, stops the search between entries
 // and leaves what was found so far. A folder that cannot be listed contributes nothing.
-// Returns false, with no results, when the folder text is refused: shorter than 2
+// With AtMountPoints::Stop a folder whose mount is not that of `folder` (or cannot be told) is
+// still listed as a folder, but nothing inside it is; `mount_ids` tells the mounts (empty: the
+// system's). Returns false, with no results, when the folder text is refused: shorter than 2
 // characters or ending in "/" or "\".
 bool FindFilesInTree(const std::string& folder, std::vector<std::string>& results, std::string_view patterns = "*",
                      SearchFor what = SearchFor::Files,
                      const std::function<void(const std::string& path)>& on_found = {},
-                     const std::atomic<bool>* cancel = nullptr);
+                     const std::atomic<bool>* cancel = nullptr, AtMountPoints at_mounts = AtMountPoints::Enter,
+                     const MountIdSource& mount_ids = {});
 
 // The names (without the folder) of the regular files of `folder` itself, no sub-folders and no
 // links, that match `patterns` (split at ";"): pattern after pattern, each in byte order. A file

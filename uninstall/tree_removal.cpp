@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -67,10 +68,20 @@ std::vector<std::string> EntryNames(int folder_fd) {
 
 struct Walk {
   const RemovalVeto* veto;
+  const MountIdSource* mount_ids;
   dev_t device;
+  MountId mount;  // the root's
 };
 
 bool Vetoed(const Walk& walk, const std::string& path) { return *walk.veto && (*walk.veto)(path); }
+
+// Whether the open folder lies on the root's mount and may be entered. The descriptor is the
+// one the walk goes on with, so nothing can be mounted there between the check and the use.
+bool OnRootMount(const Walk& walk, int folder_fd, const struct stat& st) {
+  if (st.st_dev != walk.device) return false;
+  const std::optional<MountId> mount = MountIdOf(*walk.mount_ids, folder_fd);
+  return mount && *mount == walk.mount;
+}
 
 // Removes `name` in the folder `parent_fd`; `path` is its full path for the veto.
 Removal RemoveAt(const Walk& walk, int parent_fd, const std::string& name, const std::string& path, bool tree,
@@ -84,10 +95,12 @@ Removal RemoveAt(const Walk& walk, int parent_fd, const std::string& name, const
     if (::unlinkat(parent_fd, name.c_str(), 0) == 0) return Removal::kRemoved;
     return errno == ENOENT ? Removal::kMissing : Removal::kFailed;
   }
-  if (!tree || st.st_dev != walk.device || depth > kMaxDepth) return Removal::kFailed;
+  if (!tree || depth > kMaxDepth) return Removal::kFailed;
   {
     const Fd folder(::openat(parent_fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!folder.ok()) return Removal::kFailed;
+    if (!folder.ok() || ::fstat(folder.get(), &st) != 0 || !OnRootMount(walk, folder.get(), st)) {
+      return Removal::kFailed;
+    }
     // What stays makes the folder's own removal fail below, which is the failure reported.
     for (const std::string& child : EntryNames(folder.get())) {
       RemoveAt(walk, folder.get(), child, path + "/" + child, true, depth + 1);
@@ -100,8 +113,8 @@ Removal RemoveAt(const Walk& walk, int parent_fd, const std::string& name, const
 
 }  // namespace
 
-TreeRemover::TreeRemover(std::string root, RemovalVeto veto)
-    : root_(Normalised(std::move(root))), veto_(std::move(veto)) {}
+TreeRemover::TreeRemover(std::string root, RemovalVeto veto, MountIdSource mount_ids)
+    : root_(Normalised(std::move(root))), veto_(std::move(veto)), mount_ids_(std::move(mount_ids)) {}
 
 Removal TreeRemover::RemoveEntry(const std::string& path) const { return Remove(path, false); }
 
@@ -109,7 +122,7 @@ Removal TreeRemover::RemoveTree(const std::string& path) const { return Remove(p
 
 Removal TreeRemover::Remove(const std::string& path, bool tree) const {
   if (root_.size() < 2 || root_.front() != '/') return Removal::kFailed;
-  Walk walk{&veto_, 0};
+  Walk walk{&veto_, &mount_ids_, 0, 0};
   if (path == root_) {
     // The root itself: from its parent folder, whose path the caller has already resolved.
     const std::size_t slash = root_.rfind('/');
@@ -122,6 +135,14 @@ Removal TreeRemover::Remove(const std::string& path, bool tree) const {
       return errno == ENOENT ? Removal::kMissing : Removal::kFailed;
     }
     walk.device = st.st_dev;
+    if (S_ISDIR(st.st_mode)) {
+      // The root folder's own mount is the one the removal stays on.
+      const Fd root(::openat(parent_fd.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+      if (!root.ok()) return errno == ENOENT ? Removal::kMissing : Removal::kFailed;
+      const std::optional<MountId> mount = MountIdOf(mount_ids_, root.get());
+      if (!mount) return Removal::kFailed;
+      walk.mount = *mount;
+    }
     return RemoveAt(walk, parent_fd.get(), name, path, tree, 0);
   }
 
@@ -139,12 +160,15 @@ Removal TreeRemover::Remove(const std::string& path, bool tree) const {
   if (!folder.ok()) return errno == ENOENT ? Removal::kMissing : Removal::kFailed;
   struct stat st {};
   if (::fstat(folder.get(), &st) != 0) return Removal::kFailed;
+  const std::optional<MountId> mount = MountIdOf(mount_ids_, folder.get());
+  if (!mount) return Removal::kFailed;
   walk.device = st.st_dev;
+  walk.mount = *mount;
   for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
     const std::string part(parts[i]);
     Fd next(::openat(folder.get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!next.ok()) return errno == ENOENT ? Removal::kMissing : Removal::kFailed;
-    if (::fstat(next.get(), &st) != 0 || st.st_dev != walk.device) return Removal::kFailed;
+    if (::fstat(next.get(), &st) != 0 || !OnRootMount(walk, next.get(), st)) return Removal::kFailed;
     folder = std::move(next);
   }
   return RemoveAt(walk, folder.get(), std::string(parts.back()), path, tree, 0);

@@ -1,9 +1,13 @@
 #pragma once
 // Removal confined to one folder: every path is reached from that folder one name at a time
 // without following a link, so a link inside the tree is removed as a link and never leads
-// the removal outside, and a folder of another file system mounted inside is left alone.
+// the removal outside. Nor does a mount: a folder something is mounted on (another drive, or a
+// bind mount of a folder from anywhere) is never entered, so it and what is under it stay and
+// its removal fails, as does that of every folder holding it.
 #include <functional>
 #include <string>
+
+#include "platform/mount_id.h"
 
 namespace vantorel {
 
@@ -20,7 +24,9 @@ using RemovalVeto = std::function<bool(const std::string& path)>;
 class TreeRemover {
  public:
   // `root`: an absolute folder; removal never reaches outside it. It may itself be removed.
-  explicit TreeRemover(std::string root, RemovalVeto veto = {});
+  // `mount_ids` tells which mount a folder is on (empty: the system's); a folder whose mount
+  // differs from the root's, or cannot be told, is not entered.
+  explicit TreeRemover(std::string root, RemovalVeto veto = {}, MountIdSource mount_ids = {});
 
   const std::string& Root() const { return root_; }
 
@@ -35,6 +41,7 @@ class TreeRemover {
 
   std::string root_;
   RemovalVeto veto_;
+  MountIdSource mount_ids_;
 };
 
 }  // namespace vantorel

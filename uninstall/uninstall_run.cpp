@@ -21,7 +21,7 @@ std::string SearchCounterText(const UninstallCounters& counters) {
 std::string FailedCountText(std::size_t count) { return "共 " + std::to_string(count) + " 个文件未能被删除。"; }
 
 void RunUninstall(const UninstallPlan& plan, UninstallSink& sink, UninstallCounters& counters, const RemovalVeto& veto,
-                  const std::atomic<bool>* cancel) {
+                  const std::atomic<bool>* cancel, const MountIdSource& mount_ids) {
   std::vector<std::string> files;
   std::vector<std::string> folders;
   std::vector<std::string> failed;
@@ -29,7 +29,8 @@ void RunUninstall(const UninstallPlan& plan, UninstallSink& sink, UninstallCount
   sink.SetSearchTimer(true);
   sink.SetStatus("正在寻找卸载目录下的所有文件 ..");
   FindFilesInTree(
-      plan.search_folder, files, "*", SearchFor::Files, [&counters](const std::string&) { ++counters.files; }, cancel);
+      plan.search_folder, files, "*", SearchFor::Files, [&counters](const std::string&) { ++counters.files; }, cancel,
+      AtMountPoints::Stop, mount_ids);
   sink.SetSearchTimer(false);
   sink.SetDetail("共找到 " + std::to_string(files.size()) + " 个文件");
 
@@ -38,7 +39,7 @@ void RunUninstall(const UninstallPlan& plan, UninstallSink& sink, UninstallCount
   sink.SetStatus("正在寻找卸载目录下的所有目录 ..");
   FindFilesInTree(
       plan.search_folder, folders, "*", SearchFor::Folders, [&counters](const std::string&) { ++counters.folders; },
-      cancel);
+      cancel, AtMountPoints::Stop, mount_ids);
   sink.SetSearchTimer(false);
   sink.SetDetail("共找到 " + std::to_string(folders.size()) + " 个目录");
   if (Cancelled(cancel)) return;
@@ -47,7 +48,7 @@ void RunUninstall(const UninstallPlan& plan, UninstallSink& sink, UninstallCount
   const std::size_t steps = files.size() + folders.size() + 1;
   sink.SetProgressMaximum(static_cast<int>(std::min<std::size_t>(steps, INT_MAX)));
 
-  const TreeRemover install(plan.install_folder, veto);
+  const TreeRemover install(plan.install_folder, veto, mount_ids);
   sink.SetStatus("正在删除文件 ..");
   for (const std::string& file : files) {
     if (Cancelled(cancel)) return;
@@ -70,9 +71,9 @@ void RunUninstall(const UninstallPlan& plan, UninstallSink& sink, UninstallCount
 
   sink.SetStatus("正在删除启动菜单组中的项目 ..");
   if (!plan.menu_group_folder.empty()) {
-    const TreeRemover menu(plan.applications_folder, veto);
+    const TreeRemover menu(plan.applications_folder, veto, mount_ids);
     std::vector<std::string> entries;
-    FindFilesInTree(plan.menu_group_folder, entries, "*", SearchFor::Files, {}, cancel);
+    FindFilesInTree(plan.menu_group_folder, entries, "*", SearchFor::Files, {}, cancel, AtMountPoints::Stop, mount_ids);
     // Failures here are not listed: the box below says whether the group went.
     for (const std::string& entry : entries) menu.RemoveEntry(entry);
     sink.SetDetail(plan.menu_group_folder);
@@ -85,7 +86,7 @@ void RunUninstall(const UninstallPlan& plan, UninstallSink& sink, UninstallCount
   sink.SetStatus("正在删除桌面快捷方式 ..");
   if (!plan.link_file.empty()) {
     sink.SetDetail(plan.link_file);
-    TreeRemover(plan.desktop_folder, veto).RemoveEntry(plan.link_file);
+    TreeRemover(plan.desktop_folder, veto, mount_ids).RemoveEntry(plan.link_file);
   }
 
   sink.SetStatus("卸载结束。");

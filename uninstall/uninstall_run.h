@@ -40,8 +40,11 @@ std::string SearchCounterText(const UninstallCounters& counters);
 std::string FailedCountText(std::size_t count);
 
 // Runs every step and ends with sink.Finish, unless `cancel` is set on the way (the window is
-// going), which stops the work between two entries. `veto` reaches every removal.
+// going), which stops the work between two entries. `veto` reaches every removal. Neither the
+// searches nor the removals go into a folder something is mounted on; `mount_ids` tells the
+// mounts (empty: the system's).
 void RunUninstall(const UninstallPlan& plan, UninstallSink& sink, UninstallCounters& counters,
-                  const RemovalVeto& veto = {}, const std::atomic<bool>* cancel = nullptr);
+                  const RemovalVeto& veto = {}, const std::atomic<bool>* cancel = nullptr,
+                  const MountIdSource& mount_ids = {});
 
 }  // namespace vantorel

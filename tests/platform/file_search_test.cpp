@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/file_io.h"
+#include "tests/support/fake_mounts.h"
 
 namespace vantorel {
 namespace {
@@ -87,6 +88,36 @@ TEST_F(FileSearch, NeverFollowsOrListsLinks) {
   std::vector<std::string> found;
   ASSERT_TRUE(FindFilesInTree(root_, found, "*"));
   EXPECT_EQ(Relative(found), (std::vector<std::string>{"real/a.dat"}));
+}
+
+TEST_F(FileSearch, StopsAtMountPointsOnlyWhenAsked) {
+  File("a.txt");
+  File("mnt/keep.txt");
+  File("mnt/nested/keep2.txt");
+  File("unknown/u.txt");
+  File("plain/sub/p.txt");
+  FakeMounts mounts;
+  mounts.Mount(root_ + "/mnt");
+  mounts.Unknown(root_ + "/unknown");
+  std::vector<std::string> found;
+  // The mount points are listed as folders of the tree; nothing under them is.
+  ASSERT_TRUE(FindFilesInTree(root_, found, "*", SearchFor::Files, {}, nullptr, AtMountPoints::Stop, mounts.Source()));
+  EXPECT_EQ(Relative(found), (std::vector<std::string>{"a.txt", "plain/sub/p.txt"}));
+  ASSERT_TRUE(
+      FindFilesInTree(root_, found, "*", SearchFor::Folders, {}, nullptr, AtMountPoints::Stop, mounts.Source()));
+  EXPECT_EQ(Relative(found), (std::vector<std::string>{"mnt", "plain", "unknown", "plain/sub"}));
+  // The folder search window goes everywhere.
+  ASSERT_TRUE(FindFilesInTree(root_, found, "*", SearchFor::Files, {}, nullptr, AtMountPoints::Enter, mounts.Source()));
+  EXPECT_EQ(found.size(), 5u);
+  // A tree whose own mount cannot be told is not searched.
+  FakeMounts unknown_root;
+  unknown_root.Unknown(root_);
+  ASSERT_TRUE(
+      FindFilesInTree(root_, found, "*", SearchFor::Files, {}, nullptr, AtMountPoints::Stop, unknown_root.Source()));
+  EXPECT_TRUE(found.empty());
+  // Without a seam the system answers: nothing is mounted here, so everything is found.
+  ASSERT_TRUE(FindFilesInTree(root_, found, "*", SearchFor::Files, {}, nullptr, AtMountPoints::Stop));
+  EXPECT_EQ(found.size(), 5u);
 }
 
 TEST_F(FileSearch, RefusesFolderTexts) {

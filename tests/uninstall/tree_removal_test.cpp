@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "tests/support/fake_mounts.h"
 #include "tests/uninstall/uninstall_sandbox.h"
 
 namespace vantorel {
@@ -99,6 +100,43 @@ TEST_F(TreeRemovalTest, ALinkAsTheRootIsRemovedAsALink) {
   EXPECT_EQ(remover.RemoveTree(link), Removal::kRemoved);
   EXPECT_FALSE(UninstallSandbox::Exists(link));
   ExpectOutsideUntouched();
+}
+
+// A folder with something mounted on it (here a bind mount of "outside", as the seam tells)
+// is never entered: neither by the removal of a tree holding it nor by the walk to a path below.
+TEST_F(TreeRemovalTest, AMountPointAndWhatIsUnderItStay) {
+  sandbox_.File("inst/mnt/keep.txt");
+  sandbox_.File("inst/mnt/nested/keep2.txt");
+  sandbox_.File("inst/unknown/u.txt");
+  FakeMounts mounts;
+  mounts.Mount(root_ + "/mnt");
+  mounts.Unknown(root_ + "/unknown");
+  const TreeRemover remover(root_, {}, mounts.Source());
+  const std::tuple<std::string, Removal> entries[] = {
+      {root_ + "/mnt/keep.txt", Removal::kFailed},
+      {root_ + "/mnt/nested/keep2.txt", Removal::kFailed},
+      {root_ + "/unknown/u.txt", Removal::kFailed},
+      {root_ + "/sub/b.txt", Removal::kRemoved},
+  };
+  for (const auto& [path, expected] : entries) EXPECT_EQ(remover.RemoveEntry(path), expected) << path;
+  EXPECT_EQ(remover.RemoveTree(root_ + "/mnt"), Removal::kFailed);
+  EXPECT_EQ(remover.RemoveTree(root_ + "/mnt/nested"), Removal::kFailed);
+  EXPECT_EQ(remover.RemoveTree(root_), Removal::kFailed);
+  EXPECT_EQ(UninstallSandbox::Listing(root_),
+            (std::set<std::string>{"mnt", "mnt/keep.txt", "mnt/nested", "mnt/nested/keep2.txt", "unknown",
+                                   "unknown/u.txt"}));
+  ExpectOutsideUntouched();
+}
+
+TEST_F(TreeRemovalTest, ARootWhoseMountCannotBeToldIsLeftAlone) {
+  FakeMounts mounts;
+  mounts.Unknown(root_);
+  const TreeRemover remover(root_, {}, mounts.Source());
+  EXPECT_EQ(remover.RemoveEntry(root_ + "/a.txt"), Removal::kFailed);
+  EXPECT_EQ(remover.RemoveTree(root_ + "/sub"), Removal::kFailed);
+  EXPECT_EQ(remover.RemoveTree(root_), Removal::kFailed);
+  EXPECT_TRUE(UninstallSandbox::Exists(root_ + "/a.txt"));
+  EXPECT_TRUE(UninstallSandbox::Exists(root_ + "/sub/deeper/c.txt"));
 }
 
 TEST(TreeRemoval, RootsThatAreNoFolderPathRemoveNothing) {

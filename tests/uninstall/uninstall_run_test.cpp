@@ -2,6 +2,13 @@
 #include "uninstall/uninstall_run.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <mutex>
@@ -10,6 +17,7 @@
 #include <vector>
 
 #include "platform/ini_profile.h"
+#include "tests/support/fake_mounts.h"
 #include "tests/uninstall/uninstall_sandbox.h"
 
 namespace vantorel {
@@ -171,6 +179,80 @@ TEST_F(UninstallRunTest, ACancelBeforeTheRemovalRemovesNothing) {
   EXPECT_FALSE(sink.finished);
   EXPECT_EQ(UninstallSandbox::Listing(sandbox_.Path("parent")), parent_before_);
   EXPECT_EQ(UninstallSandbox::Listing(sandbox_.Path("home")), home_before_);
+}
+
+// "outside" mounted on Data/mnt: the searches list nothing under the mount point, the removal
+// does not enter it, and it is reported with the folders holding it.
+TEST_F(UninstallRunTest, AMountInsideTheInstallationIsLeftAloneAndReported) {
+  const std::string mount_point = sandbox_.Folder("parent/Vantorel/Data/mnt");
+  sandbox_.File("parent/Vantorel/Data/mnt/keep.txt");
+  sandbox_.File("parent/Vantorel/Data/mnt/nested/keep2.txt");
+  FakeMounts mounts;
+  mounts.Mount(mount_point);
+  RecordingSink sink;
+  UninstallCounters counters;
+  RunUninstall(Plan(), sink, counters, {}, nullptr, mounts.Source());
+  EXPECT_TRUE(sink.finished);
+  EXPECT_EQ(counters.files.load(), 4u);
+  EXPECT_EQ(counters.folders.load(), 5u);  // Data/mnt is listed, nothing under it
+  EXPECT_EQ(sink.failed, (std::vector<std::string>{mount_point, install_ + "/Data", install_}));
+  EXPECT_EQ(UninstallSandbox::Listing(install_),
+            (std::set<std::string>{"Data", "Data/mnt", "Data/mnt/keep.txt", "Data/mnt/nested",
+                                   "Data/mnt/nested/keep2.txt"}));
+  EXPECT_EQ(UninstallSandbox::Listing(sandbox_.Path("outside")), outside_before_);
+}
+
+// The same with a real bind mount, in a child with a mount namespace of its own so that the
+// mount is seen by nobody else and goes with the child. Skipped where the machine does not
+// allow a process to have one.
+TEST_F(UninstallRunTest, ARealBindMountInsideTheInstallationIsLeftAlone) {
+  const std::string mount_point = sandbox_.Folder("parent/Vantorel/Data/mnt");
+  sandbox_.File("outside/nested/keep2.txt");
+  outside_before_ = UninstallSandbox::Listing(sandbox_.Path("outside"));
+  const UninstallPlan plan = Plan();
+  constexpr int kSkip = 77;
+  int channel[2];
+  ASSERT_EQ(::pipe(channel), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(channel[0]);
+    auto end = [&](int code, const std::string& text) {
+      [[maybe_unused]] const ssize_t n = ::write(channel[1], text.data(), text.size());
+      ::_exit(code);
+    };
+    if (::unshare(CLONE_NEWNS) != 0) end(kSkip, std::string("no mount namespace: ") + std::strerror(errno));
+    // Private first: a mount made next must not reach the namespace the child came from.
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+      end(kSkip, std::string("mounts cannot be made private: ") + std::strerror(errno));
+    }
+    if (::mount(sandbox_.Path("outside").c_str(), mount_point.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+      end(kSkip, std::string("no bind mount: ") + std::strerror(errno));
+    }
+    RecordingSink sink;
+    UninstallCounters counters;
+    RunUninstall(plan, sink, counters);
+    std::string faults;
+    if (UninstallSandbox::Listing(sandbox_.Path("outside")) != outside_before_) faults += "outside changed; ";
+    if (sink.failed != std::vector<std::string>{mount_point, install_ + "/Data", install_}) {
+      faults += "reported:";
+      for (const std::string& path : sink.failed) faults += " " + path;
+    }
+    end(faults.empty() ? 0 : 1, faults);
+  }
+  ::close(channel[1]);
+  std::string told;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) told.append(buffer, static_cast<std::size_t>(n));
+  ::close(channel[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == kSkip) GTEST_SKIP() << told;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << told;
+  // With the child gone the mount point is an empty folder again, and "outside" is whole.
+  EXPECT_EQ(UninstallSandbox::Listing(sandbox_.Path("outside")), outside_before_);
+  EXPECT_EQ(UninstallSandbox::Listing(install_), (std::set<std::string>{"Data", "Data/mnt"}));
 }
 
 TEST(UninstallCounterTexts, FilesThenFolders) {
