@@ -117,7 +117,7 @@ std::string RefusalText(UninstallRefusal refusal) {
     case UninstallRefusal::kBadMenuGroup:
       return "卸载信息中的启动菜单组名称无效，已拒绝卸载。";
     case UninstallRefusal::kBadLinkFile:
-      return "卸载信息中的桌面快捷方式不在桌面目录中，已拒绝卸载。";
+      return "卸载信息中的桌面快捷方式无效，已拒绝卸载。";
   }
   return {};
 }
