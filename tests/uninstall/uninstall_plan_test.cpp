@@ -2,6 +2,7 @@
 #include "uninstall/uninstall_plan.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -422,6 +423,24 @@ TEST(UserFoldersTest, FromTheEnvironment) {
     const UserFolders folders = UserFoldersFromEnvironment();
     EXPECT_EQ(folders.applications, sandbox.Path("home/.local/share/applications"));
     EXPECT_EQ(folders.desktop, sandbox.Path("home/桌面"));
+  }
+  // The home of the password database stands beside a HOME that names another folder.
+  const passwd* account = ::getpwuid(::getuid());
+  if (account != nullptr && account->pw_dir != nullptr && account->pw_dir[0] == '/') {
+    std::string account_home = std::filesystem::path(account->pw_dir).lexically_normal().string();
+    while (account_home.size() > 1 && account_home.back() == '/') account_home.pop_back();
+    {
+      ScopedEnv env;
+      env.Set("HOME", sandbox.Path("home").c_str());
+      EXPECT_EQ(UserFoldersFromEnvironment().account_home, account_home);
+    }
+    {
+      ScopedEnv env;
+      env.Set("HOME", nullptr);
+      const UserFolders folders = UserFoldersFromEnvironment();
+      EXPECT_EQ(folders.home, account_home);
+      EXPECT_TRUE(folders.account_home.empty());
+    }
   }
 }
 
