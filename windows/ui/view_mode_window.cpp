@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "platform/ini_profile.h"
 #include "platform/services.h"
 #include "state/globals.h"
 #include "state/language.h"
@@ -48,7 +49,8 @@ constexpr const char* kColourItems[7] = {
     "5 - 00Z时刻圆",      "6 - 最后定位标记",   "7 - 预报定位及文本",
 };
 
-constexpr int kSizeBoxMaxLength = 12;
+// A stored size shows as read and goes back as typed: the boxes hold whatever a setting can.
+constexpr int kSizeBoxMaxLength = static_cast<int>(kIniValueCap);
 
 QString Q(const char* text) { return QString::fromUtf8(text); }
 
