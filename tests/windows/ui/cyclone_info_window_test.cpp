@@ -259,17 +259,17 @@ TEST_F(CycloneInfoWindowTest, ZoomWithTheHoverLineShowingDrawsAClearChart) {
   }
   EXPECT_EQ(differing, 0) << "pixels left from the hover line";
 
+  // Saved right after a notch with the pointer on the chart: the picture is the chart alone.
   window->OnCycloneInfoMovementChartMouseMove(10, 10);
   window->OnCycloneInfoMovementChartWheel(-1);
-  window->OnCycloneInfoMovementChartWheel(1);
   services_.save_answers.push_back(Path("ian.png"));
   window->OnCycloneInfoMenuSaveImage();
   const auto png = testing::ProbePngFile(Path("ian.png"));
   ASSERT_TRUE(png);
   int saved_differing = 0;
-  for (int y = 0; y < zoomed.height(); ++y) {
-    for (int x = 0; x < zoomed.width(); ++x) {
-      saved_differing += png->Rgb(x, y) != static_cast<std::uint32_t>(zoomed.pixel(x, y) & 0xFFFFFF) ? 1 : 0;
+  for (int y = 0; y < plain.height(); ++y) {
+    for (int x = 0; x < plain.width(); ++x) {
+      saved_differing += png->Rgb(x, y) != static_cast<std::uint32_t>(plain.pixel(x, y) & 0xFFFFFF) ? 1 : 0;
     }
   }
   EXPECT_EQ(saved_differing, 0) << "pixels of the hover line in the saved picture";
