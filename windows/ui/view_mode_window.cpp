@@ -260,6 +260,9 @@ void ViewModeWindow::OnViewModeWindowCreated(QWidget* centre_over) {
   point_box_->setText(QString::fromStdString(loaded_.point_text));
   point_unit_->setCurrentIndex(ListIndexOf(loaded_.point_unit));
   line_box_->setText(QString::fromStdString(loaded_.line_text));
+  // A size longer than its box shows from its start: "0.6000…", not "…0001".
+  point_box_->setCursorPosition(0);
+  line_box_->setCursorPosition(0);
   line_unit_->setCurrentIndex(ListIndexOf(loaded_.line_unit));
   vksr_aa_->setChecked(loaded_.vksr_anti_aliased);
   wiki_aa_->setChecked(loaded_.wiki_anti_aliased);

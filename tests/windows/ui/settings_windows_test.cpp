@@ -148,6 +148,7 @@ TEST_F(SettingsWindowsTest, LongStoredSizesRoundTripWhole) {
   window.OnViewModeWindowCreated(nullptr);
   EXPECT_EQ(window.PointBox()->text().toStdString(), point);
   EXPECT_EQ(window.LineBox()->text().toStdString(), line);
+  EXPECT_EQ(window.PointBox()->cursorPosition(), 0);  // shown from the start
   if (std::getenv("VANTOREL_SAVE_PICTURES") != nullptr) {
     // The screen as a display server shows it (under Xvfb with QT_QPA_PLATFORM=xcb).
     window.Tabs()->setCurrentIndex(1);
