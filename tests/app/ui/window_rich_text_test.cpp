@@ -8,9 +8,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
-#include <QStackedWidget>
-#include <QTabWidget>
-#include <QTextDocumentFragment>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,6 +22,7 @@
 #include "state/language.h"
 #include "state/ui/window_texts.h"
 #include "tests/support/temp_program_folder.h"
+#include "tests/support/ui/every_page.h"
 #include "windows/ui/auto_update_window.h"
 #include "windows/ui/bdeck_window.h"
 #include "windows/ui/capture_settings_window.h"
@@ -92,24 +90,6 @@ std::vector<std::string> RichTexts(QWidget* window) {
   return rich;
 }
 
-std::vector<std::string> RichTextsOnEveryPage(QWidget* window) {
-  std::vector<std::string> rich = RichTexts(window);
-  for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
-    for (int i = 0; i < tabs->count(); ++i) {
-      tabs->setCurrentIndex(i);
-      for (std::string& r : RichTexts(window)) rich.push_back("page " + std::to_string(i + 1) + ": " + r);
-    }
-  }
-  for (QStackedWidget* pages : window->findChildren<QStackedWidget*>()) {
-    if (qobject_cast<QTabWidget*>(pages->parentWidget()) != nullptr) continue;
-    for (int i = 0; i < pages->count(); ++i) {
-      pages->setCurrentIndex(i);
-      for (std::string& r : RichTexts(window)) rich.push_back("page " + std::to_string(i) + ": " + r);
-    }
-  }
-  return rich;
-}
-
 class WindowRichTextTest : public TempProgramFolderTest {
  protected:
   void SetUp() override {
@@ -122,7 +102,7 @@ class WindowRichTextTest : public TempProgramFolderTest {
   // Shown, so its texts are applied as on first show.
   std::vector<std::string> Check(QWidget& window) {
     window.show();
-    std::vector<std::string> rich = RichTextsOnEveryPage(&window);
+    std::vector<std::string> rich = CheckEveryPage(&window, RichTexts);
     window.hide();
     return rich;
   }
