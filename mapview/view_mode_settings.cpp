@@ -67,22 +67,24 @@ ViewModeSettings ReadViewModeSettings(const std::string& ini_file) {
 }
 
 bool WriteViewModeSettings(const std::string& ini_file, const ViewModeSettings& s) {
-  bool ok = true;
-  ok &= IniWrite(ini_file, "WikipediaMode", "Point", s.point);
-  ok &= IniWrite(ini_file, "WikipediaMode", "PointUnit", std::to_string(s.point_unit));
-  ok &= IniWrite(ini_file, "WikipediaMode", "Line", s.line);
-  ok &= IniWrite(ini_file, "WikipediaMode", "LineUnit", std::to_string(s.line_unit));
-  ok &= IniWrite(ini_file, "VKSRMode", "NoSawtooth", OnOff(s.vksr_anti_aliased));
-  ok &= IniWrite(ini_file, "WikipediaMode", "NoSawtooth", OnOff(s.wiki_anti_aliased));
-  ok &= IniWrite(ini_file, "VKSRMode", "AllPoint", OnOff(s.marks_at_00z_only));
-  ok &= IniWrite(ini_file, "VKSRMode", "When", std::to_string(s.width_threshold));
   // Stored in double quotes; the profile read strips them again.
   // Appended, not "\"" + text: g++ 12 at -O3 warns falsely (-Wrestrict) on that form.
-  ok &= IniWrite(ini_file, "VKSRMode", "Result",
-                 std::string("\"").append(EncodeVksrResult(DecodeVksrResult(s.result))).append("\""));
-  ok &= IniWrite(ini_file, "GenMode", "AutoSave", OnOff(s.auto_save));
-  ok &= IniWrite(ini_file, "GenMode", "AutoDraw", OnOff(s.auto_draw));
-  return ok;
+  std::string result = std::string("\"").append(EncodeVksrResult(DecodeVksrResult(s.result))).append("\"");
+  const std::vector<IniChange> changes = {
+      {"WikipediaMode", "Point", s.point},
+      {"WikipediaMode", "PointUnit", std::to_string(s.point_unit)},
+      {"WikipediaMode", "Line", s.line},
+      {"WikipediaMode", "LineUnit", std::to_string(s.line_unit)},
+      {"VKSRMode", "NoSawtooth", OnOff(s.vksr_anti_aliased)},
+      {"WikipediaMode", "NoSawtooth", OnOff(s.wiki_anti_aliased)},
+      {"VKSRMode", "AllPoint", OnOff(s.marks_at_00z_only)},
+      {"VKSRMode", "When", std::to_string(s.width_threshold)},
+      {"VKSRMode", "Result", std::move(result)},
+      {"GenMode", "AutoSave", OnOff(s.auto_save)},
+      {"GenMode", "AutoDraw", OnOff(s.auto_draw)},
+  };
+  // One replacement of the file: a write that fails leaves every key as it was.
+  return IniWriteAll(ini_file, changes);
 }
 
 int WikiMarkerSize(const std::string& ini_file, int canvas_width) {

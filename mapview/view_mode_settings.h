@@ -55,7 +55,8 @@ struct ViewModeSettings {
 ViewModeSettings ReadViewModeSettings(const std::string& ini_file);
 // Writes the keys the view-mode window owns, in the window's order: "Point", "PointUnit",
 // "Line", "LineUnit", both "NoSawtooth", "AllPoint", "When", "Result", "AutoSave", "AutoDraw"
-// ("CYType" and "TCOnly" are not its keys and are left alone). False when a write failed.
+// ("CYType" and "TCOnly" are not its keys and are left alone), all in one replacement of the
+// file. False when the write failed; the file is then as it was.
 bool WriteViewModeSettings(const std::string& ini_file, const ViewModeSettings& settings);
 
 // WikiProject sizes, read anew from the file each time a marker or segment needs them.

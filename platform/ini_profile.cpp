@@ -156,7 +156,67 @@ void EndLine(std::string& text, std::string_view eol) {
   text.append(text.back() == '\r' ? std::string_view("\n") : eol);
 }
 
+bool ValidChange(std::string_view section, std::string_view key) {
+  return ValidName(section, std::string_view("]\r\n\0", 4)) && ValidName(key, std::string_view("=\r\n\0", 4));
+}
+
+// One write on the file's text in memory: [section] key := value, or the key deleted when
+// there is no value. False when the text stays as it was (a key to delete that is missing).
+bool ApplyChange(std::string& text, std::string_view section, std::string_view key,
+                 const std::optional<std::string>& value) {
+  const Parsed parsed = Parse(text);
+  const auto range = FindSection(parsed, section);
+  const std::size_t index = range ? FindKey(parsed, *range, key) : kNoLine;
+
+  if (!value) {
+    if (index == kNoLine) return false;  // nothing to delete
+    // Removing a last line that had no line break leaves the one before it ending in one; fine.
+    const Line& line = parsed.lines[index];
+    text.erase(line.begin, line.end - line.begin);
+    return true;
+  }
+
+  const std::string new_value = CapWrittenValue(FirstLineOf(*value));
+  std::string out;
+  out.reserve(text.size() + key.size() + new_value.size() + section.size() + 8);
+  if (index != kNoLine) {
+    // Keep the line up to and including its "=", so the key keeps its spelling and layout.
+    const Line& line = parsed.lines[index];
+    out.append(text, 0, line.equals + 1);
+    out.append(new_value);
+    out.append(text, line.content_end);
+  } else if (range) {
+    const std::string new_line = std::string(TrimBlanks(key)) + "=" + new_value;
+    // After the last non-blank line of the section, so blank lines before the next section stay.
+    std::size_t after = range->header;
+    for (std::size_t i = range->header + 1; i < range->last; ++i) {
+      const Line& line = parsed.lines[i];
+      if (!TrimBlanks(std::string_view(text).substr(line.begin, line.content_end - line.begin)).empty()) after = i;
+    }
+    const Line& line = parsed.lines[after];
+    out.append(text, 0, line.end);
+    EndLine(out, parsed.eol);  // the file's last line may have no line break
+    out.append(new_line).append(parsed.eol);
+    out.append(text, line.end);
+  } else {
+    out = text;
+    if (out != kUtf8Bom) EndLine(out, parsed.eol);
+    out.append("[").append(TrimBlanks(section)).append("]").append(parsed.eol);
+    out.append(TrimBlanks(key)).append("=").append(new_value).append(parsed.eol);
+  }
+  text = std::move(out);
+  return true;
+}
+
+// Tests make a chosen replacement fail (a disk that fills half-way): the n-th from the
+// moment it is set, counted down to 0; 0 fails none.
+std::atomic<int> g_replaces_before_failure{0};
+
 bool Replace(const std::string& file, const std::string& bytes) {
+  int left = g_replaces_before_failure.load();
+  while (left > 0 && !g_replaces_before_failure.compare_exchange_weak(left, left - 1)) {
+  }
+  if (left == 1) return false;
   // The settings file must survive a power cut right after a change, so every profile write
   // goes to disk before it counts as done.
   return WriteFileAtomic(file, bytes, g_flush_to_disk.load());
@@ -180,56 +240,24 @@ std::string IniRead(const std::string& file, std::string_view section, std::stri
 
 bool IniWrite(const std::string& file, std::string_view section, std::string_view key,
               std::optional<std::string_view> value) {
-  if (!ValidName(section, std::string_view("]\r\n\0", 4)) || !ValidName(key, std::string_view("=\r\n\0", 4))) {
-    return false;
+  return IniWriteAll(file, {IniChange{std::string(section), std::string(key),
+                                      value ? std::optional<std::string>(*value) : std::nullopt}});
+}
+
+bool IniWriteAll(const std::string& file, const std::vector<IniChange>& changes) {
+  for (const IniChange& change : changes) {
+    if (!ValidChange(change.section, change.key)) return false;
   }
   std::lock_guard lock(g_write_mutex);
   const std::optional<std::string> read = ReadForWrite(file);
   if (!read) return false;
-  const std::string& text = *read;
-  const Parsed parsed = Parse(text);
-  const auto range = FindSection(parsed, section);
-  const std::size_t index = range ? FindKey(parsed, *range, key) : kNoLine;
-
-  if (!value) {
-    if (index == kNoLine) return true;  // nothing to delete
-    const Line& line = parsed.lines[index];
-    std::string out = text.substr(0, line.begin) + text.substr(line.end);
-    // Removing a last line that had no line break leaves the one before it ending in one; fine.
-    return Replace(file, out);
+  std::string text = *read;
+  bool changed = false;
+  for (const IniChange& change : changes) {
+    changed |= ApplyChange(text, change.section, change.key, change.value);
   }
-
-  const std::string new_value = CapWrittenValue(FirstLineOf(*value));
-  std::string out;
-  out.reserve(text.size() + key.size() + new_value.size() + section.size() + 8);
-  if (index != kNoLine) {
-    // Keep the line up to and including its "=", so the key keeps its spelling and layout.
-    const Line& line = parsed.lines[index];
-    out.append(text, 0, line.equals + 1);
-    out.append(new_value);
-    out.append(text, line.content_end);
-    return Replace(file, out);
-  }
-  const std::string new_line = std::string(TrimBlanks(key)) + "=" + std::string(new_value);
-  if (range) {
-    // After the last non-blank line of the section, so blank lines before the next section stay.
-    std::size_t after = range->header;
-    for (std::size_t i = range->header + 1; i < range->last; ++i) {
-      const Line& line = parsed.lines[i];
-      if (!TrimBlanks(std::string_view(text).substr(line.begin, line.content_end - line.begin)).empty()) after = i;
-    }
-    const Line& line = parsed.lines[after];
-    out.append(text, 0, line.end);
-    EndLine(out, parsed.eol);  // the file's last line may have no line break
-    out.append(new_line).append(parsed.eol);
-    out.append(text, line.end);
-    return Replace(file, out);
-  }
-  out = text;
-  if (out != kUtf8Bom) EndLine(out, parsed.eol);
-  out.append("[").append(TrimBlanks(section)).append("]").append(parsed.eol);
-  out.append(new_line).append(parsed.eol);
-  return Replace(file, out);
+  // Deleting keys that are not there leaves the file as it is, untouched.
+  return !changed || Replace(file, text);
 }
 
 bool IniDeleteSection(const std::string& file, std::string_view section) {
@@ -278,5 +306,7 @@ std::vector<std::string> IniSectionNames(const std::string& file) {
 }
 
 void SetIniFlushToDisk(bool on) { g_flush_to_disk.store(on); }
+
+void FailNthIniReplace(int n) { g_replaces_before_failure.store(n > 0 ? n : 0); }
 
 }  // namespace vantorel

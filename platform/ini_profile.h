@@ -24,6 +24,17 @@ std::string IniRead(const std::string& file, std::string_view section, std::stri
 bool IniWrite(const std::string& file, std::string_view section, std::string_view key,
               std::optional<std::string_view> value);
 
+// Several writes as one: the file is read once and replaced once, with the bytes the writes
+// made one after the other would leave (keys and sections appended in the same order). Either
+// every change lands or the file stays as it was. False, and nothing written, when a name is
+// not valid or the file could not be written.
+struct IniChange {
+  std::string section;
+  std::string key;
+  std::optional<std::string> value;  // nullopt deletes the key
+};
+bool IniWriteAll(const std::string& file, const std::vector<IniChange>& changes);
+
 // Deletes the whole section (the profile write with no key). False when the write failed.
 bool IniDeleteSection(const std::string& file, std::string_view section);
 
@@ -36,5 +47,9 @@ std::vector<std::string> IniSectionNames(const std::string& file);
 // Every write is flushed to disk before it counts as done (on by default). Fuzzing turns
 // it off to try more files per second; the program never does.
 void SetIniFlushToDisk(bool on);
+
+// Tests only: the n-th replacement of a profile file from now on fails as a full disk would
+// (counted over every file and thread); 0 fails none. The program never calls it.
+void FailNthIniReplace(int n);
 
 }  // namespace vantorel

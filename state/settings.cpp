@@ -88,6 +88,13 @@ bool WriteSetting(std::string_view section, std::string_view key, std::optional<
   return IniWrite(SettingsPath(), section, key, value);
 }
 
+bool WriteSettings(const std::vector<IniChange>& changes) {
+  if (g_write_observer) {
+    for (const IniChange& change : changes) g_write_observer(change.section, change.key, change.value);
+  }
+  return IniWriteAll(SettingsPath(), changes);
+}
+
 bool WriteQuotedSetting(std::string_view section, std::string_view key, std::string_view text) {
   std::string quoted;
   quoted.reserve(text.size() + 2);

@@ -8,6 +8,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/ini_profile.h"
 
 namespace vantorel {
 
@@ -20,6 +23,9 @@ std::string ReadSetting(std::string_view section, std::string_view key, std::str
 // Writes a value as it is ("1", "0", decimal numbers); nullopt deletes the key. False when the
 // file could not be written (callers that follow the design do not report it).
 bool WriteSetting(std::string_view section, std::string_view key, std::optional<std::string_view> value);
+
+// Several keys written as one: all of them or, when the write fails, none.
+bool WriteSettings(const std::vector<IniChange>& changes);
 
 // Writes a text inside double quotes, so leading and trailing blanks survive the read.
 // Line breaks and NUL cannot live in one INI line: they become blanks rather than new keys.

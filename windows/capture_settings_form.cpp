@@ -1,5 +1,7 @@
 #include "windows/capture_settings_form.h"
 
+#include <vector>
+
 #include "platform/ini_profile.h"
 #include "platform/services.h"
 #include "platform/text.h"
@@ -48,19 +50,21 @@ int FirstInvalid(const std::array<std::string, N>& texts, const NumberKey (&keys
   return -1;
 }
 
+// The page's numbers as typed; a value is one line and never longer than the settings cap.
 template <std::size_t N>
-bool WriteNumbers(const std::array<std::string, N>& texts, const NumberKey (&keys)[N]) {
-  bool ok = true;
-  // Written as typed; a value is one line and never longer than the settings cap.
+void AddNumbers(std::vector<IniChange>& changes, const std::array<std::string, N>& texts, const NumberKey (&keys)[N]) {
   for (std::size_t i = 0; i < N; ++i) {
-    ok &= WriteSetting(kSection, keys[i].key, CutToUtf8Boundary(texts[i], kIniValueCap));
+    changes.push_back({std::string(kSection), keys[i].key, std::string(CutToUtf8Boundary(texts[i], kIniValueCap))});
   }
-  return ok;
 }
 
-bool WriteTemplate(std::string_view key, std::string_view shown) {
+void AddSwitch(std::vector<IniChange>& changes, const char* key, bool on) {
+  changes.push_back({std::string(kSection), key, std::string(Switch(on))});
+}
+
+void AddTemplate(std::vector<IniChange>& changes, const char* key, std::string_view shown) {
   // Appended, not "\"" + text: g++ 12 at -O3 warns falsely (-Wrestrict) on that form.
-  return WriteSetting(kSection, key, std::string("\"").append(TemplateToStored(shown)).append("\""));
+  changes.push_back({std::string(kSection), key, std::string("\"").append(TemplateToStored(shown)).append("\"")});
 }
 
 }  // namespace
@@ -143,12 +147,13 @@ CapturePageSave SaveTrackCapturePage(const TrackCapturePage& page) {
   CapturePageSave result;
   result.invalid_box = FirstInvalid(page.numbers, kTrackNumbers);
   if (result.invalid_box >= 0) return result;
-  bool ok = WriteNumbers(page.numbers, kTrackNumbers);
-  ok &= WriteSetting(kSection, "TCOnly", Switch(page.tc_only));
-  ok &= WriteSetting(kSection, "FstReset", Switch(page.forecast_reset));
-  ok &= WriteSetting(kSection, "DrawTextA", Switch(page.draw_text));
-  ok &= WriteTemplate("TextA", page.text);
-  result.written = ok;
+  std::vector<IniChange> changes;
+  AddNumbers(changes, page.numbers, kTrackNumbers);
+  AddSwitch(changes, "TCOnly", page.tc_only);
+  AddSwitch(changes, "FstReset", page.forecast_reset);
+  AddSwitch(changes, "DrawTextA", page.draw_text);
+  AddTemplate(changes, "TextA", page.text);
+  result.written = WriteSettings(changes);  // the page's keys all at once, or none
   return result;
 }
 
@@ -156,10 +161,11 @@ CapturePageSave SavePointCapturePage(const PointCapturePage& page) {
   CapturePageSave result;
   result.invalid_box = FirstInvalid(page.numbers, kPointNumbers);
   if (result.invalid_box >= 0) return result;
-  bool ok = WriteNumbers(page.numbers, kPointNumbers);
-  ok &= WriteSetting(kSection, "DrawTextB", Switch(page.draw_text));
-  ok &= WriteTemplate("TextB", page.text);
-  result.written = ok;
+  std::vector<IniChange> changes;
+  AddNumbers(changes, page.numbers, kPointNumbers);
+  AddSwitch(changes, "DrawTextB", page.draw_text);
+  AddTemplate(changes, "TextB", page.text);
+  result.written = WriteSettings(changes);
   return result;
 }
 

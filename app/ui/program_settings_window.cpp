@@ -277,14 +277,12 @@ void ProgramSettingsWindow::BuildPages() {
           [this](QListWidgetItem* item) { OnProgramSettingsBarItemClicked(roll_up_->row(item)); });
 
   QGroupBox* box = roll_up_box_;
-  texts_->AddCustom(
-      box, "setting.unit.roller.hint.0", [box] { return box->toolTip(); },
-      [box](const QString& text) { box->setToolTip(text); });
+  texts_->AddHint(box, "setting.unit.roller.hint.0", box->toolTip(),
+                  [box](const QString& shown) { box->setToolTip(shown); });
   QListWidget* list = roll_up_;
   for (int i = 0; i < kPageCount; ++i) {
-    texts_->AddCustom(
-        list, "setting.unit.roller.hint.0." + std::to_string(i), [list, i] { return list->item(i)->toolTip(); },
-        [list, i](const QString& text) { list->item(i)->setToolTip(text); });
+    texts_->AddHint(list, "setting.unit.roller.hint.0." + std::to_string(i), list->item(i)->toolTip(),
+                    [list, i](const QString& shown) { list->item(i)->setToolTip(shown); });
   }
   // Items 7 and 8 keep their own captions, shared with their page groups.
   for (int i = 7; i < kPageCount; ++i) {

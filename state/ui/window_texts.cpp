@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QWidget>
+#include <memory>
 #include <utility>
 
 #include "state/language.h"
@@ -50,6 +52,11 @@ QString ToCaption(const std::string& text) {
   return caption;
 }
 
+QString HintText(const QString& plain) {
+  // Qt takes a tooltip that looks like markup for rich text; then only an escaped one shows as written.
+  return Qt::mightBeRichText(plain) ? Qt::convertFromPlainText(plain) : plain;
+}
+
 void WindowTexts::AddCustom(QObject* owner, std::string key, Getter get, Setter set) {
   entries_.push_back(Entry{QPointer<QObject>(owner), std::move(key), std::move(get), std::move(set)});
 }
@@ -67,8 +74,21 @@ void WindowTexts::AddTabText(QTabWidget* tabs, int index, std::string key) {
 }
 
 void WindowTexts::Add(QLabel* label, std::string key) {
+  // A translation is outside text: its "<b>" shows as written, never as bold.
+  label->setTextFormat(Qt::PlainText);
   AddCustom(
       label, std::move(key), [label] { return label->text(); }, [label](const QString& text) { label->setText(text); });
+}
+
+void WindowTexts::AddHint(QObject* owner, std::string key, const QString& hint, Setter show) {
+  // The hint as written is kept for the next language's default; Qt is given its shown form.
+  auto plain = std::make_shared<QString>(hint);
+  AddCustom(
+      owner, std::move(key), [plain] { return *plain; },
+      [plain, show = std::move(show)](const QString& text) {
+        *plain = text;
+        show(HintText(text));
+      });
 }
 
 void WindowTexts::Add(QAbstractButton* button, std::string key) {

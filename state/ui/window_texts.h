@@ -28,12 +28,14 @@ class WindowTexts {
   using Setter = std::function<void(const QString&)>;
 
   void AddWindowTitle(QWidget* window, std::string key);
-  void Add(QLabel* label, std::string key);
+  void Add(QLabel* label, std::string key);  // the label shows plain text from then on
   void Add(QAbstractButton* button, std::string key);
   void Add(QGroupBox* box, std::string key);
   void Add(QAction* action, std::string key);
   void Add(QMenu* menu, std::string key);  // the menu's title as shown in its parent
   void AddTabText(QTabWidget* tabs, int index, std::string key);
+  // A hint (tooltip) that now reads `hint`; `show` gives Qt the text to show (see HintText).
+  void AddHint(QObject* owner, std::string key, const QString& hint, Setter show);
   // Any other caption-like property (a dialog filter, a tab text): `owner` guards the calls.
   void AddCustom(QObject* owner, std::string key, Getter get, Setter set);
 
@@ -56,6 +58,10 @@ class WindowTexts {
 // first-activation handler, which does nothing else; a window shown without being activated
 // gets its texts too). The filter lives as long as the window.
 void ApplyOnFirstActivation(QWidget* window, std::function<void()> apply);
+
+// A hint as Qt should get it: plain text that Qt would take for markup is escaped, so a
+// translation's tags show as written.
+QString HintText(const QString& plain);
 
 // A translated text for a Qt caption: UTF-8 to QString, CR LF to the "\n" Qt lays out.
 QString ToCaption(const std::string& text);

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "platform/file_io.h"
 
@@ -227,6 +228,72 @@ TEST_F(IniProfile, FailedWritesAreReportedAndChangeNothing) {
   EXPECT_EQ(Bytes(), "[A]\nK=1\n");
   // Deleting from a file that cannot be read is a failure too, not a silent success.
   EXPECT_FALSE(IniWrite(folder_, "A", "K", std::nullopt));
+}
+
+// Several keys in one replacement leave the very bytes the same writes leave one by one:
+// keys and sections appended in the same order, line breaks and byte-order mark kept.
+TEST_F(IniProfile, AWriteOfSeveralKeysLeavesTheBytesOfOneWriteAfterAnother) {
+  const std::vector<IniChange> changes = {
+      {"WikipediaMode", "Point", "0.600000000000001"},
+      {"WikipediaMode", "PointUnit", "1"},
+      {"VKSRMode", "NoSawtooth", "0"},
+      {"wikipediamode", "NoSawtooth", "1"},
+      {"VKSRMode", "Result", "\"1,0\""},
+      {"GenMode", "Gone", std::nullopt},
+      {"GenMode", "AutoDraw", "1"},
+      {"New", "K", "one\r\n[Evil]"},
+      {"New", "J", std::nullopt},
+  };
+  const char* starts[] = {
+      "",
+      "\xEF\xBB\xBF",
+      "[GenMode]\nGone=1\nAutoDraw=0",
+      "; kept\r\n[VKSRMode]\r\n  When = 3000 \r\n\r\n[WikipediaMode]\r\nPoint=0.6\r\n",
+      "\xEF\xBB\xBF[WikipediaMode]\r\nLine=0.1\r\n[GenMode]\r\nGone=x\r\nGone=y\r",
+      "[A]\nK=1\n[wikipediamode]\n[VKSRMode]\nResult=\"0\"\nNoSawtooth=1\n",
+  };
+  for (const char* start : starts) {
+    Put(start);
+    for (const IniChange& c : changes) {
+      ASSERT_TRUE(
+          IniWrite(file_, c.section, c.key, c.value ? std::optional<std::string_view>(*c.value) : std::nullopt));
+    }
+    const std::string one_by_one = Bytes();
+    Put(start);
+    EXPECT_TRUE(IniWriteAll(file_, changes)) << start;
+    EXPECT_EQ(Bytes(), one_by_one) << "start=[" << start << "]";
+  }
+  // Only deletions of keys that are not there: no file is made.
+  std::filesystem::remove(file_);
+  EXPECT_TRUE(IniWriteAll(file_, {{"A", "K", std::nullopt}, {"B", "L", std::nullopt}}));
+  EXPECT_FALSE(FileExists(file_));
+}
+
+TEST_F(IniProfile, AWriteOfSeveralKeysLandsWholeOrNotAtAll) {
+  const std::string start = "[A]\r\nK=1\r\n";
+  Put(start);
+  // One name that cannot be written refuses the whole write.
+  EXPECT_FALSE(IniWriteAll(file_, {{"A", "K", "2"}, {"B", "=L", "3"}}));
+  EXPECT_EQ(Bytes(), start);
+  // A file that cannot be replaced (the first replacement from now fails).
+  FailNthIniReplace(1);
+  EXPECT_FALSE(IniWriteAll(file_, {{"A", "K", "2"}, {"B", "L", "3"}}));
+  EXPECT_EQ(Bytes(), start);
+  // The failure is used up: the next write goes through.
+  EXPECT_TRUE(IniWriteAll(file_, {{"A", "K", "2"}, {"B", "L", "3"}}));
+  EXPECT_EQ(Bytes(), "[A]\r\nK=2\r\n[B]\r\nL=3\r\n");
+}
+
+TEST_F(IniProfile, TheChosenReplacementFailsAndOnlyIt) {
+  FailNthIniReplace(3);
+  EXPECT_TRUE(IniWrite(file_, "A", "K", "1"));
+  EXPECT_TRUE(IniDeleteSection(file_, "B") && IniWrite(file_, "A", "K", "2"));
+  EXPECT_FALSE(IniWrite(file_, "A", "K", "3"));
+  EXPECT_TRUE(IniWrite(file_, "A", "K", "4"));
+  EXPECT_EQ(Bytes(), "[A]\r\nK=4\r\n");
+  FailNthIniReplace(1);
+  FailNthIniReplace(0);  // called off
+  EXPECT_TRUE(IniWrite(file_, "A", "K", "5"));
 }
 
 TEST_F(IniProfile, ReadersSeeWholeFilesWhileAWriterWrites) {

@@ -5,14 +5,18 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "gdiplus/gdip_globals.h"
 #include "mapview/recording_canvas.h"
 #include "mapview/recording_map_view_host.h"
 #include "platform/ini_profile.h"
 #include "platform/scripted_services.h"
+#include "state/options.h"
 #include "state/settings.h"
 #include "tests/support/png_probe.h"
 #include "tests/support/temp_program_folder.h"
+#include "tests/windows/capture_test_support.h"
 #include "windows/capture_settings_form.h"
 #include "windows/custom_capture.h"
 #include "windows/draw/image_captures.h"
@@ -155,6 +159,43 @@ TEST_F(CustomCaptureTest, CustomCaptureAcrossZeroPixelByPixel) {
   EXPECT_EQ(services_.CallsOf("message")[0].caption, "自定义图片截取");
   EXPECT_EQ(services_.CountOf("save"), 0u);
   SetMapViewHost(nullptr);
+}
+
+// With "capture from GDI+" a step of the drawing from the anti-aliased bitmap that fails ends
+// the capture as the area captures end: the failure box, no save dialog, nothing written, the
+// staging canvas emptied, and a failure back so the window keeps the four boxes.
+TEST_F(CustomCaptureTest, AFailedStepFromTheBitmapEndsWithTheFailureBox) {
+  if (!testing::StartDrawingLibrary()) GTEST_SKIP() << "libgdiplus not installed or not started";
+  const int w = 360, h = 180;
+  std::vector<std::uint32_t> words(static_cast<std::size_t>(w) * h, 0xFF336699u);
+  ASSERT_TRUE(MapImage.CreateFromPixels(words.data(), w * 4, w, h));
+  AppOptions().capture_from_gdip = true;
+  RecordingMapViewHost host(w, h, 800, 600);
+  host.Recording().set_record_pixels(false);
+  SetMapViewHost(&host);
+  int width_at_end = -1, height_at_end = -1;
+  SetStagingCanvasFactory([&width_at_end, &height_at_end] {
+    return std::unique_ptr<Canvas>(std::make_unique<testing::RefusedStaging>(&width_at_end, &height_at_end));
+  });
+
+  const CustomCapturePlan planned = PlanCustomCapture(CaptureUnit::kPixels, {"10", "20", "30", "5"}, w, h);
+  ASSERT_EQ(planned.invalid_box, -1);
+  services_.save_answers.push_back(Path("custom.png"));
+  EXPECT_FALSE(CaptureCustomArea(planned.plan));
+  const auto messages = services_.CallsOf("message");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "截取地图失败！");
+  EXPECT_EQ(messages[0].caption, "自定义图片截取");
+  EXPECT_EQ(messages[0].icon, MsgIcon::Error);
+  EXPECT_EQ(services_.CountOf("save"), 0u);
+  EXPECT_FALSE(std::filesystem::exists(Path("custom.png")));
+  EXPECT_EQ(width_at_end, 0);
+  EXPECT_EQ(height_at_end, 0);
+
+  SetStagingCanvasFactory(nullptr);
+  SetMapViewHost(nullptr);
+  AppOptions().capture_from_gdip = false;
+  MapImage.Dispose();
 }
 
 TEST_F(CustomCaptureTest, TemplateRoundTripWithAQuoteAndTwoLines) {

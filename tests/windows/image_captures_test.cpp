@@ -1,6 +1,5 @@
 #include "windows/draw/image_captures.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,7 +7,6 @@
 #include <vector>
 
 #include "gdiplus/gdip_globals.h"
-#include "gdiplus/gdip_session.h"
 #include "mapview/recording_canvas.h"
 #include "mapview/recording_map_view_host.h"
 #include "platform/file_io.h"
@@ -18,11 +16,13 @@
 #include "state/settings.h"
 #include "tests/support/png_probe.h"
 #include "tests/support/temp_program_folder.h"
+#include "tests/windows/capture_test_support.h"
 
 namespace vantorel {
 namespace {
 
 using testing::ProbePngFile;
+using testing::StartDrawingLibrary;
 
 constexpr std::uint32_t kStagingRgb = 0x000080;  // RGB(0, 0, 128)
 
@@ -268,34 +268,6 @@ TEST_F(ImageCapturesTest, EnsureGdipMapDataDecisions) {
   AppOptions().capture_from_gdip = false;
 }
 
-// The drawing library starts once for the test program (libgdiplus does not start again
-// after a shutdown) and stops when the program's tests end. Only where it is installed:
-// binding a missing library is a runtime error.
-class DrawingLibrarySession : public ::testing::Environment {
- public:
-  bool Start() {
-    if (!tried_) {
-      tried_ = true;
-      void* library = dlopen("libgdiplus.so.0", RTLD_LAZY);
-      if (library != nullptr) {
-        dlclose(library);
-        started_ = GdipSessionStartup() != 0;
-      }
-    }
-    return started_;
-  }
-  void TearDown() override {
-    if (started_) GdipSessionShutdown();
-  }
-
- private:
-  bool tried_ = false, started_ = false;
-};
-DrawingLibrarySession* const kDrawingLibrary =
-    static_cast<DrawingLibrarySession*>(::testing::AddGlobalTestEnvironment(new DrawingLibrarySession));
-
-bool StartDrawingLibrary() { return kDrawingLibrary->Start(); }
-
 // With "capture from GDI+" the pixels come from the anti-aliased bitmap.
 TEST_F(ImageCapturesTest, FromTheAntiAliasedBitmap) {
   if (!StartDrawingLibrary()) GTEST_SKIP() << "libgdiplus not installed or not started";
@@ -332,17 +304,6 @@ TEST_F(ImageCapturesTest, FromTheAntiAliasedBitmap) {
   MapImage.Dispose();
 }
 
-// A staging canvas whose picture the drawing library refuses (rows said to be shorter than
-// they are): the bitmap made from it cannot be created.
-class RefusedStaging : public RecordingCanvas {
- public:
-  CanvasPixels Pixels() override {
-    CanvasPixels p = RecordingCanvas::Pixels();
-    p.stride = p.width - 1;
-    return p;
-  }
-};
-
 TEST_F(ImageCapturesTest, AFailedStepFromTheBitmapShowsTheFailureAndWritesNothing) {
   if (!StartDrawingLibrary()) GTEST_SKIP() << "libgdiplus not installed or not started";
   const int w = 400, h = 200;
@@ -351,11 +312,7 @@ TEST_F(ImageCapturesTest, AFailedStepFromTheBitmapShowsTheFailureAndWritesNothin
   AppOptions().capture_from_gdip = true;
   host_ = MakeHost(w, h);
   SetMapViewHost(host_.get());
-  SetStagingCanvasFactory([] {
-    auto c = std::make_unique<RefusedStaging>();
-    c->set_record_pixels(false);
-    return std::unique_ptr<Canvas>(std::move(c));
-  });
+  SetStagingCanvasFactory([] { return std::unique_ptr<Canvas>(std::make_unique<testing::RefusedStaging>()); });
   Globals().track_extent = {100, 50, 150, 80};
   Globals().last_fix_position = {200.0f, 100.0f};
   for (const auto capture : {&CaptureTrackArea, &CaptureLatestPosition}) {

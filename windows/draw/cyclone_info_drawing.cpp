@@ -42,6 +42,9 @@ void Mark(const ChartPointF& point, std::uint32_t argb) {
 // peak values.
 PeakValues DrawMovementChart(Canvas& canvas, const std::string& text, double scale) {
   canvas.SetBackgroundPicture({});
+  // The canvas keeps its drawing over a change of background: a hover line would otherwise
+  // end up under the new chart, and in its saved picture.
+  canvas.Clear();
   const int width = canvas.Width(), height = canvas.Height();
   const MovementChartPlan plan = PlanMovementChart(text, scale, width, height);
   const CanvasPixels pixels = canvas.Pixels();

@@ -151,6 +151,24 @@ bool DrawPiecesFromBitmap(Canvas& staging, const std::vector<CapturePiece>& piec
   return ok;
 }
 
+// A staging canvas of the plan's size holding its pieces, copied from the map canvas or drawn
+// from the anti-aliased bitmap. When a step of the drawing fails, the capture's failure box
+// shows, the staging canvas is emptied and nothing comes back: nothing is to be saved.
+std::unique_ptr<Canvas> StagePieces(Canvas& map, const CapturePlan& plan, const CaptureTexts& texts) {
+  std::unique_ptr<Canvas> staging = MakeStagingCanvas();
+  staging->Move(0, 0);
+  staging->Resize(plan.width, plan.height);
+  staging->Clear();
+  if (!AppOptions().capture_from_gdip) {
+    CopyPiecesFromCanvas(map, *staging, plan.pieces);
+  } else if (!DrawPiecesFromBitmap(*staging, plan.pieces)) {
+    ShowFailure(texts, Failure::kPicture);
+    staging->Resize(0, 0);
+    return nullptr;
+  }
+  return staging;
+}
+
 enum class AreaKind { kTrack, kPosition };
 
 void CaptureArea(AreaKind kind) {
@@ -170,19 +188,8 @@ void CaptureArea(AreaKind kind) {
     return;
   }
 
-  std::unique_ptr<Canvas> staging = MakeStagingCanvas();
-  staging->Move(0, 0);
-  staging->Resize(plan->width, plan->height);
-  staging->Clear();
-  if (AppOptions().capture_from_gdip) {
-    if (!DrawPiecesFromBitmap(*staging, plan->pieces)) {
-      ShowFailure(texts, Failure::kPicture);  // nothing is written
-      staging->Resize(0, 0);
-      return;
-    }
-  } else {
-    CopyPiecesFromCanvas(map, *staging, plan->pieces);
-  }
+  std::unique_ptr<Canvas> staging = StagePieces(map, *plan, texts);
+  if (!staging) return;
   const bool with_text = kind == AreaKind::kTrack ? settings.draw_text_a : settings.draw_text_b;
   if (with_text) {
     const std::string& text = kind == AreaKind::kTrack ? settings.text_a : settings.text_b;
@@ -289,15 +296,8 @@ bool CaptureCustomArea(const CapturePlan& plan) {
     ShowFailure(kCustomArea, Failure::kPicture);
     return false;
   }
-  std::unique_ptr<Canvas> staging = MakeStagingCanvas();
-  staging->Move(0, 0);
-  staging->Resize(plan.width, plan.height);
-  staging->Clear();
-  if (AppOptions().capture_from_gdip) {
-    DrawPiecesFromBitmap(*staging, plan.pieces);
-  } else {
-    CopyPiecesFromCanvas(host->MapCanvas(), *staging, plan.pieces);
-  }
+  std::unique_ptr<Canvas> staging = StagePieces(host->MapCanvas(), plan, kCustomArea);
+  if (!staging) return false;  // the boxes keep their values
   bool saved = false;
   if (const std::optional<std::string> path = ChooseOutput(kCustomArea)) {
     saved = WriteCapture(kCustomArea, *path, AsPng(staging->Pixels()));

@@ -88,6 +88,7 @@ QWidget* CaptureSettingsWindow::BuildCustomPage() {
   for (int i = 0; i < 4; ++i) {
     const auto k = static_cast<std::size_t>(i);
     custom_captions_[k] = new QLabel(page);
+    custom_captions_[k]->setTextFormat(Qt::PlainText);  // translated when the unit changes
     custom_boxes_[k] = new QLineEdit(page);
     custom_boxes_[k]->setObjectName(QStringLiteral("custom%1").arg(i + 1));
     custom_captions_[k]->setBuddy(custom_boxes_[k]);

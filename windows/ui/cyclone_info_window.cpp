@@ -197,13 +197,11 @@ void CycloneInfoWindow::RegisterTexts() {
   t.Add(scale_caption_, "info.unit.size");
   t.Add(legend_[2], "info.unit.path");
   t.Add(open_button_, "info.unit.open");
-  t.AddCustom(
-      open_button_, "info.unit.open.hint", [this] { return open_button_->toolTip(); },
-      [this](const QString& text) { open_button_->setToolTip(text); });
+  t.AddHint(open_button_, "info.unit.open.hint", open_button_->toolTip(),
+            [this](const QString& shown) { open_button_->setToolTip(shown); });
   t.Add(close_button_, "info.unit.close");
-  t.AddCustom(
-      close_button_, "info.unit.close.hint", [this] { return close_button_->toolTip(); },
-      [this](const QString& text) { close_button_->setToolTip(text); });
+  t.AddHint(close_button_, "info.unit.close.hint", close_button_->toolTip(),
+            [this](const QString& shown) { close_button_->setToolTip(shown); });
   t.Add(zoom_in_action_, "info.menu.rightclick.zoom_in");
   t.Add(zoom_out_action_, "info.menu.rightclick.zoom_out");
   t.Add(save_action_, "info.menu.rightclick.save_image");

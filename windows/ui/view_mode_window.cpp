@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "platform/ini_profile.h"
 #include "platform/services.h"
 #include "state/globals.h"
 #include "state/language.h"
@@ -48,7 +49,8 @@ constexpr const char* kColourItems[7] = {
     "5 - 00Z时刻圆",      "6 - 最后定位标记",   "7 - 预报定位及文本",
 };
 
-constexpr int kSizeBoxMaxLength = 12;
+// A stored size shows as read and goes back as typed: the boxes hold whatever a setting can.
+constexpr int kSizeBoxMaxLength = static_cast<int>(kIniValueCap);
 
 QString Q(const char* text) { return QString::fromUtf8(text); }
 
@@ -258,6 +260,9 @@ void ViewModeWindow::OnViewModeWindowCreated(QWidget* centre_over) {
   point_box_->setText(QString::fromStdString(loaded_.point_text));
   point_unit_->setCurrentIndex(ListIndexOf(loaded_.point_unit));
   line_box_->setText(QString::fromStdString(loaded_.line_text));
+  // A size longer than its box shows from its start: "0.6000…", not "…0001".
+  point_box_->setCursorPosition(0);
+  line_box_->setCursorPosition(0);
   line_unit_->setCurrentIndex(ListIndexOf(loaded_.line_unit));
   vksr_aa_->setChecked(loaded_.vksr_anti_aliased);
   wiki_aa_->setChecked(loaded_.wiki_anti_aliased);

@@ -31,6 +31,7 @@
 #include "state/language.h"
 #include "state/ui/window_texts.h"
 #include "tests/support/temp_program_folder.h"
+#include "tests/support/ui/every_page.h"
 #include "windows/ui/auto_update_window.h"
 #include "windows/ui/bdeck_window.h"
 #include "windows/ui/capture_settings_window.h"
@@ -99,23 +100,7 @@ std::vector<std::string> CutCaptions(QWidget* window) {
 }
 
 // Every page of each tab control and stacked pages shown in turn.
-std::vector<std::string> CutCaptionsOnEveryPage(QWidget* window) {
-  std::vector<std::string> cut = CutCaptions(window);
-  for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
-    for (int i = 0; i < tabs->count(); ++i) {
-      tabs->setCurrentIndex(i);
-      for (std::string& c : CutCaptions(window)) cut.push_back("page " + std::to_string(i + 1) + ": " + c);
-    }
-  }
-  for (QStackedWidget* pages : window->findChildren<QStackedWidget*>()) {
-    if (qobject_cast<QTabWidget*>(pages->parentWidget()) != nullptr) continue;
-    for (int i = 0; i < pages->count(); ++i) {
-      pages->setCurrentIndex(i);
-      for (std::string& c : CutCaptions(window)) cut.push_back("page " + std::to_string(i) + ": " + c);
-    }
-  }
-  return cut;
-}
+std::vector<std::string> CutCaptionsOnEveryPage(QWidget* window) { return CheckEveryPage(window, CutCaptions); }
 
 // The language stem: the built-in texts or the English file.
 class WindowCaptionsFitTest : public TempProgramFolderTest, public ::testing::WithParamInterface<const char*> {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QWidget>
 
 #include "state/language.h"
@@ -121,6 +122,30 @@ TEST_F(WindowTextsTest, AppliedOnceWhenFirstShownOrFirstActivated) {
   other.show();
   EXPECT_EQ(other_applied, 1);
 }
+
+// A hint that looks like markup is shown escaped; the next language without the key keeps the
+// text as the file wrote it, not its escaped form escaped again.
+TEST_F(WindowTextsTest, HintsShowTheirMarkupAsWritten) {
+  WindowTexts hints;
+  button_->setToolTip(QStringLiteral("放大"));
+  hints.AddHint(button_, "main.unit.zoom_in.hint", button_->toolTip(),
+                [this](const QString& shown) { button_->setToolTip(shown); });
+  Put("Language/English.lang", "[language]\r\nmain.unit.zoom_in.hint=<b>Zoom</b> in\r\n");
+  ASSERT_TRUE(SetLanguage("English", "UTF-8"));
+  EXPECT_TRUE(hints.Apply());
+  const QString escaped = Qt::convertFromPlainText(QStringLiteral("<b>Zoom</b> in"));
+  EXPECT_EQ(button_->toolTip(), escaped);
+  EXPECT_FALSE(escaped.contains(QStringLiteral("<b>")));
+  Put("Language/Other.lang", "[language]\r\nmain.title=Other\r\n");
+  ASSERT_TRUE(SetLanguage("Other", "UTF-8"));
+  EXPECT_TRUE(hints.Apply());
+  EXPECT_EQ(button_->toolTip(), escaped);
+  // Text that does not look like markup reaches Qt as it is.
+  EXPECT_EQ(HintText(QStringLiteral("Zoom in")), QStringLiteral("Zoom in"));
+}
+
+// A label that shows a translation shows it as plain text.
+TEST_F(WindowTextsTest, RegisteredLabelsShowPlainText) { EXPECT_EQ(label_->textFormat(), Qt::PlainText); }
 
 TEST(ToCaption, TurnsCrLfIntoQtLineBreaks) {
   EXPECT_EQ(ToCaption("a\r\nb"), QStringLiteral("a\nb"));

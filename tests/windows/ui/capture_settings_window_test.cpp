@@ -14,6 +14,8 @@
 
 #include "mapview/recording_canvas.h"
 #include "mapview/recording_map_view_host.h"
+#include "platform/file_io.h"
+#include "platform/ini_profile.h"
 #include "platform/scripted_services.h"
 #include "state/settings.h"
 #include "tests/support/png_probe.h"
@@ -138,6 +140,33 @@ TEST_F(CaptureSettingsWindowTest, SavingAPageChecksEveryNumberFirst) {
   window_.SavePointButton()->click();
   EXPECT_EQ(window_.focusWidget(), window_.PointNumberBox(0));
   EXPECT_EQ(services_.CountOf("beep"), 1u);
+}
+
+// Each Save writes its page's keys as one: wherever the disk gives out, "Settings.ini" holds
+// all of them (a beep) or none of them (the failure box).
+TEST_F(CaptureSettingsWindowTest, AFailedSaveLeavesTheSettingsFileAsItWas) {
+  Put("Settings.ini", "[images]\r\nCatchFromGP=0\r\n");
+  const std::string before = *ReadWholeFile(SettingsPath());
+  struct Page {
+    QPushButton* save;
+    const char* key;  // the page's last key
+  };
+  for (const Page& page : {Page{window_.SaveTrackButton(), "TextA"}, Page{window_.SavePointButton(), "TextB"}}) {
+    for (int failing = 1; failing <= 8; ++failing) {
+      services_.ClearCalls();
+      FailNthIniReplace(failing);
+      page.save->click();
+      FailNthIniReplace(0);
+      if (services_.CountOf("beep") == 1u) {
+        EXPECT_NE(ReadSetting("images", page.key, "none"), "none") << page.key << " " << failing;
+      } else {
+        EXPECT_EQ(*ReadWholeFile(SettingsPath()), before) << page.key << ": replace " << failing << " failed";
+        ASSERT_EQ(services_.CountOf("message"), 1u);
+        EXPECT_EQ(services_.CallsOf("message")[0].text, "设置写入失败，请检查Settings.ini是否可写。");
+      }
+      Put("Settings.ini", before);
+    }
+  }
 }
 
 TEST_F(CaptureSettingsWindowTest, TextsFromTheLanguageFile) {

@@ -9,11 +9,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTabWidget>
@@ -226,6 +228,51 @@ TEST_F(CycloneInfoWindowTest, HoverReadoutsOnTheirTimers) {
   ASSERT_TRUE(png);
   EXPECT_EQ(png->channels, 3);
   EXPECT_EQ(png->Rgb(60, 60), static_cast<std::uint32_t>(plain.pixel(60, 60) & 0xFFFFFF));
+}
+
+// The pointer rests on the movement chart while the wheel zooms it: the hover line drawn
+// before the notch must not stay under the new chart, on screen or in the saved picture.
+TEST_F(CycloneInfoWindowTest, ZoomWithTheHoverLineShowingDrawsAClearChart) {
+  DrawLocalDeck("bal092022.dat");
+  CycloneInfoWindow* window = Open();
+  QtCanvas* movement = window->MovementChart();
+  window->OnCycloneInfoMovementChartWheel(1);
+  const QImage zoomed = movement->Image().copy();  // scale 5, drawn without a hover mark
+  window->OnCycloneInfoMovementChartWheel(-1);
+  ASSERT_EQ(window->MovementChartScale(), 4);
+  const QImage plain = movement->Image().copy();
+
+  window->Tabs()->setCurrentIndex(1);
+  window->OnCycloneInfoMovementChartMouseMove(10, 10);
+  ASSERT_NE(movement->Image(), plain);  // the hover line shows
+  window->OnCycloneInfoMovementChartWheel(1);
+  if (std::getenv("VANTOREL_SAVE_PICTURES") != nullptr) {
+    // The screen as a display server shows it (under Xvfb with QT_QPA_PLATFORM=xcb).
+    QApplication::processEvents();
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QStringLiteral("/tmp/vantorel_zoomed_under_pointer.png"));
+  }
+  window->OnCycloneInfoMovementHoverTimerTick();
+  EXPECT_EQ(window->MovementChartScale(), 5);
+  int differing = 0;
+  for (int y = 0; y < zoomed.height(); ++y) {
+    for (int x = 0; x < zoomed.width(); ++x) differing += movement->Image().pixel(x, y) != zoomed.pixel(x, y) ? 1 : 0;
+  }
+  EXPECT_EQ(differing, 0) << "pixels left from the hover line";
+
+  // Saved right after a notch with the pointer on the chart: the picture is the chart alone.
+  window->OnCycloneInfoMovementChartMouseMove(10, 10);
+  window->OnCycloneInfoMovementChartWheel(-1);
+  services_.save_answers.push_back(Path("ian.png"));
+  window->OnCycloneInfoMenuSaveImage();
+  const auto png = testing::ProbePngFile(Path("ian.png"));
+  ASSERT_TRUE(png);
+  int saved_differing = 0;
+  for (int y = 0; y < plain.height(); ++y) {
+    for (int x = 0; x < plain.width(); ++x) {
+      saved_differing += png->Rgb(x, y) != static_cast<std::uint32_t>(plain.pixel(x, y) & 0xFFFFFF) ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(saved_differing, 0) << "pixels of the hover line in the saved picture";
 }
 
 TEST_F(CycloneInfoWindowTest, LanguageTextsWhenOpenOnly) {

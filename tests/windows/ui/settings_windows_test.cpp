@@ -1,14 +1,18 @@
 // The view-mode, label settings and map-drawing-method windows on real widgets.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/ini_profile.h"
@@ -133,6 +137,65 @@ TEST_F(SettingsWindowsTest, AFailingSizeWritesNothingAndPutsTheFocusOnItsBox) {
   EXPECT_EQ(Read("WikipediaMode", "Line"), "10");
   EXPECT_EQ(Read("GenMode", "AutoSave"), "1");
   EXPECT_EQ(Read("VKSRMode", "Result"), "0,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1");
+}
+
+// Sizes are shown as stored, however long, and OK writes them back as they are.
+TEST_F(SettingsWindowsTest, LongStoredSizesRoundTripWhole) {
+  const std::string point = "0.600000000000001";
+  const std::string line = "0.1000000000000000055511151231257827";
+  Put("Settings.ini", "[WikipediaMode]\r\nPoint=" + point + "\r\nPointUnit=1\r\nLine=" + line + "\r\n");
+  ViewModeWindow window;
+  window.OnViewModeWindowCreated(nullptr);
+  EXPECT_EQ(window.PointBox()->text().toStdString(), point);
+  EXPECT_EQ(window.LineBox()->text().toStdString(), line);
+  EXPECT_EQ(window.PointBox()->cursorPosition(), 0);  // shown from the start
+  if (std::getenv("VANTOREL_SAVE_PICTURES") != nullptr) {
+    // The screen as a display server shows it (under Xvfb with QT_QPA_PLATFORM=xcb).
+    window.Tabs()->setCurrentIndex(1);
+    window.show();
+    QApplication::processEvents();
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QStringLiteral("/tmp/vantorel_view_mode_long_sizes.png"));
+    window.hide();
+  }
+  window.OkButton()->click();
+  EXPECT_EQ(window.result(), QDialog::Accepted);
+  EXPECT_EQ(Read("WikipediaMode", "Point"), point);
+  EXPECT_EQ(Read("WikipediaMode", "Line"), line);
+  // Typed longer still: written as typed.
+  const std::string typed = "0.5" + std::string(40, '0') + "1";
+  ViewModeWindow again;
+  again.OnViewModeWindowCreated(nullptr);
+  again.PointBox()->setText(QString::fromStdString(typed));
+  EXPECT_EQ(again.PointBox()->text().toStdString(), typed);
+  again.OkButton()->click();
+  EXPECT_EQ(Read("WikipediaMode", "Point"), typed);
+}
+
+// OK writes its keys as one: wherever the disk gives out, "Settings.ini" holds either all of
+// them (OK closes the window) or none (the failure box, the window stays open).
+TEST_F(SettingsWindowsTest, AFailedOkLeavesTheSettingsFileAsItWas) {
+  Put("Settings.ini", "[GenMode]\r\nAutoDraw=1\r\n[WikipediaMode]\r\nPoint=0.6\r\n");
+  const std::string before = *ReadWholeFile(SettingsPath());
+  for (int failing = 1; failing <= 12; ++failing) {
+    services_.ClearCalls();
+    ViewModeWindow window;
+    window.OnViewModeWindowCreated(nullptr);
+    window.AutoSaveBox()->setChecked(true);
+    window.PointBox()->setText(QStringLiteral("0.7"));
+    FailNthIniReplace(failing);
+    window.OkButton()->click();
+    FailNthIniReplace(0);
+    const std::string after = *ReadWholeFile(SettingsPath());
+    if (window.result() == QDialog::Accepted) {
+      EXPECT_EQ(Read("WikipediaMode", "Point"), "0.7") << failing;
+      EXPECT_EQ(Read("GenMode", "AutoSave"), "1") << failing;
+      EXPECT_EQ(services_.CountOf("message"), 0u) << failing;
+    } else {
+      EXPECT_EQ(after, before) << "replace " << failing << " failed";
+      EXPECT_EQ(services_.CountOf("message"), 1u) << failing;
+    }
+    Put("Settings.ini", before);
+  }
 }
 
 TEST_F(SettingsWindowsTest, MarkColoursChangeOnOkOnlyAndAFailedWriteSaysSo) {
