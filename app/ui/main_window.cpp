@@ -141,6 +141,8 @@ void MainWindow::InstallHooks() {
   modal.focus_main_window = [this] {
     activateWindow();
     area_->画板1->setFocus();
+    // A window manager raises the window it activates: the minimap goes back above it.
+    area_->RaiseMinimap();
   };
   open.repaint_base_map = [this] { area_->RepaintBaseMap(); };
 }

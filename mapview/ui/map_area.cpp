@@ -436,9 +436,11 @@ void MapArea::OnMinimapCanvasMouseMove(int x, int y, int keys) {
 void MapArea::OnMinimapCanvasLeftUp(int, int, int) { minimap_drag_active_ = false; }
 
 void MapArea::ShowMinimap() {
+  // Activated first: a window manager raises the window it activates, and the minimap must end
+  // above the main window.
+  window()->activateWindow();
   RestoreMinimap(true);
   LayoutMainWindow();
-  window()->activateWindow();
 }
 
 void MapArea::RestoreMinimap(bool visible) {
