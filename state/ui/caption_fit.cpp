@@ -53,6 +53,19 @@ void FitDropDownToItems(QComboBox* box) {
   view->setMinimumWidth(width);
 }
 
+void FitComboBoxToItems(QComboBox* box) {
+  if (box == nullptr) return;
+  FitDropDownToItems(box);
+  QStyleOptionComboBox option;
+  option.initFrom(box);
+  option.editable = box->isEditable();
+  option.frame = box->hasFrame();
+  const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+  int widest = 0;
+  for (int i = 0; i < box->count(); ++i) widest = std::max(widest, box->fontMetrics().horizontalAdvance(box->itemText(i)));
+  box->setMinimumWidth(widest + box->width() - field.width());
+}
+
 void FitDropDownsOf(QWidget* window) {
   if (window == nullptr) return;
   for (QComboBox* box : window->findChildren<QComboBox*>()) FitDropDownToItems(box);
