@@ -15,11 +15,8 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionComboBox>
-#include <QTabWidget>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -34,6 +31,7 @@
 #include "state/ui/caption_fit.h"
 #include "state/ui/window_texts.h"
 #include "tests/support/temp_program_folder.h"
+#include "tests/support/ui/window_pages.h"
 #include "windows/ui/auto_update_window.h"
 #include "windows/ui/bdeck_window.h"
 #include "windows/ui/capture_settings_window.h"
@@ -129,25 +127,6 @@ std::vector<std::string> CutItems(QWidget* window) {
   return cut;
 }
 
-// Every page of each tab control and stacked pages shown in turn.
-std::vector<std::string> CutItemsOnEveryPage(QWidget* window) {
-  std::vector<std::string> cut = CutItems(window);
-  for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
-    for (int i = 0; i < tabs->count(); ++i) {
-      tabs->setCurrentIndex(i);
-      for (std::string& c : CutItems(window)) cut.push_back("page " + std::to_string(i + 1) + ": " + c);
-    }
-  }
-  for (QStackedWidget* pages : window->findChildren<QStackedWidget*>()) {
-    if (qobject_cast<QTabWidget*>(pages->parentWidget()) != nullptr) continue;
-    for (int i = 0; i < pages->count(); ++i) {
-      pages->setCurrentIndex(i);
-      for (std::string& c : CutItems(window)) cut.push_back("page " + std::to_string(i) + ": " + c);
-    }
-  }
-  return cut;
-}
-
 // The language stem: the built-in texts or the English file.
 class WindowListsFitTest : public TempProgramFolderTest, public ::testing::WithParamInterface<const char*> {
  protected:
@@ -163,12 +142,8 @@ class WindowListsFitTest : public TempProgramFolderTest, public ::testing::WithP
   static bool English() { return std::string(GetParam()) == "English"; }
   std::vector<std::string> Check(QWidget& window) {
     window.show();
-    std::vector<std::string> cut = CutItemsOnEveryPage(&window);
-    if (std::getenv("VANTOREL_SAVE_PICTURES") != nullptr) {
-      window.grab().save(QStringLiteral("/tmp/vantorel_lists_%1_%2.png")
-                             .arg(QString::fromLatin1(window.metaObject()->className()).split(u':').last(),
-                                  English() ? QStringLiteral("en") : QStringLiteral("zh")));
-    }
+    std::vector<std::string> cut = CheckEveryPage(&window, CutItems);
+    SaveCheckedPicture(window, QStringLiteral("lists"), English() ? QStringLiteral("en") : QStringLiteral("zh"));
     window.hide();
     return cut;
   }
