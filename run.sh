@@ -5,16 +5,16 @@ set -euo pipefail
 cd "$(dirname "$0")"
 tools/setup.sh
 jobs="${VANTOREL_JOBS:-$(nproc)}"
-log="$(mktemp)"
-trap 'rm -f "$log"' EXIT
-# The same build folder and options as test.sh, so neither undoes the other's configuration;
-# the whole build, so every file of the program folder is in place.
-if ! { cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DVANTOREL_WERROR=ON &&
-  cmake --build build -j "$jobs"; } >"$log" 2>&1; then
-  tail -n 200 "$log" >&2
+# The same build folder and options as test.sh, so neither undoes the other's configuration.
+echo "== configuring (build/)"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DVANTOREL_WERROR=ON >/dev/null
+# Only the program folder build/Vantorel/ (the program, its data, colour plug-ins, fonts
+# configuration and uninstall programs); tests and benchmarks are left to test.sh. Ninja's
+# [done/total] lines show how far the build is.
+echo "== building the program folder (build/Vantorel/)"
+if ! cmake --build build -j "$jobs" --target program_folder; then
   echo "== build failed" >&2
   exit 1
 fi
-rm -f "$log"
-trap - EXIT
+echo "== starting build/Vantorel/Vantorel"
 exec build/Vantorel/Vantorel "$@"

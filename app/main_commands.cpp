@@ -1,10 +1,12 @@
 #include "app/main_commands.h"
 
 #include "app/restart.h"
+#include "platform/file_io.h"
 #include "platform/program_folder.h"
 #include "platform/run_guard.h"
 #include "platform/services.h"
 #include "state/globals.h"
+#include "state/language.h"
 #include "state/options.h"
 
 namespace vantorel {
@@ -158,8 +160,23 @@ void OnLabelMenuHide(int label) {
   Run(CommandHooks().labels_changed);
 }
 
-void OnMainMenuGuidance() { Svc().OpenDocument(ProgramPath("XWR_Help.docx")); }
-void OnMainMenuUpdateHistory() { Svc().OpenDocument(ProgramPath("ReadMe.txt")); }
+namespace {
+
+// Opened without waiting for the opener. A missing file stays silent; one that is there but
+// that no program opens is named, or the command would seem to do nothing.
+void OpenProgramDocument(const std::string& name) {
+  const std::string path = ProgramPath(name);
+  Svc().OpenFileReporting(path, [path](bool opened) {
+    if (opened || !FileExists(path)) return;
+    ShowMessage(TranslateFormat("main.cannot_open_document", "没有可以打开“%s”的程序。", {path}),
+                Translate("main.cannot_open_document.title", "无法打开文件"), MsgButtons::Ok, MsgIcon::Warning);
+  });
+}
+
+}  // namespace
+
+void OnMainMenuGuidance() { OpenProgramDocument("XWR_Help.docx"); }
+void OnMainMenuUpdateHistory() { OpenProgramDocument("ReadMe.txt"); }
 
 bool RequestExit(ExitKind kind) {
   if (Globals().queue_run_active) {

@@ -1,6 +1,7 @@
 #include "app/main_window_creation.h"
 
 #include "app/runtime_error_alert.h"
+#include "mapview/form_theme.h"
 #include "platform/file_io.h"
 #include "platform/program_folder.h"
 #include "platform/services.h"
@@ -21,7 +22,18 @@ void Status(const CreationSteps& steps, const std::string& text) {
 }
 
 void CopyIgnoringFailure(const std::string& from, const std::string& to) {
+  // A folder or FIFO in the target's place is the user's: the copy leaves it alone.
+  if (KindOfPath(to) == PathKind::kOther) return;
   if (auto bytes = ReadWholeFile(from)) WriteFileAtomic(to, *bytes);
+}
+
+// A settings file whose name is taken by a folder, FIFO or the like is neither read nor
+// replaced; the user learns why the program runs on its defaults.
+void ReportUnusableSettingsFile(const std::string& path) {
+  if (KindOfPath(path) != PathKind::kOther) return;
+  ShowMessage(TranslateFormat("main.setting_file_unusable",
+                              "“%s”不是普通文件，无法使用。\\n程序将以默认设置运行，不会写入该文件。", {path}),
+              Translate("main.setting_file_unusable.title", "无法使用配置文件"), MsgButtons::Ok, MsgIcon::Warning);
 }
 
 void End(const CreationSteps& steps) {
@@ -45,7 +57,7 @@ CreationOutcome RunMainWindowCreation(const CreationSteps& steps, const std::str
                                       const std::string& contact) {
   Run(steps.register_runtime_error);
 
-  if (!FileExists(SettingsPath())) {
+  if (KindOfPath(SettingsPath()) == PathKind::kMissing) {
     // "No" is the default button: a stray Enter must not accept on the user's behalf.
     if (ShowMessage(WelcomeText(version, contact), Translate("main.welcome_start.title", "使用须知"), MsgButtons::YesNo,
                     MsgIcon::None, 1) != MsgResult::Yes) {
@@ -64,6 +76,8 @@ CreationOutcome RunMainWindowCreation(const CreationSteps& steps, const std::str
     }
   }
 
+  ReportUnusableSettingsFile(SettingsPath());
+  ReportUnusableSettingsFile(FormThemePath());
   Status(steps, Translate("main.loading_setting", "正在读取已保存的配置数据 .."));
   AppGlobals& g = Globals();
   g.position_label_shown = true;

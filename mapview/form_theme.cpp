@@ -55,6 +55,8 @@ FormTheme ReadFormThemeFile() {
 }
 
 bool WriteFormThemeFile(const std::array<LabelLook, 3>& labels, const MenuStyleColours& menu_style) {
+  // A folder or FIFO named "Form.tfm" is the user's; the look is not saved rather than put in its place.
+  if (KindOfPath(FormThemePath()) == PathKind::kOther) return false;
   return WriteFileAtomic(FormThemePath(), BuildFormTheme(labels, menu_style));
 }
 

@@ -210,6 +210,17 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+PathKind KindOfPath(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    // A dangling link still names something; only a name that is not there at all is missing.
+    struct stat link {};
+    if ((errno == ENOENT || errno == ENOTDIR) && ::lstat(path.c_str(), &link) != 0) return PathKind::kMissing;
+    return PathKind::kOther;
+  }
+  return S_ISREG(st.st_mode) ? PathKind::kRegularFile : PathKind::kOther;
+}
+
 bool FolderExists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

@@ -39,6 +39,11 @@ bool MakeDirectoryPath(std::string_view path);
 bool MayReplaceFile(const std::string& path);
 
 bool FileExists(const std::string& path);    // a regular file (following links)
+
+// What a path names, following links. A folder, FIFO, device or socket, and a path that cannot
+// be looked at, are kOther: not missing, so nothing may be created in their place.
+enum class PathKind { kMissing, kRegularFile, kOther };
+PathKind KindOfPath(const std::string& path);
 bool FolderExists(const std::string& path);  // a folder (following links)
 bool RemoveFile(const std::string& path);    // true when the file is gone afterwards
 

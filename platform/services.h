@@ -4,6 +4,7 @@
 // and the clock. The program installs the Qt implementation; tests and unattended runs
 // install a non-blocking one (ScriptedServices).
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +49,13 @@ class Services {
   virtual void Beep() = 0;
   // Opens a document or an http/https URL with the desktop's associated program.
   virtual bool OpenDocument(const std::string& path_or_url) = 0;
+  // Opens a local file with the desktop's associated program without waiting for that program;
+  // `done` runs on the user-interface thread once it is known whether some program took the
+  // file (false: no opener, or the opener found nothing for it). Here: OpenDocument's result at once.
+  virtual void OpenFileReporting(const std::string& path, std::function<void(bool opened)> done) {
+    const bool opened = OpenDocument(path);
+    if (done) done(opened);
+  }
   // Starts the program's own executable detached with these arguments.
   virtual bool StartProgram(const std::string& executable, const std::vector<std::string>& args) = 0;
   // Draws attention to the main window (FlashWindow) until StopAlert or until it is activated.

@@ -50,6 +50,9 @@ void FillAboutText(QTextEdit* box, const std::vector<AboutParagraph>& paragraphs
     }
     cursor.insertText(QString::fromStdString(paragraph.text), chars);
   }
+  // The box's own cursor moved along with every insertion; left at the end, the first showing
+  // would scroll there and hide the program's name and version.
+  box->moveCursor(QTextCursor::Start);
 }
 
 }  // namespace

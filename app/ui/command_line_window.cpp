@@ -14,7 +14,6 @@
 #include "app/ui/start_window.h"
 #include "mapview/draw/drawing_driver.h"
 #include "mapview/ui/map_area.h"
-#include "mapview/ui/minimap_window.h"
 #include "state/globals.h"
 #include "state/language.h"
 #include "state/ui/window_sizing.h"
@@ -162,7 +161,7 @@ void RunCommandLineBatchOn(MainWindow& window) {
   steps.show_main_window = [main] {
     if (!main) return;
     main->show();
-    if (MinimapWindow* minimap = main->Area().Minimap(); minimap != nullptr && minimap->isVisible()) minimap->raise();
+    main->Area().RaiseMinimap();
   };
   steps.process_events = [] { QApplication::processEvents(QEventLoop::AllEvents, 1); };
   steps.draw_queued_files = DrawQueuedFiles;

@@ -136,11 +136,13 @@ void MainWindow::InstallHooks() {
     minimap->hide();
     return visible;
   };
-  modal.restore_minimap = [this](bool visible) { area_->Minimap()->setVisible(visible); };
+  modal.restore_minimap = [this](bool visible) { area_->RestoreMinimap(visible); };
   open.set_open_enabled = [this](bool enabled) { menu_->Action("main.menu.file.open")->setEnabled(enabled); };
   modal.focus_main_window = [this] {
     activateWindow();
     area_->画板1->setFocus();
+    // A window manager raises the window it activates: the minimap goes back above it.
+    area_->RaiseMinimap();
   };
   open.repaint_base_map = [this] { area_->RepaintBaseMap(); };
 }
@@ -341,7 +343,7 @@ MainWindow* LoadMainWindow() {
   if (window->Ending()) return nullptr;
   window->show();
   // Shown during creation, before the main window: it must not end up underneath it.
-  if (window->Area().Minimap()->isVisible()) window->Area().Minimap()->raise();
+  window->Area().RaiseMinimap();
   // Shown first, so the program always has a window open while the start window goes.
   CloseStartWindow();
   return window;

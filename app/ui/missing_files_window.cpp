@@ -1,5 +1,7 @@
 #include "app/ui/missing_files_window.h"
 
+#include <algorithm>
+
 #include <dlfcn.h>
 
 #include <QCloseEvent>
@@ -67,7 +69,17 @@ MissingFilesWindow::MissingFilesWindow()
 
 MissingFilesWindow::~MissingFilesWindow() = default;
 
-void MissingFilesWindow::ApplyMissingFilesWindowLanguage() { texts_->Apply(); }
+void MissingFilesWindow::ApplyMissingFilesWindowLanguage() {
+  texts_->Apply();
+  // A headline longer than the window takes a second line; the list and the count below move down.
+  if (标签1->sizeHint().width() <= 标签1->width()) return;
+  标签1->setWordWrap(true);
+  const int grow = std::min(标签1->heightForWidth(标签1->width()) - 标签1->height(), 列表框1->height() / 2);
+  if (grow <= 0) return;
+  标签1->resize(标签1->width(), 标签1->height() + grow);
+  列表框1->setGeometry(列表框1->x(), 列表框1->y() + grow, 列表框1->width(), 列表框1->height() - grow);
+  标签2->move(标签2->x(), 标签2->y() + grow);
+}
 
 void MissingFilesWindow::OnMissingFilesWindowCreated() {
   SizeAndCentreWindow(this, 300, 160);

@@ -22,6 +22,7 @@
 #include "state/language.h"
 #include "state/ui/window_sizing.h"
 #include "state/ui/window_texts.h"
+#include "state/ui/caption_fit.h"
 #include "windows/ui/colour_swatch_button.h"
 #include "windows/ui/compact_window.h"
 
@@ -211,10 +212,12 @@ void ProgramSettingsWindow::BuildPages() {
         colour_picker_ = new ColourSwatchButton(group);
         colour_picker_->setFixedWidth(40);
         adjust_caption_ = new QLabel(QStringLiteral("&A.调节颜色："), group);
-        grid->addWidget(colour_list_caption_, 0, 0);
-        grid->addWidget(colour_list_, 0, 1);
-        grid->addWidget(colour_picker_, 0, 2);
-        grid->addWidget(adjust_caption_, 1, 0, 1, 3);
+        // The scheme's caption has a row of its own, so the list beside the colour button is wide
+        // enough for its longest item ("11 - Menu bar background").
+        grid->addWidget(colour_list_caption_, 0, 0, 1, 3);
+        grid->addWidget(colour_list_, 1, 0, 1, 2);
+        grid->addWidget(colour_picker_, 1, 2);
+        grid->addWidget(adjust_caption_, 2, 0, 1, 3);
         const char* channels[3] = {"&Red", "&Green", "&Blue"};
         for (int c = 0; c < 3; ++c) {
           const auto k = static_cast<std::size_t>(c);
@@ -222,14 +225,14 @@ void ProgramSettingsWindow::BuildPages() {
           colour_sliders_[k] = new QSlider(Qt::Horizontal, group);
           colour_sliders_[k]->setRange(0, 255);
           colour_slider_captions_[k]->setBuddy(colour_sliders_[k]);
-          grid->addWidget(colour_slider_captions_[k], 2 + c, 0);
-          grid->addWidget(colour_sliders_[k], 2 + c, 1, 1, 2);
+          grid->addWidget(colour_slider_captions_[k], 3 + c, 0);
+          grid->addWidget(colour_sliders_[k], 3 + c, 1, 1, 2);
           connect(colour_sliders_[k], &QSlider::valueChanged, this, [this] { OnProgramSettingsSliderColourChanged(); });
         }
         adjust_caption_->setBuddy(colour_sliders_[0]);
         hex_text_ = new QLabel(QStringLiteral("#000000"), group);
         hex_text_->setTextFormat(Qt::PlainText);
-        grid->addWidget(hex_text_, 5, 1);
+        grid->addWidget(hex_text_, 6, 1);
         layout->addLayout(grid);
         connect(colour_list_, &QComboBox::currentIndexChanged, this, [this] { OnProgramSettingsColourItemSelected(); });
         connect(colour_picker_, &ColourSwatchButton::colourPicked, this,
@@ -265,6 +268,10 @@ void ProgramSettingsWindow::BuildPages() {
   auto* roll_layout = new QVBoxLayout(roll_up_box_);
   roll_layout->setContentsMargins(2, 2, 2, 2);
   roll_up_ = new QListWidget(roll_up_box_);
+  // A page name longer than the narrow list takes a second line rather than a sideways scroll.
+  roll_up_->setWordWrap(true);
+  roll_up_->setTextElideMode(Qt::ElideNone);
+  roll_up_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   roll_layout->addWidget(roll_up_);
   for (int i = 0; i < kPageCount; ++i) {
     auto* item = new QListWidgetItem(roll_up_);
@@ -353,7 +360,11 @@ void ProgramSettingsWindow::OnProgramSettingsWindowCreated(QWidget* centre_over)
   g.settings_start_page = -1;
 }
 
-void ProgramSettingsWindow::ApplyProgramSettingsWindowLanguage() { texts_->Apply(); }
+void ProgramSettingsWindow::ApplyProgramSettingsWindowLanguage() {
+  texts_->Apply();
+  FitDropDownsOf(this);
+  FitComboBoxToItems(colour_list_);
+}
 
 void ProgramSettingsWindow::OnProgramSettingsBarItemClicked(int item) {
   if (item >= 0 && item < kPageCount) pages_->setCurrentIndex(item + 1);

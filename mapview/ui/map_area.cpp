@@ -17,6 +17,7 @@
 #include "platform/services.h"
 #include "state/globals.h"
 #include "state/options.h"
+#include "state/ui/owned_window.h"
 #include "state/ui/window_texts.h"
 
 namespace vantorel {
@@ -159,7 +160,9 @@ void MapArea::PlaceOverlayLabels() {
 
 void MapArea::LayoutOverlayLabels() {
   vantorel::LayoutOverlayLabels(labels_);
-  SyncLabelWidgets();
+  // The layout puts the ACE label under the storm label as if the map were not panned; placed
+  // at once, it stays at the top of the visible part instead of waiting for the next move.
+  PlaceOverlayLabels();
 }
 
 void MapArea::UpdateStormLabels(bool keep_when_no_id) {
@@ -433,9 +436,25 @@ void MapArea::OnMinimapCanvasMouseMove(int x, int y, int keys) {
 void MapArea::OnMinimapCanvasLeftUp(int, int, int) { minimap_drag_active_ = false; }
 
 void MapArea::ShowMinimap() {
-  minimap_->show();
-  LayoutMainWindow();
+  // Activated first: a window manager raises the window it activates, and the minimap must end
+  // above the main window.
   window()->activateWindow();
+  RestoreMinimap(true);
+  LayoutMainWindow();
+}
+
+void MapArea::RestoreMinimap(bool visible) {
+  if (!visible) {
+    minimap_->hide();
+    return;
+  }
+  // Shown again it is mapped on top of everything: the window the user works in comes back above it.
+  minimap_->show();
+  RaiseAboveMainOnly(minimap_.get(), window());
+}
+
+void MapArea::RaiseMinimap() {
+  if (minimap_->isVisible()) RaiseAboveMainOnly(minimap_.get(), window());
 }
 
 // ---- Form.tfm ----------------------------------------------------------------------------

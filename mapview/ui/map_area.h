@@ -65,6 +65,11 @@ class MapArea : public QWidget, public MapViewHost {
   bool MinimapDragActive() const { return minimap_drag_active_; }
   // "&M.显示地形缩略图（F2）": shows the minimap at the window's corner.
   void ShowMinimap();
+  // Shows or hides the minimap as a modal window or cycle found it; shown, it goes above the
+  // main window only, beneath any secondary window still open. The focus stays where it is.
+  void RestoreMinimap(bool visible);
+  // Raises a shown minimap over the main window only (after the main window itself came up).
+  void RaiseMinimap();
   // Moves 画板1 (the restored view), kept within the map.
   void SetCanvasPosition(int left, int top);
 

@@ -22,6 +22,8 @@ constexpr std::size_t kMaxWorldPictureBytes = std::size_t{64} << 20;
 
 MinimapWindow::MinimapWindow(MapArea* area) : QWidget(nullptr, Qt::Tool), area_(area) {
   setObjectName("MinimapWindow");
+  // Shown or raised, it leaves the focus where it is (the main window or the user's window).
+  setAttribute(Qt::WA_ShowWithoutActivating);
   setWindowTitle(QStringLiteral("地形缩略图"));
   超级菜单1 = new QMenuBar(this);
   超级菜单1->setObjectName("超级菜单1");

@@ -11,9 +11,11 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
 #include <QWindow>
+#include <memory>
 
 namespace vantorel {
 
@@ -125,6 +127,33 @@ bool QtServices::OpenDocument(const std::string& path_or_url) {
   const QUrl url(text);
   if (url.scheme() == "http" || url.scheme() == "https") return QDesktopServices::openUrl(url);
   return QDesktopServices::openUrl(QUrl::fromLocalFile(text));
+}
+
+void QtServices::OpenFileReporting(const std::string& path, std::function<void(bool opened)> done) {
+  // The desktop open reports success as soon as its opener starts, even when the opener then
+  // finds no program for the file; running the opener ourselves lets its exit status tell.
+  const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+  if (opener.isEmpty()) {
+    if (done) done(false);
+    return;
+  }
+  // No parent: a viewer the opener still waits on at the program's end is not killed with it.
+  auto* process = new QProcess();
+  process->setProgram(opener);
+  process->setArguments({Q(path)});
+  process->setStandardOutputFile(QProcess::nullDevice());
+  process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  auto report = std::make_shared<std::function<void(bool)>>(std::move(done));
+  QObject::connect(process, &QProcess::finished, process, [process, report](int code, QProcess::ExitStatus status) {
+    process->deleteLater();
+    if (*report) (*report)(status == QProcess::NormalExit && code == 0);
+  });
+  QObject::connect(process, &QProcess::errorOccurred, process, [process, report](QProcess::ProcessError error) {
+    if (error != QProcess::FailedToStart) return;  // the others end in finished()
+    process->deleteLater();
+    if (*report) (*report)(false);
+  });
+  process->start();
 }
 
 bool QtServices::StartProgram(const std::string& executable, const std::vector<std::string>& args) {

@@ -21,6 +21,7 @@ class QtServices : public Services {
   std::optional<std::uint32_t> ColourDialog(std::uint32_t initial) override;
   void Beep() override;
   bool OpenDocument(const std::string& path_or_url) override;
+  void OpenFileReporting(const std::string& path, std::function<void(bool opened)> done) override;
   bool StartProgram(const std::string& executable, const std::vector<std::string>& args) override;
   void Alert() override;
   void StopAlert() override;

@@ -1,5 +1,8 @@
 #include "state/ui/caption_fit.h"
 
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <algorithm>
 
 namespace vantorel {
@@ -30,6 +33,42 @@ void FitCaptionColumn(std::initializer_list<CaptionRow> rows) {
   for (const CaptionRow& row : rows) {
     if (row.caption != nullptr && row.box != nullptr) Grow(row.caption, row.box, grow);
   }
+}
+
+int WidestItemWidth(const QAbstractItemView* view) {
+  const QAbstractItemModel* model = view != nullptr ? view->model() : nullptr;
+  if (model == nullptr) return 0;
+  int widest = 0;
+  for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+    widest = std::max(widest, view->sizeHintForIndex(model->index(row, 0, view->rootIndex())).width());
+  }
+  return widest;
+}
+
+void FitDropDownToItems(QComboBox* box) {
+  if (box == nullptr) return;
+  QAbstractItemView* view = box->view();
+  int width = WidestItemWidth(view) + 2 * view->frameWidth();
+  if (box->count() > box->maxVisibleItems()) width += view->verticalScrollBar()->sizeHint().width();
+  view->setMinimumWidth(width);
+}
+
+void FitComboBoxToItems(QComboBox* box) {
+  if (box == nullptr) return;
+  FitDropDownToItems(box);
+  QStyleOptionComboBox option;
+  option.initFrom(box);
+  option.editable = box->isEditable();
+  option.frame = box->hasFrame();
+  const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+  int widest = 0;
+  for (int i = 0; i < box->count(); ++i) widest = std::max(widest, box->fontMetrics().horizontalAdvance(box->itemText(i)));
+  box->setMinimumWidth(widest + box->width() - field.width());
+}
+
+void FitDropDownsOf(QWidget* window) {
+  if (window == nullptr) return;
+  for (QComboBox* box : window->findChildren<QComboBox*>()) FitDropDownToItems(box);
 }
 
 void FitCaptionWithin(QWidget* caption, int left_limit) {

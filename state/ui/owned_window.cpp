@@ -1,5 +1,6 @@
 #include "state/ui/owned_window.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMetaObject>
 #include <QPointer>
@@ -9,9 +10,16 @@ namespace vantorel {
 
 namespace {
 
+std::function<void(QWidget*)> g_raise_observer;
+
+void Raise(QWidget* window) {
+  if (g_raise_observer) g_raise_observer(window);
+  window->raise();
+}
+
 void ShowAndRaise(QWidget* window) {
   window->show();
-  window->raise();
+  Raise(window);
 }
 
 // Waits on the owner for its first showing, then queues the window's own showing: the show
@@ -55,5 +63,24 @@ void ShowAboveOwner(QWidget* window) {
   }
   owner->installEventFilter(new OwnerShownFilter(owner, window));
 }
+
+void RaiseAboveMainOnly(QWidget* window, const QWidget* main) {
+  if (window == nullptr) return;
+  Raise(window);
+  QWidget* active = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top == window || top == main || !top->isVisible()) continue;
+    const Qt::WindowType type = top->windowType();
+    if (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool) continue;
+    if (top == QApplication::activeWindow()) {
+      active = top;
+      continue;
+    }
+    Raise(top);
+  }
+  if (active != nullptr) Raise(active);
+}
+
+void SetWindowRaiseObserver(std::function<void(QWidget* window)> observer) { g_raise_observer = std::move(observer); }
 
 }  // namespace vantorel

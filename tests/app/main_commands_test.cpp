@@ -178,6 +178,38 @@ TEST_F(MainCommandsTest, DocumentsOpenFromTheProgramFolder) {
   EXPECT_EQ(services_.CountOf("message"), 0u);
 }
 
+// A document that is there but that no program opens is named in a message; a missing one, or
+// one that opened, is not.
+TEST_F(MainCommandsTest, ADocumentNothingOpensIsNamed) {
+  struct Case {
+    bool present, opened;
+    std::size_t messages;
+  } cases[] = {{true, false, 1}, {false, false, 0}, {true, true, 0}, {false, true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "present " << c.present << " opened " << c.opened);
+    if (c.present) {
+      Put("XWR_Help.docx", "doc");
+      Put("ReadMe.txt", "log");
+    } else {
+      RemoveFile(Path("XWR_Help.docx"));
+      RemoveFile(Path("ReadMe.txt"));
+    }
+    services_.document_result = c.opened;
+    for (const auto& [command, name] : {std::pair{&OnMainMenuGuidance, "XWR_Help.docx"},
+                                        std::pair{&OnMainMenuUpdateHistory, "ReadMe.txt"}}) {
+      services_.ClearCalls();
+      command();
+      ASSERT_EQ(services_.CountOf("document"), 1u);
+      const auto messages = services_.CallsOf("message");
+      ASSERT_EQ(messages.size(), c.messages);
+      if (c.messages == 1) {
+        EXPECT_NE(messages[0].text.find(Path(name)), std::string::npos);
+        EXPECT_EQ(messages[0].caption, "无法打开文件");
+      }
+    }
+  }
+}
+
 TEST_F(MainCommandsTest, ExitAndRestartCloseAtOnceOutsideARun) {
   EXPECT_TRUE(OnMainMenuExit());
   EXPECT_EQ(closes_, 1);

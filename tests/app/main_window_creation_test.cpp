@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "mapview/form_theme.h"
 #include "platform/file_io.h"
 #include "platform/ini_profile.h"
 #include "platform/scripted_services.h"
@@ -161,6 +165,61 @@ TEST_F(CreationTest, ImportWithMissingHelpFilesStillRestartsOnAnEmptyFile) {
   EXPECT_EQ(RunMainWindowCreation(steps_, "1.2.3.4", "c"), CreationOutcome::kRestarting);
   EXPECT_EQ(ReadWholeFile(Path("Settings.ini")).value_or("?"), "");
   EXPECT_FALSE(FileExists(Path("Form.tfm")));
+}
+
+// A FIFO or folder under the settings file's name is not a missing file: no welcome, a warning
+// that names it, the built-in defaults, and the FIFO or folder still there afterwards.
+TEST_F(CreationTest, SettingsFilesThatAreNotRegularFilesAreNeitherMissingNorReplaced) {
+  struct Case {
+    const char* what;
+    bool settings_fifo;  // else a folder
+    bool theme_fifo;
+  } cases[] = {{"FIFO and FIFO", true, true}, {"folder and folder", false, false}, {"FIFO and folder", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string settings = Path("Settings.ini"), theme = Path("Form.tfm");
+    const auto make = [](const std::string& path, bool fifo) {
+      ASSERT_EQ(fifo ? ::mkfifo(path.c_str(), 0600) : ::mkdir(path.c_str(), 0700), 0) << path;
+    };
+    make(settings, c.settings_fifo);
+    make(theme, c.theme_fifo);
+    services_.ClearCalls();
+    log_.clear();
+    AppOptions() = Options{};
+
+    EXPECT_EQ(RunMainWindowCreation(steps_, "1.2.3.4", "c"), CreationOutcome::kRunning);
+    const auto messages = services_.CallsOf("message");
+    ASSERT_EQ(messages.size(), 2u);  // no welcome: one warning for each file
+    EXPECT_NE(messages[0].text.find(settings), std::string::npos);
+    EXPECT_NE(messages[1].text.find(theme), std::string::npos);
+    EXPECT_EQ(messages[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(messages[0].buttons, MsgButtons::Ok);
+    EXPECT_EQ(AppOptions().radii, 3);
+    EXPECT_EQ(Globals().display_scale, 3);
+    // The program's own writes leave both in place.
+    EXPECT_FALSE(WriteSetting("ZENTHA", "Mode", "2"));
+    EXPECT_FALSE(WriteFormThemeFile({}, DefaultMenuStyle()));
+    EXPECT_EQ(KindOfPath(settings), PathKind::kOther);
+    EXPECT_EQ(KindOfPath(theme), PathKind::kOther);
+    struct stat st {};
+    ASSERT_EQ(::stat(settings.c_str(), &st), 0);
+    EXPECT_EQ(S_ISFIFO(st.st_mode), c.settings_fifo);
+    ASSERT_EQ(::stat(theme.c_str(), &st), 0);
+    EXPECT_EQ(S_ISFIFO(st.st_mode), c.theme_fifo);
+    ::unlink(settings.c_str()), ::rmdir(settings.c_str());
+    ::unlink(theme.c_str()), ::rmdir(theme.c_str());
+  }
+}
+
+TEST_F(CreationTest, FirstRunImportLeavesAFolderNamedLikeTheLookFile) {
+  Put("Help/Settings.ini", "[ZENTHA]\r\nMode=2\r\n");
+  Put("Help/Form.tfm", "theme");
+  ASSERT_EQ(::mkdir(Path("Form.tfm").c_str(), 0700), 0);
+  services_.message_answers = {MsgResult::Yes, MsgResult::Yes};
+  EXPECT_EQ(RunMainWindowCreation(steps_, "1.2.3.4", "c"), CreationOutcome::kRestarting);
+  EXPECT_TRUE(FolderExists(Path("Form.tfm")));
+  EXPECT_EQ(ReadWholeFile(Path("Settings.ini")).value_or(""), "[ZENTHA]\r\nMode=2\r\n");
+  ::rmdir(Path("Form.tfm").c_str());
 }
 
 TEST_F(CreationTest, WelcomeTranslationWithWrongPlaceholdersFallsBackToTheBuiltInText) {

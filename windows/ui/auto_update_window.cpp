@@ -211,6 +211,7 @@ void AutoUpdateWindow::ApplyAutoUpdateWindowLanguage() {
   FitCaptionBeside(选择框4, 编辑框3);
   FitCaptionWithin(选择框2, 选择框1->x() + 选择框1->width());
   FitCaptionWithin(选择框3, 编辑框2->x() + 编辑框2->width() + 4);
+  FitDropDownsOf(this);
   if (applied) ShowTitle();
 }
 

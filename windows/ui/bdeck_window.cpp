@@ -78,24 +78,25 @@ BdeckWindow::BdeckWindow(QWidget* parent) : QDialog(parent), texts_(std::make_un
   标签2->setTextFormat(Qt::PlainText);
 
   分组框1 = new QGroupBox(QStringLiteral("b-deck列表"), this);
-  分组框1->setGeometry(4, 50, 416, 226);
+  // Within the 272-pixel client area, so its bottom edge shows; its controls keep 6 pixels clear of it.
+  分组框1->setGeometry(4, 50, 416, 220);
   组合框3 = new QComboBox(分组框1);
   组合框3->setGeometry(8, 16, 296, 25);
   for (const char* choice : kRefreshChoices) 组合框3->addItem(QString::fromUtf8(choice));
   列表框1 = new QListWidget(分组框1);
-  列表框1->setGeometry(8, 41, 296, 179);
+  列表框1->setGeometry(8, 41, 296, 173);
   按钮3 = new QPushButton(QString::fromUtf8(kButtonTexts[kListing].caption), 分组框1);
   按钮3->setGeometry(308, 16, 100, 32);
   编辑框1 = new QLineEdit(分组框1);
-  编辑框1->setGeometry(308, 98, 76, 24);
+  编辑框1->setGeometry(308, 96, 76, 24);
   编辑框2 = new QLineEdit(QStringLiteral("dat"), 分组框1);
-  编辑框2->setGeometry(384, 98, 24, 24);
+  编辑框2->setGeometry(384, 96, 24, 24);
   按钮4 = new QPushButton(QString::fromUtf8(kButtonTexts[kBdeckLoad].caption), 分组框1);
-  按钮4->setGeometry(308, 122, 100, 32);
+  按钮4->setGeometry(308, 120, 100, 32);
   按钮1 = new QPushButton(QString::fromUtf8(kButtonTexts[kForecastLoad].caption), 分组框1);
-  按钮1->setGeometry(308, 154, 100, 32);
+  按钮1->setGeometry(308, 152, 100, 32);
   按钮2 = new QPushButton(QString::fromUtf8(kButtonTexts[kRawDownload].caption), 分组框1);
-  按钮2->setGeometry(308, 186, 100, 32);
+  按钮2->setGeometry(308, 182, 100, 32);
   // Only the load button is the default button; focus does not move that role around.
   for (QPushButton* button : {按钮3, 按钮4, 按钮1, 按钮2}) button->setAutoDefault(false);
   按钮4->setDefault(true);
@@ -183,6 +184,7 @@ void BdeckWindow::OnBdeckWindowCreated(QWidget* centre_over) {
 void BdeckWindow::ApplyBdeckWindowLanguage() {
   texts_->Apply();
   FitCaptionColumn({{标签1, 组合框1}, {标签2, 组合框2}});
+  FitDropDownsOf(this);
   // A worker started before the first activation keeps its button showing "cancel".
   for (Job job : {kListing, kBdeckLoad, kForecastLoad, kRawDownload}) {
     if (handles_[job] != 0) SetButtonCaption(job, true);

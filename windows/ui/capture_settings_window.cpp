@@ -17,6 +17,7 @@
 #include "platform/services.h"
 #include "state/ui/window_sizing.h"
 #include "state/ui/window_texts.h"
+#include "state/ui/caption_fit.h"
 #include "windows/custom_capture.h"
 #include "windows/draw/image_captures.h"
 #include "windows/ui/compact_window.h"
@@ -199,7 +200,10 @@ void CaptureSettingsWindow::OnCaptureSettingsWindowCreated(QWidget* centre_over)
   OnCaptureSettingsUnitSelected();
 }
 
-void CaptureSettingsWindow::ApplyCaptureSettingsWindowLanguage() { texts_->Apply(); }
+void CaptureSettingsWindow::ApplyCaptureSettingsWindowLanguage() {
+  texts_->Apply();
+  FitDropDownsOf(this);
+}
 
 void CaptureSettingsWindow::ShowTrackPage(const TrackCapturePage& page) {
   for (std::size_t i = 0; i < 4; ++i) track_numbers_[i]->setText(QString::fromStdString(page.numbers[i]));

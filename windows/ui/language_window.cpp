@@ -9,6 +9,7 @@
 
 #include "state/ui/window_sizing.h"
 #include "state/ui/window_texts.h"
+#include "state/ui/caption_fit.h"
 
 namespace vantorel {
 
@@ -75,7 +76,10 @@ LanguageWindow::LanguageWindow(QWidget* centre_over, std::vector<std::function<v
 
 LanguageWindow::~LanguageWindow() = default;
 
-void LanguageWindow::ApplyLanguageWindowLanguage() { texts_->Apply(); }
+void LanguageWindow::ApplyLanguageWindowLanguage() {
+  texts_->Apply();
+  FitDropDownsOf(this);
+}
 
 void LanguageWindow::OnLanguageWindowCreated() {
   SizeAndCentreWindow(this, 400, 200, centre_over_);

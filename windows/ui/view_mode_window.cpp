@@ -18,6 +18,7 @@
 #include "state/language.h"
 #include "state/ui/window_sizing.h"
 #include "state/ui/window_texts.h"
+#include "state/ui/caption_fit.h"
 #include "windows/ui/colour_swatch_button.h"
 #include "windows/ui/compact_window.h"
 
@@ -129,8 +130,10 @@ QWidget* ViewModeWindow::BuildVksrPage() {
   colours_layout->addWidget(colour_picker_);
   point_time->setFixedWidth(100);
   top->addWidget(point_time);
-  top->addWidget(colours, 1);
+  top->addStretch(1);
   layout->addLayout(top);
+  // The colour list has the page's width to itself: its items ("1 - Start number and time") show whole.
+  layout->addWidget(colours);
 
   auto* groups = new QHBoxLayout();
   groups->setSpacing(2);
@@ -274,7 +277,11 @@ void ViewModeWindow::OnViewModeWindowCreated(QWidget* centre_over) {
   tabs_->setCurrentIndex(Globals().view_mode_page == 1 ? 1 : 0);
 }
 
-void ViewModeWindow::ApplyViewModeWindowLanguage() { texts_->Apply(); }
+void ViewModeWindow::ApplyViewModeWindowLanguage() {
+  texts_->Apply();
+  FitDropDownsOf(this);
+  for (QComboBox* list : {colour_list_, point_unit_, line_unit_}) FitComboBoxToItems(list);
+}
 
 void ViewModeWindow::ShowViewModeWidthCaptions() {
   wide_group_->setTitle(ToCaption(WideGroupCaption(edited_width_threshold_)));

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextEdit>
 
@@ -100,6 +101,17 @@ TEST_F(SmallWindowsTest, AboutWindowShowsTheVersion) {
     EXPECT_EQ(doc->findBlockByNumber(6).charFormat().foreground().color(), QColor(75, 172, 198));
     about->close();
   }
+}
+
+TEST_F(SmallWindowsTest, AboutWindowOpensAtItsTop) {
+  AboutWindow* about = ShowAboutWindow();
+  QApplication::processEvents();
+  QScrollBar* bar = about->TextBox()->verticalScrollBar();
+  // The text is taller than the box, so there is somewhere to scroll to.
+  EXPECT_GT(bar->maximum(), 0);
+  EXPECT_EQ(bar->value(), 0);
+  EXPECT_EQ(about->TextBox()->textCursor().position(), 0);
+  about->close();
 }
 
 }  // namespace

@@ -3,7 +3,11 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMenu>
 #include <QMenuBar>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "mapview/map_picture.h"
 #include "mapview/ui/map_area.h"
@@ -11,6 +15,7 @@
 #include "mapview/ui/minimap_window.h"
 #include "mapview/ui/qt_canvas.h"
 #include "platform/scripted_services.h"
+#include "state/ui/owned_window.h"
 #include "tests/support/temp_program_folder.h"
 
 namespace vantorel {
@@ -151,6 +156,60 @@ TEST_F(MapAreaTest, ReadoutAndLabels) {
   area_->UpdateStormLabels(false);
   EXPECT_EQ(area_->StormLabelText(), "WP01 - ALPHA");
   EXPECT_EQ(area_->AceLabelText(), "ACE 12.3457");
+}
+
+TEST_F(MapAreaTest, AceLabelStaysUnderTheStormLabelAfterALayoutOnAPannedMap) {
+  area_->画板1->Resize(5400, 2700);
+  area_->SetCanvasPosition(-1200, -700);
+  area_->PlaceOverlayLabels();
+  // A larger storm label, as the label settings window leaves it.
+  area_->SetOverlayLabelLook(1, 0xFFFFFF, 40);
+  area_->LayoutOverlayLabels();
+  const OverlayLabelState& labels = area_->OverlayLabels();
+  EXPECT_EQ(labels.boxes[1].top, 700);
+  EXPECT_EQ(labels.boxes[1].height, 50);
+  EXPECT_EQ(labels.boxes[2].left, 1200);
+  EXPECT_EQ(labels.boxes[2].top, 750);
+  EXPECT_EQ(area_->透明标签3->geometry().top(), 50);  // on the area: just under the storm label
+}
+
+// Shown or raised, the minimap goes above the main window only: every secondary window still
+// open is raised after it, the active one last. (The offscreen platform has no stacking; the
+// order asked for is what is checked.)
+TEST_F(MapAreaTest, MinimapStaysBeneathOpenSecondaryWindows) {
+  std::vector<QWidget*> raised;
+  SetWindowRaiseObserver([&raised](QWidget* window) { raised.push_back(window); });
+  area_->show();
+  QWidget update_window, info_window, closed_window;
+  update_window.show();
+  info_window.show();
+  QApplication::setActiveWindow(&info_window);
+  QMenu menu;
+  menu.popup(QPoint(0, 0));
+  MinimapWindow* minimap = area_->Minimap();
+  const std::vector<std::pair<const char*, std::function<void()>>> paths = {
+      {"show (F2)", [&] { area_->ShowMinimap(); }},
+      {"restored after a modal window or a cycle", [&] { area_->RestoreMinimap(true); }},
+      {"raised after the main window came up", [&] { area_->RaiseMinimap(); }},
+  };
+  for (const auto& [what, run] : paths) {
+    SCOPED_TRACE(what);
+    QApplication::setActiveWindow(&info_window);
+    raised.clear();
+    run();
+    EXPECT_TRUE(minimap->isVisible());
+    ASSERT_EQ(raised.size(), 3u);
+    EXPECT_EQ(raised[0], minimap);
+    EXPECT_EQ(raised[1], &update_window);
+    EXPECT_EQ(raised[2], &info_window);  // the active one keeps the top
+  }
+  raised.clear();
+  area_->RestoreMinimap(false);
+  EXPECT_FALSE(minimap->isVisible());
+  area_->RaiseMinimap();  // hidden: nothing to raise
+  EXPECT_TRUE(raised.empty());
+  menu.hide();
+  SetWindowRaiseObserver({});
 }
 
 TEST_F(MapAreaTest, MinimapCloseOnlyHides) {

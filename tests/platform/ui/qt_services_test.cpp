@@ -4,6 +4,14 @@
 
 #include <QWidget>
 #include <QWindow>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "platform/file_io.h"
+#include "tests/support/ui/event_loops.h"
 
 namespace vantorel {
 namespace {
@@ -21,6 +29,63 @@ TEST(QtServicesAlert, TheAttentionSignalCanBeTakenBack) {
   services.StopAlert();
   services.StopAlert();  // twice is harmless
   services.SetOwner(nullptr);
+}
+
+// A folder that stands in for PATH, holding a stand-in opener or none at all.
+class QtServicesOpenerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = PrivateTempFolder() + "/openerXXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    const char* path = std::getenv("PATH");
+    old_path_ = path != nullptr ? path : "";
+    setenv("PATH", folder_.c_str(), 1);
+  }
+  void TearDown() override {
+    setenv("PATH", old_path_.c_str(), 1);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  // An opener that writes down its argument, waits until the test lets it go, and exits with `code`.
+  void PutOpener(int code) const {
+    const std::string script = folder_ + "/xdg-open";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << folder_ << "/arg'\n"
+                          << "while [ ! -e '" << folder_ << "/gate' ]; do sleep 0.02; done\nexit " << code << "\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  }
+  std::string folder_;
+  std::string old_path_;
+};
+
+TEST_F(QtServicesOpenerTest, NoOpenerReportsAtOnce) {
+  QtServices services;
+  std::optional<bool> opened;
+  services.OpenFileReporting(folder_ + "/ReadMe.txt", [&](bool ok) { opened = ok; });
+  ASSERT_TRUE(opened.has_value());
+  EXPECT_FALSE(*opened);
+}
+
+// The opener's exit status decides; the call returns while the opener still runs.
+TEST_F(QtServicesOpenerTest, TheOpenersExitStatusIsReportedLater) {
+  const std::string document = folder_ + "/a 'b' $c.txt";  // one argument, never a shell string
+  for (const auto& [code, expected] : {std::pair{0, true}, std::pair{3, false}, std::pair{4, false}}) {
+    SCOPED_TRACE(code);
+    PutOpener(code);
+    RemoveFile(folder_ + "/gate");
+    RemoveFile(folder_ + "/arg");
+    QtServices services;
+    std::optional<bool> opened;
+    services.OpenFileReporting(document, [&](bool ok) { opened = ok; });
+    EXPECT_FALSE(opened.has_value());  // held at the gate
+    ASSERT_TRUE(WaitUntil([&] { return FileExists(folder_ + "/arg"); }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(opened.has_value());
+    ASSERT_TRUE(WriteFileAtomic(folder_ + "/gate", ""));
+    ASSERT_TRUE(WaitUntil([&] { return opened.has_value(); }));
+    EXPECT_EQ(*opened, expected);
+    EXPECT_EQ(ReadWholeFile(folder_ + "/arg").value_or(""), document);
+  }
 }
 
 }  // namespace

@@ -127,11 +127,12 @@ TEST_F(BdeckWindowTest, ControlsDefaultsAndLanguageTexts) {
     EXPECT_EQ(box->y(), top);
     EXPECT_EQ(box->height(), 25);
   }
-  EXPECT_EQ(w.分组框1->geometry(), QRect(4, 50, 416, 226));
-  EXPECT_EQ(w.列表框1->geometry(), QRect(8, 41, 296, 179));
-  EXPECT_EQ(w.编辑框1->geometry(), QRect(308, 98, 76, 24));
-  EXPECT_EQ(w.编辑框2->geometry(), QRect(384, 98, 24, 24));
-  EXPECT_EQ(w.按钮2->geometry(), QRect(308, 186, 100, 32));
+  // The group box ends inside the 272-pixel client area, its bottom edge in view.
+  EXPECT_EQ(w.分组框1->geometry(), QRect(4, 50, 416, 220));
+  EXPECT_EQ(w.列表框1->geometry(), QRect(8, 41, 296, 173));
+  EXPECT_EQ(w.编辑框1->geometry(), QRect(308, 96, 76, 24));
+  EXPECT_EQ(w.编辑框2->geometry(), QRect(384, 96, 24, 24));
+  EXPECT_EQ(w.按钮2->geometry(), QRect(308, 182, 100, 32));
   ASSERT_EQ(w.组合框1->count(), 4);
   ASSERT_EQ(w.组合框2->count(), 4);
   EXPECT_EQ(w.组合框1->currentText().toStdString(), DefaultDatSources()[0]);
