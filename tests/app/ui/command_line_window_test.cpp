@@ -238,6 +238,16 @@ TEST_F(CommandLineWindowTest, ModeOneSavesThePictureOfTheChosenKind) {
     }
     EXPECT_GT(sea, 0);
     EXPECT_GT(drawn, 0);
+    if (latest_position) {
+      // The last fix is the picture's centre.
+      int near_centre = 0;
+      for (int y = picture.height() / 2 - 3; y <= picture.height() / 2 + 3; ++y) {
+        for (int x = picture.width() / 2 - 3; x <= picture.width() / 2 + 3; ++x) {
+          near_centre += picture.pixelColor(x, y) != kSea ? 1 : 0;
+        }
+      }
+      EXPECT_GT(near_centre, 0);
+    }
     RemoveFile(decks_[0] + ".png");
     CloseWindows();
   }

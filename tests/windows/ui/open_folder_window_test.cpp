@@ -194,11 +194,11 @@ TEST_F(OpenFolderWindowTest, TheStatusLineCountsWhileTheSearchRuns) {
   part_way.WaitArrived();
   window.OnOpenFolderTimerTick();
   KeepPhoto(window, "open_folder_searching");
-  EXPECT_EQ(window.StatusLabel()->text(), QStringLiteral("正在寻找 ..\n已找到 700 个文件。"));
+  EXPECT_EQ(window.StatusLabel()->text().toStdString(), "正在寻找 ..\n已找到 700 个文件。");
   part_way.Open();
   last.WaitArrived();
   window.OnOpenFolderTimerTick();
-  EXPECT_EQ(window.StatusLabel()->text(), QStringLiteral("正在寻找 ..\n已找到 2000 个文件。"));
+  EXPECT_EQ(window.StatusLabel()->text().toStdString(), "正在寻找 ..\n已找到 2000 个文件。");
   last.Open();
   WaitForSearchEnd(window);
   EXPECT_EQ(Globals().open_file_queue.size(), 2000u);
