@@ -1,6 +1,7 @@
 // The remote listing's parsers and sort on listings far larger than any server sends today:
-// a mirror page and a directory page of 32 MB (the body cap) and an FTP folder of 80,000
-// entries. Each must stay well within a second.
+// a mirror page (all items timed, or half of them dropped for want of a time) and a directory
+// page of 32 MB (the body cap) and an FTP folder of 80,000 entries. Each must stay well within
+// a second.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -13,8 +14,9 @@ namespace {
 
 using namespace vantorel;
 
-// A mirror page of about `bytes`: one line of names, one line of their times.
-std::string MirrorPage(std::size_t bytes) {
+// A mirror page of about `bytes`: one line of names, one line of their times. With
+// `every_other_untimed`, every second time is not a time, so half the items are dropped.
+std::string MirrorPage(std::size_t bytes, bool every_other_untimed = false) {
   const std::size_t count = bytes / 38;
   std::string names = "<title>Orbenwick</title>\nvar FN = new Array(";
   std::string times = "var LM = new Array(";
@@ -25,7 +27,7 @@ std::string MirrorPage(std::size_t bytes) {
     std::snprintf(name, sizeof name, "\"bwp%02u%04u.dat\",", static_cast<unsigned>(i % 100),
                   static_cast<unsigned>(1000 + (i / 100) % 9000));
     names += name;
-    times += "\"2023-09-15 12:00:00\",";
+    times += every_other_untimed && i % 2 == 1 ? "\"not a time here..\"," : "\"2023-09-15 12:00:00\",";
   }
   return names + ");\n" + times + ");\n";
 }
@@ -48,6 +50,20 @@ void BM_MirrorPage(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
 }
 BENCHMARK(BM_MirrorPage)->Arg(6)->Arg(32)->Unit(benchmark::kMillisecond);
+
+// Half the items have no valid time and are dropped: the filter must not move the rest for each.
+void BM_MirrorPageHalfDropped(benchmark::State& state) {
+  const std::string page = MirrorPage(static_cast<std::size_t>(state.range(0)) << 20, true);
+  std::size_t kept = 0;
+  for (auto _ : state) {
+    const std::vector<std::string> items = ParseMirrorPage(page);
+    kept = items.size();
+    benchmark::DoNotOptimize(items.data());
+  }
+  state.counters["kept"] = static_cast<double>(kept);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
+}
+BENCHMARK(BM_MirrorPageHalfDropped)->Arg(6)->Arg(32)->Unit(benchmark::kMillisecond);
 
 void BM_DirectoryPage(benchmark::State& state) {
   const std::string page = DirectoryPage(static_cast<std::size_t>(state.range(0)) << 20);

@@ -94,6 +94,7 @@ struct MapPngWriter::State {
   std::shared_ptr<MapPixels> spare;  // a copy's memory, for the next copy while saves wait
   std::size_t copy_limit = kMapPngCopyLimitBytes;
   bool later_save_coming = false;
+  std::function<void(MapPngPause)> pause;  // a test's hold on the worker
 
   bool Idle() const { return queue.empty() && !running; }
 
@@ -116,14 +117,31 @@ struct MapPngWriter::State {
     save->request.pixels.reset();
   }
 
+  // Calls a test's pause hook on the worker, without the lock.
+  void PauseWorker(std::unique_lock<std::mutex>& lock, MapPngPause where) {
+    if (!pause) return;
+    const std::function<void(MapPngPause)> call = pause;
+    lock.unlock();
+    call(where);
+    lock.lock();
+  }
+
+  // Calls a test's pause hook before the caller waits for the worker (the lock held).
+  void PauseCaller() const {
+    if (pause) pause(MapPngPause::kCallerWaits);
+  }
+
   void Loop() {
     std::unique_lock lock(mutex);
     while (true) {
       changed.wait(lock, [this] { return stopping || !queue.empty(); });
       if (queue.empty()) return;  // stopping, and nothing left
+      PauseWorker(lock, MapPngPause::kBeforeNextSave);
+      if (queue.empty()) continue;  // dropped meanwhile
       MapPngTicket save = queue.front();
       queue.pop_front();
       running = save;
+      PauseWorker(lock, MapPngPause::kSaveUnderWay);
       lock.unlock();
       const MapPngOutcome outcome = Run(*save);
       lock.lock();
@@ -255,6 +273,7 @@ void MapPngWriter::BeforePixelsChange(const MapPixels* pixels) {
       const MapPngTicket save = s.running;
       save->stop_for_copy = false;
       save->cancel = true;
+      s.PauseCaller();
       s.changed.wait(lock, [&] { return s.running != save; });  // it stops at its next band
     }
     s.changed.notify_all();
@@ -279,6 +298,7 @@ void MapPngWriter::BeforePixelsChange(const MapPixels* pixels) {
         MapPngTicket save = s.running;
         save->stop_for_copy = true;
         save->cancel = true;
+        s.PauseCaller();
         s.changed.wait(lock, [&] { return s.running != save; });
         if (save->outcome == MapPngOutcome::kPending && save->stop_for_copy) {
           save->cancel = false;
@@ -295,6 +315,7 @@ void MapPngWriter::BeforePixelsChange(const MapPixels* pixels) {
       wait = true;
     }
     if (!wait) return;
+    s.PauseCaller();
     s.changed.wait(lock);
   }
 }
@@ -335,6 +356,11 @@ void MapPngWriter::Stop() {
   std::lock_guard lock(s.mutex);
   s.stopping = false;
   s.spare.reset();
+}
+
+void MapPngWriter::SetPauseForTesting(std::function<void(MapPngPause)> pause) {
+  std::lock_guard lock(state_->mutex);
+  state_->pause = std::move(pause);
 }
 
 MapPngWriter& MapPngCache() {

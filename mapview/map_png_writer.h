@@ -43,6 +43,13 @@ struct MapPngRequest {
   int compression_level = 1;
 };
 
+// Where a test may hold the writer (SetPauseForTesting), to put events in the order it checks.
+enum class MapPngPause {
+  kBeforeNextSave,  // on the worker, before it takes the next waiting save
+  kSaveUnderWay,    // on the worker, a save taken and not yet encoded
+  kCallerWaits,     // on the caller's thread, under the writer's lock, about to wait for the worker
+};
+
 // Pictures up to this size get a copy of their own when changed while a save reads them.
 inline constexpr std::size_t kMapPngCopyLimitBytes = std::size_t{128} << 20;
 
@@ -79,6 +86,10 @@ class MapPngWriter {
   std::vector<MapPngOutcome> TakeFailures();
   // Waits for every save and ends the worker thread; a later save starts it again.
   void Stop();
+
+  // Test seam: called at each MapPngPause point; it may block the worker until the test lets
+  // it go. At kCallerWaits it holds the writer's lock, so it may only let the worker go.
+  void SetPauseForTesting(std::function<void(MapPngPause)> pause);
 
  private:
   struct State;

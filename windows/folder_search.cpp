@@ -121,11 +121,28 @@ std::string FolderSearchStatusText(FolderSearchStatus status, std::size_t found)
   return {};
 }
 
+namespace {
+
+std::function<void(std::size_t)>& CountHook() {
+  static std::function<void(std::size_t)> hook;
+  return hook;
+}
+
+}  // namespace
+
+void SetFolderSearchCountHookForTesting(std::function<void(std::size_t found)> hook) { CountHook() = std::move(hook); }
+
 void SearchFolderForTracks(const std::string& folder, std::vector<std::string>& results,
                            std::atomic<std::size_t>& found, std::atomic<int>& status, const std::atomic<bool>& stop) {
   status = static_cast<int>(FolderSearchStatus::kSearching);
+  const std::function<void(std::size_t)>& hook = CountHook();
   FindFilesInTree(
-      folder, results, kFolderSearchPatterns, SearchFor::Files, [&found](const std::string&) { ++found; }, &stop);
+      folder, results, kFolderSearchPatterns, SearchFor::Files,
+      [&found, &hook](const std::string&) {
+        const std::size_t now = ++found;
+        if (hook) hook(now);
+      },
+      &stop);
   if (stop.load()) return;
   status = static_cast<int>(FolderSearchStatus::kSorting);
   SortTextArray(results);

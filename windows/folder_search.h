@@ -56,6 +56,10 @@ std::string FolderSearchStatusText(FolderSearchStatus status, std::size_t found)
 void SearchFolderForTracks(const std::string& folder, std::vector<std::string>& results,
                            std::atomic<std::size_t>& found, std::atomic<int>& status, const std::atomic<bool>& stop);
 
+// Test seam: called on the worker after each file counted, with the count so far; a test may
+// hold the worker there to see the count at a known number. Set it while no search runs.
+void SetFolderSearchCountHookForTesting(std::function<void(std::size_t found)> hook);
+
 // One search on its own thread. The worker touches nothing but this object's own list and
 // counters; the owner reads the count at any time and the results only after the worker ended.
 class FolderSearch {

@@ -8,19 +8,20 @@
 #include <sys/stat.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstring>
-#include <thread>
+#include <memory>
+#include <vector>
 
 #include "mapview/map_picture.h"
 #include "mapview/png_writer.h"
 #include "tests/support/temp_program_folder.h"
+#include "tests/support/worker_gate.h"
 
 namespace vantorel {
 namespace {
 
-// A picture of one colour with a few marks, large enough that encoding it takes a while.
-std::shared_ptr<MapPixels> Picture(std::uint32_t colour, int width = 1600, int height = 1200) {
+// A picture of one colour with a few marks.
+std::shared_ptr<MapPixels> Picture(std::uint32_t colour, int width = 320, int height = 240) {
   std::shared_ptr<MapPixels> pixels = MapPixels::Make(width, height);
   for (int i = 0; i < width * height; ++i) pixels->Data()[i] = 0xFF000000u | colour | static_cast<std::uint32_t>(i % 7);
   return pixels;
@@ -42,10 +43,30 @@ std::vector<std::uint32_t> FileWords(const std::string& path) {
 
 class MapPngWriterTest : public TempProgramFolderTest {
  protected:
+  void TearDown() override {
+    for (const auto& gate : gates_) gate->Open();  // a failed check leaves no worker held
+    writer_.WaitAll();
+    writer_.SetPauseForTesting(nullptr);
+    TempProgramFolderTest::TearDown();
+  }
+
   MapPngRequest Request(std::shared_ptr<MapPixels> pixels, const std::string& name, bool report = false) {
     return {std::move(pixels), Path(name), "", report, 1};
   }
+  // From now on the worker is held the first time it comes to `where`, until the test opens
+  // the gate or a caller waits for the worker (as a real encoding goes on until then).
+  WorkerGate& HoldWorkerAt(MapPngPause where) {
+    auto gate = std::make_shared<WorkerGate>();
+    gates_.push_back(gate);
+    writer_.SetPauseForTesting([gate, where](MapPngPause at) {
+      if (at == MapPngPause::kCallerWaits) gate->Open();
+      if (at == where) gate->Hold();
+    });
+    return *gate;
+  }
+
   MapPngWriter writer_;
+  std::vector<std::shared_ptr<WorkerGate>> gates_;
 };
 
 TEST_F(MapPngWriterTest, OffTheWorkerASaveIsDoneWhenItReturns) {
@@ -71,9 +92,10 @@ TEST_F(MapPngWriterTest, OffTheWorkerASaveIsDoneWhenItReturns) {
 
 TEST_F(MapPngWriterTest, OnTheWorkerANewerSaveOfTheFileTakesThePlaceOfOlderOnes) {
   writer_.SetOnWorker(true);
-  // A large save of another file keeps the worker busy while the five are queued, so the
-  // older ones are still waiting when the newest arrives, however fast the machine.
-  const MapPngTicket busy = writer_.Save(Request(Picture(0x404040, 6000, 3000), "busy.png"));
+  // The worker is held in a save of another file while the five are queued.
+  WorkerGate& gate = HoldWorkerAt(MapPngPause::kSaveUnderWay);
+  const MapPngTicket busy = writer_.Save(Request(Picture(0x404040), "busy.png"));
+  gate.WaitArrived();
   std::vector<std::shared_ptr<MapPixels>> pictures;
   std::vector<MapPngTicket> saves;
   for (std::uint32_t i = 0; i < 5; ++i) {
@@ -81,18 +103,31 @@ TEST_F(MapPngWriterTest, OnTheWorkerANewerSaveOfTheFileTakesThePlaceOfOlderOnes)
     saves.push_back(writer_.Save(Request(pictures.back(), "Map.png")));
   }
   const MapPngTicket other = writer_.Save(Request(pictures[0], "other.png"));
-  writer_.WaitAll();
-  int dropped = 0;
-  for (const MapPngTicket& save : saves) {
-    EXPECT_NE(writer_.Outcome(save), MapPngOutcome::kPending);
-    dropped += writer_.Outcome(save) == MapPngOutcome::kDropped ? 1 : 0;
+  for (std::size_t i = 0; i + 1 < saves.size(); ++i) {
+    EXPECT_EQ(writer_.Outcome(saves[i]), MapPngOutcome::kDropped) << "save " << i << " waited behind a newer one";
   }
-  EXPECT_GE(dropped, 3) << "saves that waited behind newer ones are not written";
+  gate.Open();
+  writer_.WaitAll();
   EXPECT_EQ(writer_.Outcome(saves.back()), MapPngOutcome::kWritten);
   EXPECT_EQ(writer_.Outcome(other), MapPngOutcome::kWritten) << "another file is not replaced by this one";
   EXPECT_EQ(FileWords(Path("Map.png")), Words(*pictures.back()));
   EXPECT_EQ(FileWords(Path("other.png")), Words(*pictures[0]));
   EXPECT_EQ(writer_.Outcome(busy), MapPngOutcome::kWritten);
+  EXPECT_EQ(FileWords(Path("busy.png")), Words(*Picture(0x404040)));
+}
+
+TEST_F(MapPngWriterTest, OnTheWorkerANewerSaveOfTheFileStopsTheOneUnderWay) {
+  writer_.SetOnWorker(true);
+  WorkerGate& gate = HoldWorkerAt(MapPngPause::kSaveUnderWay);
+  const auto older = Picture(0x0000C0);
+  const auto newer = Picture(0xC00000);
+  const MapPngTicket first = writer_.Save(Request(older, "Map.png"));
+  gate.WaitArrived();
+  const MapPngTicket second = writer_.Save(Request(newer, "Map.png"));
+  gate.Open();
+  EXPECT_EQ(writer_.Wait(first), MapPngOutcome::kDropped);
+  EXPECT_EQ(writer_.Wait(second), MapPngOutcome::kWritten);
+  EXPECT_EQ(FileWords(Path("Map.png")), Words(*newer));
 }
 
 TEST_F(MapPngWriterTest, PixelsChangedUnderASaveAreSavedAsTheyWereWhenAsked) {
@@ -100,17 +135,26 @@ TEST_F(MapPngWriterTest, PixelsChangedUnderASaveAreSavedAsTheyWereWhenAsked) {
   // Small pictures go on from a copy; with no room for copies the save is waited for.
   for (const std::size_t limit : {kMapPngCopyLimitBytes, std::size_t{0}}) {
     writer_.SetCopyLimit(limit);
-    for (int round = 0; round < 4; ++round) {  // the change meets the save waiting, or under way
-      SCOPED_TRACE("limit " + std::to_string(limit) + " round " + std::to_string(round));
+    // The change meets the save waiting, or under way.
+    for (const MapPngPause where : {MapPngPause::kBeforeNextSave, MapPngPause::kSaveUnderWay}) {
+      const bool under_way = where == MapPngPause::kSaveUnderWay;
+      SCOPED_TRACE("limit " + std::to_string(limit) + (under_way ? " under way" : " waiting"));
+      WorkerGate& gate = HoldWorkerAt(where);
       const auto pixels = Picture(0x0000C0);
       const std::vector<std::uint32_t> asked = Words(*pixels);
       const MapPngTicket save = writer_.Save(Request(pixels, "Map.png"));
-      if (round % 2 == 1) std::this_thread::sleep_for(std::chrono::milliseconds(3));
+      gate.WaitArrived();
       writer_.BeforePixelsChange(pixels.get());
       if (limit == 0) {
         EXPECT_NE(writer_.Outcome(save), MapPngOutcome::kPending) << "waited for";
+      } else if (!under_way) {
+        EXPECT_FALSE(gate.IsOpen()) << "a waiting save takes a copy; the caller does not wait";
+        EXPECT_EQ(writer_.Outcome(save), MapPngOutcome::kPending);
+      } else {
+        EXPECT_TRUE(gate.IsOpen()) << "the caller waited for the save under way to stop";
       }
       Paint(*pixels, 0xC00000);
+      gate.Open();
       EXPECT_EQ(writer_.Wait(save), MapPngOutcome::kWritten);
       EXPECT_TRUE(FileWords(Path("Map.png")) == asked);
     }
@@ -120,21 +164,24 @@ TEST_F(MapPngWriterTest, PixelsChangedUnderASaveAreSavedAsTheyWereWhenAsked) {
 TEST_F(MapPngWriterTest, WhileALaterSaveIsComingASaveThatPixelsChangeUnderIsDropped) {
   writer_.SetOnWorker(true);
   writer_.SetLaterSaveComing(true);
-  const auto busy = Picture(0x202020, 2400, 1600);  // keeps the worker busy meanwhile
+  // Waiting: dropped at once, the caller does not wait.
+  WorkerGate& held = HoldWorkerAt(MapPngPause::kBeforeNextSave);
   const auto pixels = Picture(0x0000C0);
-  const MapPngTicket first = writer_.Save(Request(busy, "busy.png"));
   const MapPngTicket waiting = writer_.Save(Request(pixels, "Map.png"));
+  held.WaitArrived();
   writer_.BeforePixelsChange(pixels.get());
   EXPECT_EQ(writer_.Outcome(waiting), MapPngOutcome::kDropped);
+  EXPECT_FALSE(held.IsOpen());
   Paint(*pixels, 0xC00000);
+  held.Open();
   // Under way: stopped before the caller goes on.
-  const MapPngTicket running = writer_.Save(Request(busy, "busy.png"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  writer_.BeforePixelsChange(busy.get());
-  EXPECT_NE(writer_.Outcome(running), MapPngOutcome::kPending);
+  WorkerGate& under_way = HoldWorkerAt(MapPngPause::kSaveUnderWay);
+  const MapPngTicket running = writer_.Save(Request(pixels, "Map.png"));
+  under_way.WaitArrived();
+  writer_.BeforePixelsChange(pixels.get());
+  EXPECT_EQ(writer_.Outcome(running), MapPngOutcome::kDropped);
   writer_.WaitAll();
   EXPECT_FALSE(FileExists(Path("Map.png")));
-  EXPECT_NE(writer_.Outcome(first), MapPngOutcome::kPending);
   writer_.SetLaterSaveComing(false);
 }
 

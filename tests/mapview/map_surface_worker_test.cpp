@@ -4,10 +4,13 @@
 // save is reported once it is known.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "mapview/draw/drawing_driver.h"
 #include "mapview/draw/gdip_anti_aliased_layer.h"
 #include "mapview/map_picture.h"
 #include "tests/mapview/gdip_surface_test_support.h"
+#include "tests/support/worker_gate.h"
 
 namespace vantorel {
 namespace {
@@ -35,6 +38,9 @@ class MapSurfaceWorkerTest : public GdipSurfaceTest {
     MapPngCache().SetOnWorker(true);
   }
   void TearDown() override {
+    if (gate_) gate_->Open();  // a failed check leaves no worker held
+    MapPngCache().WaitAll();
+    MapPngCache().SetPauseForTesting(nullptr);
     MapPngCache().SetOnWorker(false);
     MapPngCache().SetCopyLimit(kMapPngCopyLimitBytes);
     MapPngCache().SetLaterSaveComing(false);
@@ -43,8 +49,19 @@ class MapSurfaceWorkerTest : public GdipSurfaceTest {
     GdipSurfaceTest::TearDown();
   }
   Canvas& canvas() { return host_.MapCanvas(); }
+  // Holds the next save the worker takes, under way, until the drawing that changes its pixels
+  // waits for it (or the test opens the gate).
+  WorkerGate& HoldNextSaveUnderWay() {
+    gate_ = std::make_shared<WorkerGate>();
+    MapPngCache().SetPauseForTesting([gate = gate_](MapPngPause at) {
+      if (at == MapPngPause::kCallerWaits) gate->Open();
+      if (at == MapPngPause::kSaveUnderWay) gate->Hold();
+    });
+    return *gate_;
+  }
 
   GdipAntiAliasedLayer layer_;
+  std::shared_ptr<WorkerGate> gate_;
 };
 
 TEST_F(MapSurfaceWorkerTest, MapImageDrawsIntoTheKeptBuffer) {
@@ -76,7 +93,7 @@ TEST_F(MapSurfaceWorkerTest, PaintBackIsAtOnceAndTheCacheFollowsWithTheSamePixel
   EXPECT_TRUE(services_.CallsOf("message").empty());
 }
 
-// Large enough that the save is still under way when the drawing goes on.
+// A map of 3000 x 1500 pixels.
 class LargeMapSurfaceWorkerTest : public MapSurfaceWorkerTest {
  protected:
   LargeMapSurfaceWorkerTest() : MapSurfaceWorkerTest(3000, 1500) {}
@@ -90,10 +107,15 @@ TEST_F(LargeMapSurfaceWorkerTest, WhatIsDrawnAfterASaveIsNotInIt) {
     ReleaseMapSurface();
     layer_.Prepare(false, false);
     layer_.DrawLine(kRed, 3.0f, false, 10.0f, 300.0f, 2990.0f, 300.0f);
+    // The save is still under way when the drawing goes on.
+    WorkerGate& under_way = HoldNextSaveUnderWay();
     std::string status;
     ASSERT_TRUE(layer_.SaveAndPaintBack(canvas(), false, &status)) << status;
+    under_way.WaitArrived();
     layer_.Prepare(false, false);
     layer_.DrawLine(kBlue, 3.0f, false, 10.0f, 1200.0f, 2990.0f, 1200.0f);
+    EXPECT_TRUE(under_way.IsOpen()) << "the drawing went on without a word to the save";
+    under_way.Open();
     WaitForMapPng();
     const std::vector<std::uint32_t> saved = FileWords(MapPngPath());
     ASSERT_EQ(saved.size(), 3000u * 1500u);

@@ -11,6 +11,7 @@
 namespace vantorel {
 namespace {
 
+using testing_online::OnlyCancelEndsTransfers;
 using testing_online::Servers;
 
 std::string Testdata(const std::string& name) {
@@ -83,22 +84,18 @@ TEST(HttpGetOnline, PlainHttpsWithoutTheTestCaIsRefused) {
   EXPECT_TRUE(r.body.empty());
 }
 
-TEST(HttpGetOnline, CancelEndsAThrottledTransferWithinASecond) {
-  const std::string url = Servers().Http("/slow");
+TEST(HttpGetOnline, CancelEndsATransferTheServerHolds) {
+  // No time limit and a server that answers until the client leaves: only the cancel ends it.
+  const auto& s = Servers();
+  OnlyCancelEndsTransfers no_time_limits;
   std::atomic<bool> cancel{false};
   TransferResult r;
-  std::chrono::steady_clock::time_point ended;
-  std::thread worker([&] {
-    r = HttpGet(url, &cancel);
-    ended = std::chrono::steady_clock::now();
-  });
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  const auto asked = std::chrono::steady_clock::now();
+  std::thread worker([&] { r = HttpGet(s.Held("cancel-get"), &cancel); });
+  EXPECT_TRUE(s.WaitSeen("cancel-get"));
   cancel = true;
   worker.join();
   EXPECT_EQ(r.status, TransferStatus::kCancelled);
   EXPECT_TRUE(r.body.empty());
-  EXPECT_LT(ended - asked, std::chrono::milliseconds(1500));
 }
 
 TEST(HttpGetOnline, RedirectsNeverLeaveHttps) {

@@ -20,14 +20,17 @@
 #include <thread>
 
 #include "online/internet_client.h"
+#include "platform/file_io.h"
 
 namespace vantorel::testing_online {
 
 class LocalServers {
  public:
   bool Start() {
-    char tmpl[] = "/tmp/vantorel-online-XXXXXX";
-    if (::mkdtemp(tmpl) == nullptr) return false;
+    // In the private temporary folder, which carries the process id: what a killed run leaves
+    // (the test CA's key among it) goes with the next start's leftovers.
+    std::string tmpl = PrivateTempFolder() + "/online-XXXXXX";
+    if (PrivateTempFolder().empty() || ::mkdtemp(tmpl.data()) == nullptr) return false;
     root_ = tmpl;
     int to_child[2];
     int from_child[2];
@@ -49,7 +52,8 @@ class LocalServers {
     stdin_ = to_child[1];
     const int out = from_child[0];
     std::string line;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    // Only a guard against servers that hang: a loaded machine may take long to make the keys.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
       pollfd p{out, POLLIN, 0};
       if (::poll(&p, 1, 200) <= 0) continue;
@@ -103,6 +107,20 @@ class LocalServers {
   }
   std::string Ftp(const std::string& path) const { return "ftp://127.0.0.1:" + Port("ftp") + path; }
   std::string FtpWithoutMlsd(const std::string& path) const { return "ftp://127.0.0.1:" + Port("ftp_nomlsd") + path; }
+  // A transfer the HTTP server holds until the client leaves; Seen(tag) once it has asked.
+  std::string Held(const std::string& tag) const { return Http("/held/" + tag + "/"); }
+  bool Seen(const std::string& tag) const {
+    std::error_code ignored;
+    return std::filesystem::exists(std::filesystem::path(root_) / "seen" / tag, ignored);
+  }
+  // Polls until the server has seen the held request; the limit only guards against a hang.
+  bool WaitSeen(const std::string& tag) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!Seen(tag) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return Seen(tag);
+  }
   // The same tree, files sent at 200 bytes a second.
   std::string FtpSlow(const std::string& path) const { return "ftp://127.0.0.1:" + Port("ftp_slow") + path; }
   // Serves `bytes` at `path` (e.g. "/Download/x.ini") on the HTTP and HTTPS servers until
@@ -133,6 +151,23 @@ class LocalServers {
   int stdin_ = -1;
   std::string root_;
   std::map<std::string, std::string> values_;
+};
+
+// While it lives, transfers have no time limits: a held transfer ends only when cancelled.
+class OnlyCancelEndsTransfers {
+ public:
+  OnlyCancelEndsTransfers() : saved_(CurrentInternetSettings()) {
+    InternetSettings settings = saved_;
+    settings.low_speed_bytes_per_second = 0;
+    settings.overall_timeout_ms = 0;
+    SetInternetSettings(settings);
+  }
+  OnlyCancelEndsTransfers(const OnlyCancelEndsTransfers&) = delete;
+  OnlyCancelEndsTransfers& operator=(const OnlyCancelEndsTransfers&) = delete;
+  ~OnlyCancelEndsTransfers() { SetInternetSettings(saved_); }
+
+ private:
+  InternetSettings saved_;
 };
 
 inline LocalServers* g_servers = nullptr;

@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "gdiplus/gdip_globals.h"
+#include "windows/cyclone_info_charts.h"
 #include "gdiplus/gdip_session.h"
 #include "mapview/recording_canvas.h"
 #include "platform/file_io.h"
@@ -113,6 +115,66 @@ TEST_F(CycloneInfoDrawingTest, IanBothChartsAndTheObjectsReleased) {
   EXPECT_EQ(axis_.Width(), result.intensity.axis_width);
   const std::vector<std::string> lines = intensity_.CommandsOf({"line"});
   EXPECT_EQ(lines.size(), result.intensity.lines.size());
+}
+
+// The movement chart's grid drawn on white through the chart drawing objects, with the chart
+// font or without one (then no text is drawn).
+std::vector<std::uint32_t> GridPixels(bool with_font, double scale) {
+  constexpr int kSide = kMovementChartSide;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kSide) * kSide, 0xFFFFFFFFu);
+  const int stride_bytes = kSide * static_cast<int>(sizeof(std::uint32_t));
+  EXPECT_TRUE(ChartImage.CreateFromPixels(pixels.data(), stride_bytes, kSide, kSide));
+  ChartGraphics.FromImage(ChartImage);
+  ChartGraphics.SetSmoothingMode(4);  // anti-aliased, as the chart
+  ChartPen.Create(0xFF000000u, 1.0f);
+  ChartBrush.Create(0xFF000000u);
+  if (with_font) {
+    EXPECT_TRUE(ChartFont.CreateByName("Microsoft Yahei", 10.0f)) << "the chart font was refused";
+  }
+  DrawMovementChartGrid(kSide, kSide, scale);
+  EXPECT_TRUE(ChartImage.ReadPixels(pixels.data(), stride_bytes, kSide, kSide));
+  ReleaseChartObjects({});
+  return pixels;
+}
+
+TEST_F(CycloneInfoDrawingTest, TheGridTextsAreDrawnInTheChartFontWhereEachGoes) {
+  constexpr int kSide = kMovementChartSide;
+  const std::vector<std::uint32_t> with_texts = GridPixels(true, 4);
+  const std::vector<std::uint32_t> lines_only = GridPixels(false, 4);
+  // Pixels the texts changed in a box from the text's point.
+  const auto text_pixels = [&](float left, float top, int width, int height) {
+    int changed = 0;
+    for (int y = std::max(0, static_cast<int>(top)); y < std::min(kSide, static_cast<int>(top) + height); ++y) {
+      for (int x = std::max(0, static_cast<int>(left)); x < std::min(kSide, static_cast<int>(left) + width); ++x) {
+        const std::size_t i = static_cast<std::size_t>(y) * kSide + static_cast<std::size_t>(x);
+        changed += with_texts[i] != lines_only[i] ? 1 : 0;
+      }
+    }
+    return changed;
+  };
+  const float middle = kSide / 2.0f;
+  struct Place {
+    std::string text;
+    float x, y;
+  };
+  std::vector<Place> places = {{"km/h", 0, 0},
+                               {"W", 0, middle - 2},
+                               {"E", kSide - 10.0f, middle - 2},
+                               {"N", middle - 1, 0},
+                               {"S", middle - 1, kSide - 14.0f}};
+  const std::vector<GridLabel> labels = MovementGridLabels(4, kSide, kSide);
+  ASSERT_EQ(labels.size(), 16u);  // 10 to 25 km/h, on both axes
+  for (const GridLabel& label : labels) places.push_back({label.text, label.x, label.y});
+  for (const Place& place : places) {
+    const int width = 8 * static_cast<int>(place.text.size()) + 4;
+    EXPECT_GE(text_pixels(place.x, place.y, width, 16), 6) << place.text << " at " << place.x << "," << place.y;
+  }
+  // In grey, as the grid: no text pixel is darker than the grey.
+  int darkest = 0xFF;
+  for (std::size_t i = 0; i < with_texts.size(); ++i) {
+    if (with_texts[i] != lines_only[i]) darkest = std::min(darkest, static_cast<int>(with_texts[i] & 0xFF));
+  }
+  EXPECT_NEAR(darkest, 0x80, 0x20);
 }
 
 TEST_F(CycloneInfoDrawingTest, RedrawTouchesOnlyTheMovementChart) {

@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -233,22 +232,24 @@ TEST_F(AutoUpdateCommandTest, ClosingTheProgramMidTransferCancelsItAndClosesOnce
   Put("EMCdata.txt", "bwp012014.dat - 2023-09-15 06:00\r\n");
   AutoUpdateWindow* w = OpenWithF12();
   ASSERT_NE(w, nullptr);
-  // Files come at 200 bytes a second: the first listing takes seconds.
-  w->组合框1->setEditText(QString::fromStdString(s.FtpSlow("/atcf/btk/")));
+  // The server holds the listing until the client leaves: only the cancel ends the wait.
+  testing_online::OnlyCancelEndsTransfers no_time_limits;
+  w->组合框1->setEditText(QString::fromStdString(s.Held("close-mid-listing")));
   w->组合框2->setEditText(QString::fromStdString(s.Http("/fst/")));
   w->选择框3->setChecked(true);
   w->按钮3->click();
   bool waiting_when_closed = false;
   bool pending_after_close = false;
-  QTimer::singleShot(400, window_.data(), [&] {
-    waiting_when_closed = TransferWaiting();
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (window_.isNull() || waiting_when_closed || !TransferWaiting() || !s.Seen("close-mid-listing")) return;
+    waiting_when_closed = true;
     window_->close();  // the window's close box, as a user or a logout closes it
     pending_after_close = ExitPending();
   });
-  QElapsedTimer timer;
-  timer.start();
+  watch.start(10);
   w->OnAutoUpdateTimerTick();
-  EXPECT_LT(timer.elapsed(), 5000) << "the transfer was not cancelled";
+  watch.stop();
   EXPECT_TRUE(waiting_when_closed);
   EXPECT_TRUE(pending_after_close);
   EXPECT_TRUE(w->LastCycle().stopped);
@@ -277,7 +278,8 @@ TEST_F(AutoUpdateCommandTest, ClosingTheProgramBeforeTheFirstTickClosesAtOnce) {
 }
 
 TEST_F(AutoUpdateCommandTest, ClosingTheProgramDuringALoadCancelsItAndClosesOnceTheCycleHasEnded) {
-  // LINGLING's forecast (position 2) is held by the server until the client gives up on it.
+  // LINGLING's forecast (position 2) is held by the server until the client leaves.
+  testing_online::OnlyCancelEndsTransfers no_time_limits;
   AutoUpdateWindow* w = StartedAgainstTheLoopbackListing(Servers().Http("/fst-held/"));
   ASSERT_NE(w, nullptr);
   bool closed_during_load = false;
@@ -291,11 +293,8 @@ TEST_F(AutoUpdateCommandTest, ClosingTheProgramDuringALoadCancelsItAndClosesOnce
     window_->close();
   });
   watch.start(10);
-  QElapsedTimer timer;
-  timer.start();
   w->OnAutoUpdateTimerTick();
   watch.stop();
-  EXPECT_LT(timer.elapsed(), 20000) << "the held forecast was not cancelled";
   ASSERT_TRUE(closed_during_load);
   EXPECT_FALSE(FileExists(Path("Data/forecast/wp012014.log"))) << "the load was not cancelled";
   EXPECT_TRUE(w->LastCycle().stopped);
@@ -333,20 +332,25 @@ TEST_F(AutoUpdateCommandTest, TheDrawingMenusStopEndsTheCycleAndTheRunGoesOn) {
   Put("EMCdata.txt", "bwp012014.dat - 2023-09-15 06:00\r\n");
   AutoUpdateWindow* w = OpenWithF12();
   ASSERT_NE(w, nullptr);
-  // Files come at 200 bytes a second: the first listing takes seconds.
-  w->组合框1->setEditText(QString::fromStdString(Servers().FtpSlow("/atcf/btk/")));
+  // The server holds the listing until the client leaves: only the stop ends the wait.
+  testing_online::OnlyCancelEndsTransfers no_time_limits;
+  w->组合框1->setEditText(QString::fromStdString(Servers().Held("stop-mid-listing")));
   w->组合框2->setEditText(QString::fromStdString(Servers().Http("/fst/")));
   w->编辑框2->setText("2");
   w->编辑框3->setText(QString::fromStdString(Path("Latest.png")));
   w->按钮3->click();
   QMenu* popped = nullptr;
-  QTimer::singleShot(400, window_.data(), [&] {
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (popped != nullptr || !TransferWaiting() || !Servers().Seen("stop-mid-listing")) return;
     // Right button on the map during the cycle: the drawing-time menu, and its stop.
     popped = window_->OnMapRightClick(QPoint(10, 10));
     popped->hide();
     window_->Menu().Action("main.menu.rightclick.drawing.stop")->trigger();
   });
+  watch.start(10);
   w->OnAutoUpdateTimerTick();
+  watch.stop();
   // Cancelled, the listing kept the list it had.
   EXPECT_EQ(LoadListingCache(), (std::vector<std::string>{"bwp012014.dat - 2023-09-15 06:00"}))
       << "the listing was not cancelled";

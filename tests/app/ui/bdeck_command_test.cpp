@@ -130,10 +130,12 @@ TEST_F(BdeckCommandTest, ListLoadAStormWithItsForecastAndCancelMidTransfer) {
   // A load cancelled mid-transfer, then the window closed: nothing is drawn.
   RunCommand([&](BdeckWindow& w) {
     EXPECT_EQ(w.列表框1->count(), 2);  // listed at the first opening
-    w.组合框1->setEditText(QString::fromStdString(s.FtpSlow("/atcf/btk/")));
+    // The server holds the load until the client leaves.
+    testing_online::OnlyCancelEndsTransfers no_time_limits;
+    w.组合框1->setEditText(QString::fromStdString(s.Held("cancel-mid-load")));
     w.编辑框1->setText(QStringLiteral("al092022"));
     w.按钮4->click();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(s.WaitSeen("cancel-mid-load"));
     w.按钮4->click();
     EXPECT_EQ(w.BdeckLoadThread(), 0);
     w.reject();

@@ -54,13 +54,16 @@ class CommandLineWindowTest : public TempProgramFolderTest {
     }
   }
   void TearDown() override {
+    CloseWindows();
+    TempProgramFolderTest::TearDown();
+  }
+  void CloseWindows() {
     if (window_) delete window_.data();
     delete MainWindowInstance();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SetRuntimeErrorHandler(nullptr);  // the main window installed the alert
     ClearPendingExit();
     ForgetApplicationExit();  // a closed main window asked the application to end
-    TempProgramFolderTest::TearDown();
   }
   void Load(std::vector<std::string> queue) {
     Globals().open_file_queue = std::move(queue);
@@ -196,6 +199,58 @@ TEST_F(CommandLineWindowTest, ModeOneSavesEachPictureBesideItsFileAndClearsTheMa
   EXPECT_EQ(Globals().batch_mode, 0);
   EXPECT_TRUE(Globals().open_file_queue.empty());
   EXPECT_FALSE(MainWindowInstance()->Ending());
+}
+
+TEST_F(CommandLineWindowTest, ModeOneSavesThePictureOfTheChosenKind) {
+  // Sizes no track area can have: the latest position's picture is CWidth x CHeight around the
+  // last fix, the track area's the track's box widened to at least MinWidth x MinHeight.
+  const std::string settings =
+      "[ZENTHA]\r\nNormalExit=1\r\nView=1\r\n"
+      "[images]\r\nCWidth=321\r\nCHeight=123\r\nMinWidth=700\r\nMinHeight=500\r\n";
+  for (const bool latest_position : {false, true}) {
+    SCOPED_TRACE(latest_position ? "latest position" : "track area");
+    Put("Settings.ini", settings);
+    Load({decks_[0]});
+    window_->SaveEachRadio()->click();
+    (latest_position ? window_->LatestPositionRadio() : window_->TrackAreaRadio())->click();
+    services_.message_answers = {MsgResult::Yes};
+    window_->StartButton()->click();
+    ASSERT_NE(MainWindowInstance(), nullptr);
+    const QImage picture(QString::fromStdString(decks_[0] + ".png"));
+    ASSERT_FALSE(picture.isNull());
+    if (latest_position) {
+      EXPECT_EQ(picture.size(), QSize(321, 123));
+    } else {
+      EXPECT_GE(picture.width(), 700);
+      EXPECT_GE(picture.height(), 500);
+    }
+    if (std::getenv("VANTOREL_SAVE_PICTURES") != nullptr) {
+      picture.save(QStringLiteral("/tmp/vantorel_batch_kind_%1.png").arg(latest_position ? 1 : 0));
+    }
+    // The picture shows the map and the drawn track on it.
+    int sea = 0, drawn = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+      for (int x = 0; x < picture.width(); ++x) {
+        const QColor colour = picture.pixelColor(x, y);
+        sea += colour == kSea ? 1 : 0;
+        drawn += colour != kSea && colour != QColor(0, 0, 128) ? 1 : 0;
+      }
+    }
+    EXPECT_GT(sea, 0);
+    EXPECT_GT(drawn, 0);
+    if (latest_position) {
+      // The last fix is the picture's centre.
+      int near_centre = 0;
+      for (int y = picture.height() / 2 - 3; y <= picture.height() / 2 + 3; ++y) {
+        for (int x = picture.width() / 2 - 3; x <= picture.width() / 2 + 3; ++x) {
+          near_centre += picture.pixelColor(x, y) != kSea ? 1 : 0;
+        }
+      }
+      EXPECT_GT(near_centre, 0);
+    }
+    RemoveFile(decks_[0] + ".png");
+    CloseWindows();
+  }
 }
 
 TEST_F(CommandLineWindowTest, NoInTheReportEndsTheProgramWithTheSettingsSaved) {

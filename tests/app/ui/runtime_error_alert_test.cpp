@@ -6,11 +6,15 @@
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "app/runtime_error_alert.h"
 #include "platform/file_io.h"
@@ -45,6 +49,14 @@ class LoggingServices : public ScriptedServices {
   }
   std::string log_;
 };
+
+// Whether a thread of this process is in a sleep system call now (it has reached its wait).
+bool InSleepCall(pid_t tid) {
+  std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/syscall");
+  long number = -1;
+  in >> number;
+  return number == SYS_nanosleep || number == SYS_clock_nanosleep;
+}
 
 class RuntimeErrorAlertTest : public TempProgramFolderTest {
  protected:
@@ -81,9 +93,10 @@ class RuntimeErrorAlertTest : public TempProgramFolderTest {
     std::atexit([] { WriteSetting("ZENTHA", "NormalExit", "1"); });
     return services;
   }
+  // The child ends from inside the loop; the limit only guards against a hang.
   static void RunEventLoop() {
     QEventLoop loop;
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
     loop.exec();
   }
 };
@@ -92,12 +105,22 @@ TEST_F(RuntimeErrorAlertTest, WorkerErrorShownOnceOnTheUserInterfaceThreadThenEx
   EXPECT_EXIT(
       {
         auto* services = StartRun(true);
+        // However long the user-interface thread takes to reach its loop, it takes the error.
+        SetRuntimeErrorHandoverMs(600000);
         services->message_answers = {MsgResult::Cancel};
         std::thread first([] { RaiseRuntimeError(kErrorIndexOutOfRange, "index 400 outside 0..360"); });
-        // The second error waits while the first is being shown and is never shown itself.
+        // The second error waits while the first is being shown and is never shown itself:
+        // the box stays until the second's thread has gone to sleep for good.
         services->on_box = [] {
-          std::thread([] { RaiseRuntimeError(kErrorRoutineNotFound, "KTStoColor"); }).detach();
-          QThread::msleep(100);
+          static std::atomic<pid_t> second{0};
+          std::thread([] {
+            second = static_cast<pid_t>(::syscall(SYS_gettid));
+            RaiseRuntimeError(kErrorRoutineNotFound, "KTStoColor");
+          }).detach();
+          for (int waited_ms = 0; waited_ms < 120000 && (second.load() == 0 || !InSleepCall(second.load()));
+               ++waited_ms) {
+            QThread::msleep(1);  // polling; the bound only guards against a hang
+          }
         };
         first.detach();
         RunEventLoop();

@@ -5,13 +5,13 @@
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
-#include <QThread>
 #include <vector>
 
 #include "app/startup.h"
 #include "platform/scripted_services.h"
 #include "state/globals.h"
 #include "tests/support/temp_program_folder.h"
+#include "tests/support/ui/event_loops.h"
 
 namespace vantorel {
 namespace {
@@ -123,10 +123,7 @@ TEST_F(StartWindowTest, DefaultQtTimerReachesTheCheck) {
   // The default timer: the check starts after the fourth 100 ms tick.
   StartWindow window(nullptr, [this] { ++checks_; });
   window.HandleFirstActivation();
-  for (int waited = 0; waited < 3000 && checks_ == 0; waited += 10) {
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-    QThread::msleep(10);
-  }
+  EXPECT_TRUE(WaitUntil([this] { return checks_ > 0; }));
   EXPECT_EQ(checks_, 1);
   EXPECT_EQ(window.AppliedOpacity(), 237);
 }

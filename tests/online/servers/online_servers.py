@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Loopback servers for the online tests: HTTP, HTTPS (a test CA made here with openssl),
-HTTPS with a certificate for another name, and three anonymous read-only FTP servers (one
+HTTPS with a certificate for another name (each with /held/<tag>/, answered a byte now and then
+until the client leaves), and three anonymous read-only FTP servers (one
 without MLSD, one that sends files at 200 bytes a second). Every server binds 127.0.0.1 on a free port; the ports go to stdout as one
 line. The servers run until standard input closes (the test program ended)."""
 import calendar
@@ -113,9 +114,27 @@ class Handler(http.server.BaseHTTPRequestHandler):
         except OSError:
             pass
 
+    def hold(self, tag):
+        """Answers a byte now and then until the client leaves (or the servers end): only the
+        client's cancel ends the transfer. The request is marked as seen first."""
+        if tag and "/" not in tag and not tag.startswith("."):
+            with open(os.path.join(ROOT, "seen", tag), "w"):
+                pass
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html")
+        self.end_headers()
+        try:
+            while not STOP.wait(0.25):
+                self.wfile.write(b" ")
+                self.wfile.flush()
+        except OSError:
+            pass
+
     def do_GET(self):
         path = self.path.split("?", 1)[0]
         folder, _, name = path.rpartition("/")
+        if path.startswith("/held/"):  # /held/<tag>/...: held until the client leaves
+            return self.hold(path.split("/")[2])
         if path in PAGES:
             return self.reply(200, PAGES[path].encode())
         if path == "/headers":
@@ -148,9 +167,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.redirect("ftp://127.0.0.1:%d/atcf/btk/bwp012014.dat" % PORTS["ftp"])
         if path == "/redirect-ok":
             return self.redirect("/jtwc/bwp012014.dat")
-        if folder == "/fst-held":  # the forecasts there are, held: trickled until cancelled
+        if folder == "/fst-held":  # the forecasts there are, held until the client leaves
             if name and "/" not in name and os.path.isfile(os.path.join(FORECASTS, name)):
-                return self.stream(b"x", 240, 0.25, 240)
+                return self.hold("")
             return self.reply(404, b"not here")
         for prefix, base in (("/jtwc", TESTDATA), ("/nhc", TESTDATA), ("/fst", FORECASTS)):
             if folder == prefix and name and "/" not in name and not name.startswith("."):
@@ -256,6 +275,7 @@ def serve_ftp(top):
 
 
 def main():
+    os.makedirs(os.path.join(ROOT, "seen"), exist_ok=True)
     certs = make_certs()
     make_forecasts()
     PORTS["ftp"], PORTS["ftp_nomlsd"], PORTS["ftp_slow"] = serve_ftp(make_ftp_tree())

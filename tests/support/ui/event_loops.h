@@ -18,11 +18,12 @@ inline void ForgetApplicationExit() {
   QCoreApplication::exec();
 }
 
-// Handles events until `done` holds; the generous limit (30 s) keeps a broken test from hanging.
+// Handles events until `done` holds. The limit only keeps a broken test from hanging: it is
+// generous enough for a sanitizer build on two loaded cores (120 s).
 inline bool WaitUntil(const std::function<bool()>& done) {
   QElapsedTimer timer;
   timer.start();
-  while (!done() && timer.elapsed() < 30000) {
+  while (!done() && timer.elapsed() < 120000) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "platform/file_io.h"
+#include "platform/font_setup.h"
+#include "platform/program_folder.h"
 
 namespace {
 
@@ -42,6 +44,11 @@ int main(int argc, char** argv) {
     ::mkdir(runtime.c_str(), 0700);
     qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime));
   }
+  // The fonts a user sees, through the built program folder's fontconfig file: set before Qt or
+  // libgdiplus first starts fontconfig, so text is drawn and measured in the program's fonts.
+  vantorel::SetProgramFolder(VANTOREL_BUILT_PROGRAM_DIR);
+  vantorel::UseProgramFontConfig();
+  vantorel::SetProgramFolder("");
   QApplication app(argc, argv);
   // Qt sets LC_NUMERIC from the environment; our number texts are always C-locale.
   std::setlocale(LC_NUMERIC, "C");

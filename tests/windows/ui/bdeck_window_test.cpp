@@ -152,8 +152,10 @@ TEST_F(BdeckWindowTest, ControlsDefaultsAndLanguageTexts) {
   // Showing the remembered choice wrote nothing.
   EXPECT_EQ(ReadSetting("Action", "b-deckAutoUpdate", "unset"), "unset");
 
-  // A worker that started before the texts were applied keeps showing "cancel".
-  SetDat(Servers().Http("/slow"));
+  // A worker that started before the texts were applied keeps showing "cancel". The server
+  // holds the listing, and then the download, until the client leaves.
+  testing_online::OnlyCancelEndsTransfers no_time_limits;
+  SetDat(Servers().Held("texts-listing"));
   w.按钮3->click();
   Put("Language/English.lang",
       "[language]\r\nbtk.title=b-deck window\r\nbtk.unit.btk_source=&DAT:\r\nbtk.unit.fieldset=List\r\n"
@@ -178,7 +180,7 @@ TEST_F(BdeckWindowTest, ControlsDefaultsAndLanguageTexts) {
   // The download button's cancel caption has a default of its own.
   ASSERT_TRUE(SetLanguage(kDefaultLanguage, "UTF-8"));
   SetStorm("wp012014");
-  SetDat(Servers().Http("/slow/"));
+  SetDat(Servers().Held("texts-download"));
   w.按钮2->click();
   EXPECT_EQ(w.按钮2->text(), QStringLiteral("&D.取消"));
   w.按钮2->click();
@@ -314,21 +316,21 @@ TEST_F(BdeckWindowTest, CancelDuringThrottledTransfersGivesTheControlsBackAtOnce
   const auto& s = Servers();
   BdeckWindow& w = Open();
   w.列表框1->addItem(QStringLiteral("bwp012014.dat - 2023-09-15 06:00"));
-  // A listing of a page that comes at 2 kB a second for 30 seconds.
-  SetDat(s.Http("/slow"));
+  // The server holds the listing and then the load until the client leaves.
+  testing_online::OnlyCancelEndsTransfers no_time_limits;
+  SetDat(s.Held("cancel-listing"));
   w.按钮3->click();
-  QApplication::processEvents(QEventLoop::AllEvents, 200);
+  ASSERT_TRUE(s.WaitSeen("cancel-listing"));
   w.按钮3->click();
   EXPECT_EQ(w.ListingThread(), 0);
   EXPECT_EQ(w.按钮3->text(), QStringLiteral("&R.刷新列表"));
   EXPECT_TRUE(ControlsEnabled(nullptr, true));
   EXPECT_TRUE(WaitUntil([&] { return w.LiveWorkers() == 0; }));  // joined once it has wound down
   EXPECT_EQ(ListItems(), (Items{"bwp012014.dat - 2023-09-15 06:00"}));
-  // A b-deck load over an FTP server that sends 200 bytes a second.
-  SetDat(s.FtpSlow("/atcf/btk/"));
+  SetDat(s.Held("cancel-load"));
   SetStorm("al092022");
   w.按钮4->click();
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(s.WaitSeen("cancel-load"));
   w.按钮4->click();
   EXPECT_EQ(w.BdeckLoadThread(), 0);
   EXPECT_TRUE(w.按钮4->isDefault());
@@ -348,16 +350,18 @@ TEST_F(BdeckWindowTest, ClosingTheWindowDuringATransferEndsItAndSavesTheList) {
   const auto& s = Servers();
   BdeckWindow& w = Open();
   w.列表框1->addItem(QStringLiteral("bal092022.dat - 2023-09-15 12:00"));
-  SetDat(s.FtpSlow("/atcf/btk/"));
+  // The server holds the load until the client leaves.
+  testing_online::OnlyCancelEndsTransfers no_time_limits;
+  SetDat(s.Held("close-mid-load"));
   SetStorm("al092022");
   w.按钮4->click();
   ASSERT_NE(w.BdeckLoadThread(), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(s.WaitSeen("close-mid-load"));
   window_.reset();  // joins the worker
   EXPECT_FALSE(FileExists(Path("T2.tcl")));
   EXPECT_FALSE(FileExists(Path("Data/bdeck/bal092022.tcl")));
   EXPECT_EQ(Read("EMCdata.txt"), "bal092022.dat - 2023-09-15 12:00\r\n");
-  EXPECT_EQ(ReadDatSource(), s.FtpSlow("/atcf/btk/"));
+  EXPECT_EQ(ReadDatSource(), s.Held("close-mid-load"));
   // Nothing arrives for the window that is gone.
   QApplication::processEvents(QEventLoop::AllEvents, 100);
   EXPECT_EQ(services_.CountOf("message"), 0u);
@@ -404,22 +408,25 @@ TEST_F(BdeckWindowTest, TheRefreshChoiceAndTheFirstOpening) {
 
 TEST_F(BdeckWindowTest, AutomaticTransfersKeepTheInterfaceAliveAndStopWhenCancelled) {
   const auto& s = Servers();
-  int ticks = 0;
-  bool waiting_seen = false;
+  // The server holds the listing until the client leaves; the user-interface thread, ticking
+  // meanwhile, cancels it after six ticks of waiting.
+  testing_online::OnlyCancelEndsTransfers no_time_limits;
+  int ticks_waiting = 0;
+  int cancelled = -1;
   QTimer timer;
   QObject::connect(&timer, &QTimer::timeout, [&] {
-    ++ticks;
-    waiting_seen = waiting_seen || TransferWaiting();
+    if (cancelled >= 0 || !TransferWaiting() || !s.Seen("automatic-listing")) return;
+    if (++ticks_waiting == 6) cancelled = CancelWaitingTransfers();
   });
   timer.start(20);
   Globals().auto_update_slot = 1;
   AutoBdeckSources sources;
-  sources.dat_source = s.Http("/slow");
+  sources.dat_source = s.Held("automatic-listing");
   sources.fst_source = s.Http("/fst/");
-  QTimer::singleShot(400, [] { EXPECT_EQ(CancelWaitingTransfers(), 1); });
   EXPECT_EQ(RunBdeckAutomaticSlotWaiting(sources), AutoSlotOutcome::kCancelled);
-  EXPECT_GT(ticks, 5);  // the user-interface thread went on handling events meanwhile
-  EXPECT_TRUE(waiting_seen);
+  timer.stop();
+  EXPECT_EQ(cancelled, 1);
+  EXPECT_EQ(ticks_waiting, 6);  // the user-interface thread went on handling events meanwhile
   EXPECT_FALSE(TransferWaiting());
   EXPECT_EQ(CancelWaitingTransfers(), 0);
   // A listing that works: the list and the sources are kept as the window would keep them.

@@ -125,6 +125,14 @@ TEST_F(CycloneInfoWindowTest, StormDrawnFromALocalFile) {
   const QWidget* page = window->Tabs()->widget(1);
   EXPECT_GE(page->height(), 264) << "page " << page->width() << " x " << page->height();
   EXPECT_TRUE(ChartImage.IsEmpty() && ChartFont.IsEmpty());
+  // "km/h" in the top left corner, drawn in the chart font: grey text pixels between the frame
+  // and the rings.
+  const QImage movement = window->MovementChart()->Image();
+  int text_pixels = 0;
+  for (int y = 2; y < 14; ++y) {
+    for (int x = 2; x < 34; ++x) text_pixels += qGray(movement.pixel(x, y)) < 0xE0 ? 1 : 0;
+  }
+  EXPECT_GE(text_pixels, 12) << "no chart text: the chart font was refused";
 
   window->OpenButton()->click();
   const auto opened = services_.CallsOf("document");

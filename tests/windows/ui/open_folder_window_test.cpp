@@ -21,6 +21,8 @@
 #include "state/globals.h"
 #include "state/language.h"
 #include "tests/support/temp_program_folder.h"
+#include "tests/support/ui/event_loops.h"
+#include "tests/support/worker_gate.h"
 
 namespace vantorel {
 namespace {
@@ -53,20 +55,18 @@ class OpenFolderWindowTest : public TempProgramFolderTest {
     tree_ = Path("tree");
   }
   void TearDown() override {
+    SetFolderSearchCountHookForTesting(nullptr);
     ::unsetenv("HOME");
     for (const auto& [name, value] : saved_env_) ::setenv(name.c_str(), value.c_str(), 1);
     TempProgramFolderTest::TearDown();
   }
-  // A tree big enough that a search is still under way when the test acts on it.
+  // Two thousand track files in two hundred folders.
   void PutBigTree() {
     for (int i = 0; i < 2000; ++i) Put("big/d" + std::to_string(i % 200) + "/f" + std::to_string(i) + ".dat", "x");
   }
-  // Lets the window's queued calls in until the search has been handled (bounded, not timed).
+  // Lets the window's queued calls in until the search has been handled.
   static void WaitForSearchEnd(const OpenFolderWindow& window) {
-    for (int i = 0; i < 2000 && window.Searching(); ++i) {
-      QApplication::processEvents(QEventLoop::AllEvents, 5);
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    EXPECT_TRUE(WaitUntil([&window] { return !window.Searching(); })) << "the search never ended";
   }
   static QStringList Preview(const OpenFolderWindow& window) {
     QStringList names;
@@ -129,11 +129,9 @@ TEST_F(OpenFolderWindowTest, TheTreeKeepsTheChosenFolderInViewWhileItFills) {
   window.ChooseFolder(Path("many/zz/deep/target"));
   QTreeView* tree = window.FolderTree();
   ASSERT_EQ(tree->currentIndex().data(Qt::DisplayRole).toString(), QStringLiteral("target"));
-  // Until the tree has settled: every folder on the way listed (bounded, not timed).
-  for (int i = 0; i < 100; ++i) {
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  // The tree fills on the file system model's own thread: until every folder beside "zz" is in.
+  const auto folders_beside_zz = [tree] { return tree->model()->rowCount(tree->currentIndex().parent().parent().parent()); };
+  ASSERT_TRUE(WaitUntil([&] { return folders_beside_zz() == 61; })) << folders_beside_zz();
   const auto in_view = [tree] {
     const QRect shown = tree->visualRect(tree->currentIndex());
     return tree->viewport()->rect().contains(shown.center());
@@ -142,21 +140,16 @@ TEST_F(OpenFolderWindowTest, TheTreeKeepsTheChosenFolderInViewWhileItFills) {
   EXPECT_TRUE(in_view());
   // More folders above it arrive while the window is open: the tree follows the chosen folder.
   for (int i = 0; i < 40; ++i) Put("many/b" + std::to_string(100 + i) + "/x.dat", "x");
-  for (int i = 0; i < 100; ++i) {
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ASSERT_EQ(tree->model()->rowCount(tree->currentIndex().parent().parent().parent()), 101);
+  ASSERT_TRUE(WaitUntil([&] { return folders_beside_zz() == 101; })) << folders_beside_zz();
   EXPECT_TRUE(in_view());
   KeepPhoto(window, "open_folder_window_deep");
 
   // Once the user scrolls, the tree stays where the user put it.
   tree->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
   Put("many/zz/deep/new/z.dat", "x");
-  for (int i = 0; i < 50; ++i) {
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  const auto folders_in_deep = [tree] { return tree->model()->rowCount(tree->currentIndex().parent()); };
+  ASSERT_TRUE(WaitUntil([&] { return folders_in_deep() == 2; })) << folders_in_deep();
+  QApplication::processEvents();
   EXPECT_EQ(tree->verticalScrollBar()->value(), 0);
 }
 
@@ -187,11 +180,26 @@ TEST_F(OpenFolderWindowTest, TheStatusLineCountsWhileTheSearchRuns) {
   window.OnOpenFolderTimerTick();
   EXPECT_TRUE(window.StatusLabel()->text().isEmpty());
   window.show();
+  // The worker is held at 700 files found, then at the last one, while the status line is read.
+  WorkerGate part_way, last;
+  SetFolderSearchCountHookForTesting([&](std::size_t found) {
+    if (found == 700) part_way.Hold();
+    if (found == 2000) last.Hold();
+  });
+  struct LetGo {
+    WorkerGate &a, &b;
+    ~LetGo() { a.Open(), b.Open(); }  // a failed check leaves no worker held
+  } let_go{part_way, last};
   window.OnOpenFolderOpenClicked();
+  part_way.WaitArrived();
   window.OnOpenFolderTimerTick();
   KeepPhoto(window, "open_folder_searching");
-  EXPECT_TRUE(window.StatusLabel()->text().startsWith(QStringLiteral("正在")))
-      << window.StatusLabel()->text().toStdString();
+  EXPECT_EQ(window.StatusLabel()->text().toStdString(), "正在寻找 ..\n已找到 700 个文件。");
+  part_way.Open();
+  last.WaitArrived();
+  window.OnOpenFolderTimerTick();
+  EXPECT_EQ(window.StatusLabel()->text().toStdString(), "正在寻找 ..\n已找到 2000 个文件。");
+  last.Open();
   WaitForSearchEnd(window);
   EXPECT_EQ(Globals().open_file_queue.size(), 2000u);
   window.OnOpenFolderTimerTick();
