@@ -1,7 +1,7 @@
 // The list items, combo-box items and group boxes of the program's windows, in the built-in
 // texts and in the English ones: items show whole without scrolling sideways, a closed combo box
 // shows its current item whole and its drop-down its widest, and a group box lies inside its
-// window with its contents inside it. CTest runs these once more with the program's own fonts.
+// window with its contents inside it, measured in the program's own fonts as every Qt test is.
 // With VANTOREL_SAVE_PICTURES set each window is kept under /tmp as it was checked.
 #include <gtest/gtest.h>
 
