@@ -129,6 +129,12 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t ma
   return ReadOpenFile(fd, st, max_bytes);
 }
 
+std::optional<FileStamp> CurrentFileStamp(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return StampOf(st);
+}
+
 StampedRead ReadWholeFileUnlessUnchanged(const std::string& path, std::size_t max_bytes, const FileStamp* known) {
   StampedRead result;
   struct stat st {};

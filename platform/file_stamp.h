@@ -22,6 +22,9 @@ struct FileStamp {
   bool operator==(const FileStamp&) const = default;
 };
 
+// The stamp of the regular file at `path` (links followed) as it is now; nullopt for anything else.
+std::optional<FileStamp> CurrentFileStamp(const std::string& path);
+
 struct StampedRead {
   std::optional<std::string> bytes;  // as ReadWholeFile gives them; nullopt also when unchanged
   FileStamp stamp;                   // of the file opened (when it could be opened)
