@@ -12,6 +12,8 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -98,6 +100,12 @@ double StartMs(const std::string& executable, const std::string& watched) {
   std::string text;
   char buffer[64];
   for (;;) {
+    // A program that waits for the user (a missing file, a first run) never gets there.
+    pollfd ready{report[0], POLLIN, 0};
+    if (::poll(&ready, 1, 120000) == 0) {
+      ::kill(child, SIGKILL);
+      break;
+    }
     const ssize_t n = ::read(report[0], buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
