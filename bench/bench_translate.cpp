@@ -1,5 +1,6 @@
-// Translate reads the language file anew on every call; this measures one call and the
-// 84 calls the main window makes when it applies its texts, on a file of ~440 keys in GBK.
+// Translate sees the language file as it is now on every call (an unchanged file is parsed once
+// and then only its stamp is checked); this measures one call and the 84 calls the main window
+// makes when it applies its texts, on a file of ~440 keys in GBK.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 

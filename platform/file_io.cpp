@@ -12,6 +12,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/file_stamp.h"
 #include "platform/text.h"
 
 namespace vantorel {
@@ -78,12 +79,20 @@ int OpenRegularFile(const std::string& path, struct stat& st) {
   return fd;
 }
 
-}  // namespace
+FileStamp StampOf(const struct stat& st) {
+  FileStamp stamp;
+  stamp.device = static_cast<std::uint64_t>(st.st_dev);
+  stamp.inode = static_cast<std::uint64_t>(st.st_ino);
+  stamp.size = static_cast<std::int64_t>(st.st_size);
+  stamp.modified_s = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+  stamp.modified_ns = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+  stamp.changed_s = static_cast<std::int64_t>(st.st_ctim.tv_sec);
+  stamp.changed_ns = static_cast<std::int64_t>(st.st_ctim.tv_nsec);
+  return stamp;
+}
 
-std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t max_bytes) {
-  struct stat st {};
-  const int fd = OpenRegularFile(path, st);
-  if (fd < 0) return std::nullopt;
+// Reads the rest of an open file and closes it; nullopt on a read error or past max_bytes.
+std::optional<std::string> ReadOpenFile(int fd, const struct stat& st, std::size_t max_bytes) {
   std::string data;
   if (st.st_size > 0) {
     if (static_cast<unsigned long long>(st.st_size) > max_bytes) {
@@ -111,6 +120,38 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t ma
   return data;
 }
 
+}  // namespace
+
+std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t max_bytes) {
+  struct stat st {};
+  const int fd = OpenRegularFile(path, st);
+  if (fd < 0) return std::nullopt;
+  return ReadOpenFile(fd, st, max_bytes);
+}
+
+std::optional<FileStamp> CurrentFileStamp(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return StampOf(st);
+}
+
+StampedRead ReadWholeFileUnlessUnchanged(const std::string& path, std::size_t max_bytes, const FileStamp* known) {
+  StampedRead result;
+  struct stat st {};
+  const int fd = OpenRegularFile(path, st);
+  if (fd < 0) return result;
+  // Stamped before reading: a change made while we read moves the stamp on, so the next
+  // read sees a stamp other than the one kept with these bytes and reads again.
+  result.stamp = StampOf(st);
+  if (known != nullptr && *known == result.stamp) {
+    ::close(fd);
+    result.unchanged = true;
+    return result;
+  }
+  result.bytes = ReadOpenFile(fd, st, max_bytes);
+  return result;
+}
+
 std::optional<std::string> ReadFileHead(const std::string& path, std::size_t count) {
   struct stat st {};
   const int fd = OpenRegularFile(path, st);
@@ -130,6 +171,34 @@ std::optional<std::string> ReadFileHead(const std::string& path, std::size_t cou
   ::close(fd);
   head.resize(got);
   return head;
+}
+
+namespace {
+
+struct ReplacedObservers {
+  std::mutex mutex;
+  std::vector<void (*)(const std::string&)> notes;
+};
+
+ReplacedObservers& Observers() {
+  static ReplacedObservers observers;
+  return observers;
+}
+
+void NoteReplaced(const std::string& path) {
+  std::vector<void (*)(const std::string&)> notes;
+  {
+    std::lock_guard lock(Observers().mutex);
+    notes = Observers().notes;
+  }
+  for (const auto note : notes) note(path);
+}
+
+}  // namespace
+
+void AddFileReplacedObserver(void (*note)(const std::string& path)) {
+  std::lock_guard lock(Observers().mutex);
+  Observers().notes.push_back(note);
 }
 
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, bool sync) {
@@ -171,6 +240,7 @@ bool WriteFileAtomicStreamed(const std::string& path, const std::function<bool(c
     ::unlink(tmpl.c_str());
     return false;
   }
+  NoteReplaced(path);
   if (sync) {
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
@@ -227,7 +297,10 @@ bool FolderExists(const std::string& path) {
 }
 
 bool RemoveFile(const std::string& path) {
-  if (::unlink(path.c_str()) == 0) return true;
+  if (::unlink(path.c_str()) == 0) {
+    NoteReplaced(path);
+    return true;
+  }
   struct stat st {};
   return ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
 }

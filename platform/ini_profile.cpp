@@ -3,10 +3,13 @@
 #include <sys/stat.h>
 #include <atomic>
 #include <cerrno>
+#include <memory>
 #include <mutex>
+#include <unordered_map>
 
 #include "platform/file_io.h"
 #include "platform/text.h"
+#include "platform/unchanged_file_cache.h"
 
 namespace vantorel {
 
@@ -110,6 +113,78 @@ std::size_t FindKey(const Parsed& parsed, const SectionRange& range, std::string
     if (line.kind == LineKind::Key && EqualsIgnoreCase(line.name, wanted)) return i;
   }
   return kNoLine;
+}
+
+// ---- Reading through a kept, indexed copy of the file --------------------------------------
+// The settings file is read key by key at start and the language file text by text; a kept
+// copy of an unchanged file answers each read without reading and parsing it again.
+
+struct NoCaseHash {
+  std::size_t operator()(std::string_view text) const {
+    std::size_t h = 1469598103934665603ull;
+    for (char c : text) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    return h;
+  }
+};
+struct NoCaseEqual {
+  bool operator()(std::string_view a, std::string_view b) const { return EqualsIgnoreCase(a, b); }
+};
+template <typename Value>
+using NoCaseMap = std::unordered_map<std::string_view, Value, NoCaseHash, NoCaseEqual>;
+
+// What the reads need of a file, as the line-by-line lookups above would find it: the first
+// section of each name, and in it the first line of each key. Views point into `bytes`.
+struct IniIndex {
+  struct Section {
+    std::string_view name;
+    std::vector<std::string_view> key_order;  // first spelling of each named key, in file order
+    NoCaseMap<std::string_view> values;       // trimmed value of the first line of each key
+  };
+
+  explicit IniIndex(std::string text) : bytes(std::move(text)) {
+    const Parsed parsed = Parse(bytes);
+    Section* current = nullptr;  // null outside a section, and in a repeated one
+    for (const Line& line : parsed.lines) {
+      if (line.kind == LineKind::Section) {
+        current = nullptr;
+        if (by_name.contains(line.name)) continue;
+        by_name.emplace(line.name, sections.size());
+        sections.push_back(Section{line.name, {}, {}});
+        current = &sections.back();
+      } else if (line.kind == LineKind::Key && current != nullptr) {
+        if (current->values.emplace(line.name, line.value).second && !line.name.empty()) {
+          current->key_order.push_back(line.name);
+        }
+      }
+    }
+  }
+
+  const Section* Find(std::string_view section) const {
+    const auto it = by_name.find(TrimBlanks(section));
+    return it == by_name.end() ? nullptr : &sections[it->second];
+  }
+
+  const std::string bytes;
+  std::vector<Section> sections;  // first section of each name, in file order
+  NoCaseMap<std::size_t> by_name;
+};
+
+// A few files are read this way (the settings, the current language, one being previewed);
+// a kept copy never holds more than a file's size twice over.
+UnchangedFileCache<IniIndex> g_read_cache(8, kMaxIniBytes * 2);
+
+std::shared_ptr<const IniIndex> IndexOf(const std::string& file) {
+  // Every write of this program (atomic replace or removal) drops the kept copy of that file.
+  static const bool observing = [] {
+    AddFileReplacedObserver([](const std::string& path) { g_read_cache.Forget(path); });
+    return true;
+  }();
+  (void)observing;
+  return g_read_cache.Get(file, kMaxIniBytes,
+                          [](std::string bytes) { return std::make_shared<const IniIndex>(std::move(bytes)); });
 }
 
 std::string CapValue(std::string_view value) { return std::string(CutToUtf8Boundary(value, kIniValueCap)); }
@@ -226,14 +301,12 @@ bool Replace(const std::string& file, const std::string& bytes) {
 
 std::string IniRead(const std::string& file, std::string_view section, std::string_view key,
                     std::string_view default_value) {
-  const std::optional<std::string> bytes = ReadWholeFile(file, kMaxIniBytes);
-  if (!bytes) return CapValue(default_value);
-  const Parsed parsed = Parse(*bytes);
-  const auto range = FindSection(parsed, section);
-  if (!range) return CapValue(default_value);
-  const std::size_t index = FindKey(parsed, *range, key);
-  if (index == kNoLine) return CapValue(default_value);
-  std::string_view value = parsed.lines[index].value;
+  const std::shared_ptr<const IniIndex> index = IndexOf(file);
+  const IniIndex::Section* found = index ? index->Find(section) : nullptr;
+  if (found == nullptr) return CapValue(default_value);
+  const auto it = found->values.find(TrimBlanks(key));
+  if (it == found->values.end()) return CapValue(default_value);
+  std::string_view value = it->second;
   if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
   return CapValue(value);
 }
@@ -277,31 +350,18 @@ bool IniDeleteSection(const std::string& file, std::string_view section) {
 
 std::vector<std::string> IniSectionKeys(const std::string& file, std::string_view section) {
   std::vector<std::string> keys;
-  const std::optional<std::string> bytes = ReadWholeFile(file, kMaxIniBytes);
-  if (!bytes) return keys;
-  const Parsed parsed = Parse(*bytes);
-  const auto range = FindSection(parsed, section);
-  if (!range) return keys;
-  for (std::size_t i = range->header + 1; i < range->last; ++i) {
-    const Line& line = parsed.lines[i];
-    if (line.kind != LineKind::Key || line.name.empty()) continue;
-    bool seen = false;
-    for (const std::string& k : keys) seen = seen || EqualsIgnoreCase(k, line.name);
-    if (!seen) keys.emplace_back(line.name);
-  }
+  const std::shared_ptr<const IniIndex> index = IndexOf(file);
+  const IniIndex::Section* found = index ? index->Find(section) : nullptr;
+  if (found == nullptr) return keys;
+  keys.assign(found->key_order.begin(), found->key_order.end());
   return keys;
 }
 
 std::vector<std::string> IniSectionNames(const std::string& file) {
   std::vector<std::string> names;
-  const std::optional<std::string> bytes = ReadWholeFile(file, kMaxIniBytes);
-  if (!bytes) return names;
-  for (const Line& line : Parse(*bytes).lines) {
-    if (line.kind != LineKind::Section) continue;
-    bool seen = false;
-    for (const std::string& n : names) seen = seen || EqualsIgnoreCase(n, line.name);
-    if (!seen) names.emplace_back(line.name);
-  }
+  const std::shared_ptr<const IniIndex> index = IndexOf(file);
+  if (!index) return names;
+  for (const IniIndex::Section& section : index->sections) names.emplace_back(section.name);
   return names;
 }
 

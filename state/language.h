@@ -3,7 +3,8 @@
 // folder (an INI file: section "language" holds the texts in the charset named by "type"
 // "charset"). The built-in texts are the language "<default>", which has no file.
 // Translate runs on any thread: it reads a copy of the current language, taken under a lock,
-// and reads the file anew on every call. Only the user-interface thread changes the language.
+// and every call sees the language file as it is now (the profile layer reads and parses an
+// unchanged file once). Only the user-interface thread changes the language.
 #include <optional>
 #include <string>
 #include <string_view>

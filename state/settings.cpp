@@ -128,11 +128,21 @@ void LoadMainSettings() {
   o.view_mode = GroupItem(ReadSetting(kMain, "Mode", "0"), 2);
   o.radii = GroupItem(ReadSetting(kMain, "Radii", "3"), 3);
   o.track_follow = GroupItem(ReadSetting(kMain, "Tracker", "0"), 2);
-  o.show_map = IsOne(kMain, "ShowMap", "1");
-  o.auto_mark = IsOne("Lineset", "Drawing", "0");
-  g.display_scale = ValidDisplayScale(ReadInt(kMain, "View", "3"));
+  const MapStartSettings map = ReadMapStartSettings();
+  o.show_map = map.show_map;
+  o.auto_mark = map.auto_mark;
+  g.display_scale = map.display_scale;
   o.display_scale = g.display_scale;
-  g.terrain_drawing_mode = IsOne(kMain, "MapDrawingMode", "0") ? 1 : 0;
+  g.terrain_drawing_mode = map.terrain_drawing_mode;
+}
+
+MapStartSettings ReadMapStartSettings() {
+  MapStartSettings map;
+  map.show_map = IsOne(kMain, "ShowMap", "1");
+  map.auto_mark = IsOne("Lineset", "Drawing", "0");
+  map.display_scale = ValidDisplayScale(ReadInt(kMain, "View", "3"));
+  map.terrain_drawing_mode = IsOne(kMain, "MapDrawingMode", "0") ? 1 : 0;
+  return map;
 }
 
 CanvasPosition LoadViewState() {

@@ -1,7 +1,8 @@
 #pragma once
 // "Settings.ini" in the program folder: its value rules and the sections the frame owns
 // ("ZENTHA", "TempMemory", "Lineset", "MarkColor", "Language", "NotShow" and the two frame
-// keys of "images"). Every read and write goes straight to the file; nothing is cached.
+// keys of "images"). Every read sees the file as it is now (the profile layer keeps a parsed
+// copy only while the file is unchanged) and every write goes straight to it.
 // Called on the user-interface thread only.
 #include <cstdint>
 #include <functional>
@@ -49,6 +50,16 @@ struct CanvasPosition {
 // Reads the options, folders, ACE block size, display scale and terrain mode at main-window
 // creation: AppOptions() gets exactly one marked item per group, Globals() the rest.
 void LoadMainSettings();
+
+// What decides the first map the main window shows, read as LoadMainSettings reads it but
+// changing nothing: the scale ("View"), "ShowMap", "MapDrawingMode" and "Lineset" "Drawing".
+struct MapStartSettings {
+  int display_scale = 3;
+  bool show_map = true;
+  int terrain_drawing_mode = 0;
+  bool auto_mark = false;
+};
+MapStartSettings ReadMapStartSettings();
 
 // Reads "TempMemory": the last storm and track box into Globals(); returns where the canvas goes.
 CanvasPosition LoadViewState();

@@ -10,11 +10,14 @@
 #include "app/ui/termination_signals.h"
 #include "gdiplus/gdip_globals.h"
 #include "gdiplus/gdip_session.h"
+#include "mapview/ui/start_map_picture.h"
+#include "platform/file_io.h"
 #include "platform/font_setup.h"
 #include "platform/program_folder.h"
 #include "platform/temp_leftovers.h"
 #include "platform/ui/qt_services.h"
 #include "platform/ui/qt_translations.h"
+#include "state/settings.h"
 
 namespace vantorel {
 
@@ -63,6 +66,12 @@ int ProgramMain(int argc, char** argv) {
   auto* start = new StartWindow();
   start->setAttribute(Qt::WA_DeleteOnClose);
   start->show();
+  // The splash fades in for 400 ms; meanwhile a worker decodes the map the main window shows
+  // first. Not on a first run, whose welcome may end or restart the program instead.
+  if (FileExists(SettingsPath())) {
+    const MapStartSettings map = ReadMapStartSettings();
+    if (map.show_map) BeginStartMapPicture({map.display_scale, map.terrain_drawing_mode == 1, map.auto_mark});
+  }
   QApplication::exec();
   RemoveQtTranslations();
 

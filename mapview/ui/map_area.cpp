@@ -13,6 +13,7 @@
 #include "mapview/ui/menu_style.h"
 #include "mapview/ui/minimap_window.h"
 #include "mapview/ui/qt_canvas.h"
+#include "mapview/ui/start_map_picture.h"
 #include "platform/file_io.h"
 #include "platform/services.h"
 #include "state/globals.h"
@@ -206,9 +207,18 @@ bool MapArea::ApplyZoom() {
   const int scale = g.display_scale;
   // Only 1..10 name a map: scale 0 must never pick up the minimap's nasa_0.
   const auto path = scale >= 1 && scale <= 10 ? FindMapPicture(scale) : std::nullopt;
+  // The first map of the run may have been decoded while the splash faded in.
+  const MapStartRequest request{scale, g.terrain_drawing_mode == 1, options.auto_mark};
+  std::optional<StartMapPicture> prepared;
+  if (path) prepared = TakeStartMapPicture(*path, request);
+  if (!options.show_map) prepared.reset();
   std::optional<std::string> bytes;
   PictureSize size;
-  if (path) bytes = ReadWholeFile(*path, kMaxPictureFileBytes);
+  if (prepared) {
+    size = {prepared->picture.width(), prepared->picture.height()};
+  } else if (path) {
+    bytes = ReadWholeFile(*path, kMaxPictureFileBytes);
+  }
   if (bytes) size = ReadPictureSize(*bytes);
   const auto fail = [&] {
     ShowMessage(ZoomMissingText(scale, MapPicturePattern(scale)), ZoomMissingCaption(), MsgButtons::Ok, MsgIcon::Error);
@@ -224,7 +234,15 @@ bool MapArea::ApplyZoom() {
   MoveCanvas(0, 0);
   画板1->Resize(size.width, size.height);
   bool shown = true;
-  if (options.show_map && g.terrain_drawing_mode == 1) {
+  const bool adopted = prepared && 画板1->AdoptMapPicture(std::move(prepared->picture),
+                                                         std::move(prepared->drawing_copy), g.terrain_drawing_mode != 1);
+  // Not taken (never on the bare canvas of its size just made): the file is read as usual.
+  if (prepared && !adopted) bytes = ReadWholeFile(*path, kMaxPictureFileBytes);
+  if (adopted) {
+    // The canvas holds the map as the decode below would have left it.
+  } else if (options.show_map && !bytes) {
+    shown = false;
+  } else if (options.show_map && g.terrain_drawing_mode == 1) {
     shown = PaintPictureIntoCanvas(*bytes);
   } else if (options.show_map) {
     shown = 画板1->SetBackgroundPicture(*bytes);

@@ -535,6 +535,25 @@ CanvasPixels QtCanvas::PixelsToOverwrite() {
           image_.height()};
 }
 
+bool QtCanvas::AdoptMapPicture(QImage picture, QImage drawing_copy, bool as_background) {
+  const auto fits = [this](const QImage& image) {
+    return image.size() == image_.size() && image.format() == QImage::Format_RGB32;
+  };
+  if (!fits(picture) || (!drawing_copy.isNull() && !fits(drawing_copy))) return false;
+  // Under a drawing, a new background takes the pass of SetBackgroundPicture.
+  if (as_background && !untouched_) return false;
+  blank_ = false;
+  if (!as_background) {
+    image_ = std::move(picture);
+    PixelsChanged();
+    return true;
+  }
+  background_ = std::move(picture);
+  image_ = drawing_copy.isNull() ? background_ : std::move(drawing_copy);
+  update();
+  return true;
+}
+
 const QImage& QtCanvas::Image() const {
   const_cast<QtCanvas*>(this)->FillBlank();
   return image_;

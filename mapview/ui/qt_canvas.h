@@ -85,6 +85,12 @@ class QtCanvas : public QWidget, public Canvas {
   // Pixels() for a caller that writes every pixel (a picture decoded over the whole canvas):
   // a surface not filled yet stays so. A caller that fails part-way calls Clear().
   CanvasPixels PixelsToOverwrite();
+  // A map picture of the canvas's size and format, decoded elsewhere, becomes the canvas
+  // just as SetBackgroundPicture (as_background) or a decode over all of PixelsToOverwrite would
+  // make it. `drawing_copy` (same pixels, not shared) is the surface to draw on, so the first
+  // drawing command copies nothing; null shares the picture as SetBackgroundPicture does.
+  // False (nothing changed) for another size or format, or a background under a drawing.
+  bool AdoptMapPicture(QImage picture, QImage drawing_copy, bool as_background);
   // A point of this widget in canvas coordinates.
   QPoint ToCanvas(QPoint widget_point) const { return widget_point + shown_offset_; }
 

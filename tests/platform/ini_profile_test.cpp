@@ -1,9 +1,12 @@
 #include "platform/ini_profile.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -323,6 +326,65 @@ TEST_F(IniProfile, ReadersSeeWholeFilesWhileAWriterWrites) {
   EXPECT_EQ(bad.load(), 0);
   EXPECT_EQ(IniRead(file_, "A", "Count", ""), "40");
   EXPECT_EQ(IniSectionKeys(file_, "C").size(), 5u);  // no write was lost to the other writer
+}
+
+
+// Rewrites the file in place (same inode), as another program's editor might, then puts its
+// modification time back to what it was: a change within one tick of the file system's clock.
+void RewriteInPlaceKeepingTime(const std::string& file, std::string_view bytes) {
+  struct stat before {};
+  ASSERT_EQ(::stat(file.c_str(), &before), 0);
+  FILE* f = std::fopen(file.c_str(), "r+b");
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+  ASSERT_EQ(std::fclose(f), 0);
+  const struct timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+}
+
+TEST_F(IniProfile, AReadAlwaysSeesTheFileAsItIsNow) {
+  // Each change keeps the size, so only the stamp of the file can tell a kept copy is stale.
+  Put("[A]\r\nK=1\r\nL=x\r\n");
+  ASSERT_EQ(IniRead(file_, "A", "K", "DEF"), "1");
+  ASSERT_EQ(IniSectionKeys(file_, "A"), (std::vector<std::string>{"K", "L"}));
+
+  RewriteInPlaceKeepingTime(file_, "[A]\r\nK=2\r\nM=x\r\n");
+  EXPECT_EQ(IniRead(file_, "A", "K", "DEF"), "2");
+  EXPECT_EQ(IniSectionKeys(file_, "A"), (std::vector<std::string>{"K", "M"}));
+
+  // Replaced by this program's writes again and again within one clock tick, same size each time.
+  for (const char* value : {"3", "4", "5", "6"}) {
+    Put(std::string("[A]\r\nK=") + value + "\r\nM=x\r\n");
+    EXPECT_EQ(IniRead(file_, "A", "K", "DEF"), value);
+  }
+  ASSERT_TRUE(IniWrite(file_, "A", "K", "7"));
+  EXPECT_EQ(IniRead(file_, "A", "K", "DEF"), "7");
+
+  // A section renamed in place, a file emptied, removed, and made a folder's name.
+  RewriteInPlaceKeepingTime(file_, "[B]\r\nK=7\r\nM=x\r\n");
+  EXPECT_EQ(IniSectionNames(file_), (std::vector<std::string>{"B"}));
+  EXPECT_EQ(IniRead(file_, "A", "K", "DEF"), "DEF");
+  ASSERT_EQ(::truncate(file_.c_str(), 0), 0);
+  EXPECT_EQ(IniRead(file_, "B", "K", "DEF"), "DEF");
+  Put("[B]\r\nK=8\r\n");
+  EXPECT_EQ(IniRead(file_, "B", "K", "DEF"), "8");
+  ASSERT_TRUE(RemoveFile(file_));
+  EXPECT_EQ(IniRead(file_, "B", "K", "DEF"), "DEF");
+  ASSERT_TRUE(MakeDirectoryPath(file_));
+  EXPECT_EQ(IniRead(file_, "B", "K", "DEF"), "DEF");
+  ASSERT_TRUE(std::filesystem::remove(file_));
+}
+
+TEST_F(IniProfile, ReadsOfSeveralFilesKeepTheirOwnAnswers) {
+  // More files than are kept at once, read in turns: each read answers from its own file.
+  std::vector<std::string> files;
+  for (int i = 0; i < 12; ++i) {
+    files.push_back(folder_ + "/f" + std::to_string(i) + ".ini");
+    ASSERT_TRUE(WriteFileAtomic(files.back(), "[S]\nN=" + std::to_string(i) + "\n"));
+  }
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(IniRead(files[static_cast<std::size_t>(i)], "S", "N", ""), std::to_string(i));
+  }
 }
 
 }  // namespace

@@ -1,0 +1,113 @@
+#include "mapview/ui/start_map_picture.h"
+
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include "mapview/map_picture.h"
+#include "platform/file_io.h"
+#include "platform/file_stamp.h"
+#include "platform/large_memory.h"
+
+namespace vantorel {
+
+namespace {
+
+// As the change of scale reads map pictures.
+constexpr std::size_t kMaxPictureFileBytes = std::size_t{1} << 30;
+
+// A new picture buffer of the canvas's format, with huge pages asked for before the first touch.
+QImage NewPicture(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  if (!image.isNull()) AdviseHugePages(image.bits(), static_cast<std::size_t>(image.sizeInBytes()));
+  return image;
+}
+
+struct Fetch {
+  MapStartRequest request;
+  std::string path;
+  std::optional<FileStamp> stamp;
+  std::optional<StartMapPicture> result;
+};
+
+void Run(Fetch& fetch) {
+  const auto path = FindMapPicture(fetch.request.scale);
+  if (!path) return;
+  fetch.path = *path;
+  // Stamped before reading: a file changed meanwhile no longer matches when it is taken.
+  fetch.stamp = CurrentFileStamp(*path);
+  const auto bytes = ReadWholeFile(*path, kMaxPictureFileBytes);
+  if (!fetch.stamp || !bytes) return;
+  const PictureSize size = ReadPictureSize(*bytes);
+  if (!MapPictureSizeAccepted(size, fetch.request.scale)) return;
+  StartMapPicture made;
+  made.picture = NewPicture(size.width, size.height);
+  if (made.picture.isNull()) return;
+  auto* bits = reinterpret_cast<std::uint32_t*>(made.picture.bits());
+  const int stride = static_cast<int>(made.picture.bytesPerLine() / 4);
+  const bool ok = DecodePictureInto(*bytes, [&](int w, int h, int* stride_words) -> std::uint32_t* {
+    if (w != size.width || h != size.height) return nullptr;
+    *stride_words = stride;
+    return bits;
+  });
+  // A damaged picture is left to the change of scale, which reports it.
+  if (!ok) return;
+  if (fetch.request.drawing_copy && !fetch.request.painted_into_canvas) {
+    made.drawing_copy = NewPicture(size.width, size.height);
+    if (made.drawing_copy.isNull()) return;
+    std::memcpy(made.drawing_copy.bits(), made.picture.constBits(), static_cast<std::size_t>(made.picture.sizeInBytes()));
+  }
+  fetch.result = std::move(made);
+}
+
+bool SameRequest(const MapStartRequest& a, const MapStartRequest& b) {
+  return a.scale == b.scale && a.painted_into_canvas == b.painted_into_canvas && a.drawing_copy == b.drawing_copy;
+}
+
+// The fetch of the start; joined at the latest when the program's statics go.
+struct StartFetch {
+  std::mutex mutex;
+  std::thread worker;
+  Fetch fetch;
+  bool begun = false;
+  ~StartFetch() {
+    if (worker.joinable()) worker.join();
+  }
+};
+
+StartFetch& Start() {
+  static StartFetch start;
+  return start;
+}
+
+}  // namespace
+
+void BeginStartMapPicture(const MapStartRequest& request) {
+  if (request.scale < 1 || request.scale > kLargestMapScale) return;
+  StartFetch& start = Start();
+  std::lock_guard lock(start.mutex);
+  if (start.begun) return;
+  start.begun = true;
+  start.fetch.request = request;
+  start.worker = std::thread([&start] { Run(start.fetch); });
+}
+
+void FinishStartMapPicture() {
+  StartFetch& start = Start();
+  std::lock_guard lock(start.mutex);
+  if (start.worker.joinable()) start.worker.join();
+}
+
+std::optional<StartMapPicture> TakeStartMapPicture(const std::string& path, const MapStartRequest& request) {
+  StartFetch& start = Start();
+  std::lock_guard lock(start.mutex);
+  if (start.worker.joinable()) start.worker.join();
+  Fetch fetch = std::move(start.fetch);
+  start.fetch = Fetch{};
+  start.begun = false;
+  if (!fetch.result || !SameRequest(fetch.request, request) || fetch.path != path) return std::nullopt;
+  if (CurrentFileStamp(path) != fetch.stamp) return std::nullopt;
+  return std::move(fetch.result);
+}
+
+}  // namespace vantorel

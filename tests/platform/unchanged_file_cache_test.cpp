@@ -1,0 +1,94 @@
+#include "platform/unchanged_file_cache.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/file_io.h"
+
+namespace vantorel {
+namespace {
+
+class UnchangedFileCacheTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = PrivateTempFolder() + "/cache-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    folder_ = tmpl;
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  std::string File(const std::string& name) const { return folder_ + "/" + name; }
+
+  // Parses into a copy of the bytes and counts the parses.
+  std::shared_ptr<const std::string> Get(UnchangedFileCache<std::string>& cache, const std::string& path) {
+    return cache.Get(path, 1 << 20, [this](std::string bytes) {
+      ++parses_;
+      return std::make_shared<const std::string>(std::move(bytes));
+    });
+  }
+
+  std::string folder_;
+  int parses_ = 0;
+};
+
+TEST_F(UnchangedFileCacheTest, AnUnchangedFileIsParsedOnceAndAChangedOneAgain) {
+  UnchangedFileCache<std::string> cache(4, 1 << 20);
+  const std::string a = File("a.ini");
+  ASSERT_TRUE(WriteFileAtomic(a, "one"));
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(*Get(cache, a), "one");
+  EXPECT_EQ(parses_, 1);
+
+  ASSERT_TRUE(WriteFileAtomic(a, "two"));  // same size
+  EXPECT_EQ(*Get(cache, a), "two");
+  EXPECT_EQ(*Get(cache, a), "two");
+  EXPECT_EQ(parses_, 2);
+
+  ASSERT_EQ(::chmod(a.c_str(), 0600), 0);  // only the change time moves
+  EXPECT_EQ(*Get(cache, a), "two");
+  EXPECT_EQ(parses_, 3);
+
+  cache.Forget(a);
+  EXPECT_EQ(*Get(cache, a), "two");
+  EXPECT_EQ(parses_, 4);
+
+  ASSERT_TRUE(RemoveFile(a));
+  EXPECT_EQ(Get(cache, a), nullptr);
+  ASSERT_EQ(::mkfifo(a.c_str(), 0600), 0);  // never waited on
+  EXPECT_EQ(Get(cache, a), nullptr);
+}
+
+TEST_F(UnchangedFileCacheTest, KeepsTheMostRecentlyUsedFilesWithinItsBounds) {
+  UnchangedFileCache<std::string> cache(2, 10);
+  for (const char* name : {"a", "b", "c"}) ASSERT_TRUE(WriteFileAtomic(File(name), "1234"));
+  Get(cache, File("a"));
+  Get(cache, File("b"));
+  Get(cache, File("a"));  // "a" used last: "b" goes when "c" comes
+  Get(cache, File("c"));
+  EXPECT_EQ(parses_, 3);
+  Get(cache, File("a"));
+  EXPECT_EQ(parses_, 3);
+  Get(cache, File("b"));
+  EXPECT_EQ(parses_, 4);
+
+  // A file larger than all the room is still answered, and kept alone.
+  ASSERT_TRUE(WriteFileAtomic(File("big"), std::string(64, 'x')));
+  EXPECT_EQ(Get(cache, File("big"))->size(), 64u);
+  EXPECT_EQ(Get(cache, File("big"))->size(), 64u);
+  EXPECT_EQ(parses_, 5);
+  Get(cache, File("a"));
+  EXPECT_EQ(parses_, 6);
+}
+
+TEST_F(UnchangedFileCacheTest, AFileTooLargeToReadGivesNothing) {
+  UnchangedFileCache<std::string> cache(2, 1 << 20);
+  ASSERT_TRUE(WriteFileAtomic(File("a"), "12345"));
+  EXPECT_EQ(cache.Get(File("a"), 4, [](std::string b) { return std::make_shared<const std::string>(b); }), nullptr);
+  EXPECT_EQ(*cache.Get(File("a"), 5, [](std::string b) { return std::make_shared<const std::string>(b); }), "12345");
+}
+
+}  // namespace
+}  // namespace vantorel
