@@ -128,6 +128,9 @@ class AntiAliasedRun {
     DrawQueuedFiles();
   }
   int Messages() const { return static_cast<int>(services_.CountOf("message")); }
+  // The program lets go of the picture file's bytes once the map shows; a process measured
+  // for one first draw does the same.
+  void ForgetMapBytes() { std::string().swap(map_bytes_); }
 
  private:
   std::string folder_;
@@ -296,6 +299,7 @@ void BM_FirstDrawAlone(benchmark::State& state) {
     const std::vector<std::string> decks = Decks(!thirteen);
     auto start = std::chrono::steady_clock::now();
     run.BareMap();
+    run.ForgetMapBytes();
     const double bare = SecondsSince(start);
     const long bare_peak_kb = OwnPeakRssKb();
     start = std::chrono::steady_clock::now();
@@ -312,7 +316,7 @@ void FirstDraw(benchmark::State& state, int scale) {
   // Built by appends: g++ 12 warns falsely on "/" + text + "$" at -O3.
   std::string arg = "/";
   arg += std::to_string(scale);
-  arg += '$';
+  arg += '/';
   for (auto _ : state) {
     std::vector<double> reference, touch, bare, bare_gb, painted, written, peak;
     // Side by side, one process at a time, so each figure meets the same machine.
@@ -330,7 +334,7 @@ void FirstDraw(benchmark::State& state, int scale) {
       written.push_back(draw.at("written"));
       peak.push_back(draw.at("peak_GB"));
       if (scale == 10) {
-        const auto first_touch = FreshProcessFigures("^BM_FirstTouchAlone$");
+        const auto first_touch = FreshProcessFigures("^BM_FirstTouchAlone/");
         if (!first_touch.empty()) touch.push_back(first_touch.at("seconds"));
       }
     }
