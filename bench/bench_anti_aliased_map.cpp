@@ -9,6 +9,8 @@
 //                             to the painted storm; the median of three draws in one process.
 //                             Bar: ratio <= 1.
 //   BM_HalongScale10Memory    the same run in a process of its own. Bar: peak <= 2.0 GB.
+//   BM_HideShowScale10Memory  the storm drawn at scale 10, then the map hidden and shown
+//                             again, in a process of its own. Bar: peak <= 2.0 GB.
 //   BM_FirstDrawScale10       the first draw in a new process, five processes: each shows the
 //                             bare scale-10 map (timed apart: bare_ms, and its peak bare_GB),
 //                             then draws Halong once (first_ms, peak first_GB). Its reference
@@ -131,6 +133,11 @@ class AntiAliasedRun {
   // The program lets go of the picture file's bytes once the map shows; a process measured
   // for one first draw does the same.
   void ForgetMapBytes() { std::string().swap(map_bytes_); }
+  // The map hidden and shown again, as the show-map option does it.
+  void HideAndShowMap() {
+    canvas_.SetBackgroundPicture({});
+    canvas_.SetBackgroundPicture(map_bytes_);
+  }
 
  private:
   std::string folder_;
@@ -205,6 +212,27 @@ void BM_HalongScale10Alone(benchmark::State& state) {
 void BM_HalongScale10Memory(benchmark::State& state) {
   for (auto _ : state) {
     const long peak_kb = ChildPeakRssKb("^BM_HalongScale10Alone/");
+    if (peak_kb <= 0) state.SkipWithError("the measuring process failed");
+    state.counters["peak_GB"] = KbToGb(peak_kb);
+  }
+}
+
+// The storm drawn, then the map hidden and shown again, in a process of its own.
+void BM_HideShowScale10Alone(benchmark::State& state) {
+  AntiAliasedRun run(10, 18000, 9000);
+  const std::vector<std::string> decks = Decks(true);
+  run.BareMap();
+  for (auto _ : state) {
+    run.Draw(decks);
+    WaitForMapPng();
+    run.HideAndShowMap();
+  }
+  LeavePeakForParent();
+}
+
+void BM_HideShowScale10Memory(benchmark::State& state) {
+  for (auto _ : state) {
+    const long peak_kb = ChildPeakRssKb("^BM_HideShowScale10Alone/");
     if (peak_kb <= 0) state.SkipWithError("the measuring process failed");
     state.counters["peak_GB"] = KbToGb(peak_kb);
   }
@@ -362,6 +390,8 @@ BENCHMARK(BM_HalongScale10Memory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ThirteenStormsScale3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_HalongScale10)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_HalongScale10Alone)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_HideShowScale10Memory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_HideShowScale10Alone)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FirstDrawScale10)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FirstDrawThirteenScale3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 // Run only by the two above, each in a process of its own.
