@@ -209,13 +209,16 @@ void BM_HalongScale10Alone(benchmark::State& state) {
   LeavePeakForParent();
 }
 
-void BM_HalongScale10Memory(benchmark::State& state) {
+// The peak of the benchmarks matching `filter`, run in a process of their own.
+void PeakOfOwnProcess(benchmark::State& state, const char* filter) {
   for (auto _ : state) {
-    const long peak_kb = ChildPeakRssKb("^BM_HalongScale10Alone/");
+    const long peak_kb = ChildPeakRssKb(filter);
     if (peak_kb <= 0) state.SkipWithError("the measuring process failed");
     state.counters["peak_GB"] = KbToGb(peak_kb);
   }
 }
+
+void BM_HalongScale10Memory(benchmark::State& state) { PeakOfOwnProcess(state, "^BM_HalongScale10Alone/"); }
 
 // The storm drawn, then the map hidden and shown again, in a process of its own.
 void BM_HideShowScale10Alone(benchmark::State& state) {
@@ -230,13 +233,7 @@ void BM_HideShowScale10Alone(benchmark::State& state) {
   LeavePeakForParent();
 }
 
-void BM_HideShowScale10Memory(benchmark::State& state) {
-  for (auto _ : state) {
-    const long peak_kb = ChildPeakRssKb("^BM_HideShowScale10Alone/");
-    if (peak_kb <= 0) state.SkipWithError("the measuring process failed");
-    state.counters["peak_GB"] = KbToGb(peak_kb);
-  }
-}
+void BM_HideShowScale10Memory(benchmark::State& state) { PeakOfOwnProcess(state, "^BM_HideShowScale10Alone/"); }
 
 // ---- first draw in a new process ------------------------------------------------------
 
