@@ -108,7 +108,7 @@ std::optional<ColourRaster> DecodeBmp(std::string_view b, std::int64_t max_pixel
   return raster;
 }
 
-std::string EncodeBmp24(const CanvasPixels& pixels) {
+std::string EncodeBmp24(const CanvasPixelsView& pixels) {
   const int width = pixels.data ? pixels.width : 0;
   const int height = pixels.data ? pixels.height : 0;
   const std::size_t row_bytes = ((static_cast<std::size_t>(width) * 3 + 3) / 4) * 4;

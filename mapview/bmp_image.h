@@ -31,6 +31,6 @@ struct ColourRaster {
 std::optional<ColourRaster> DecodeBmp(std::string_view bytes, std::int64_t max_pixels = 200'000'000);
 
 // Encodes pixels (0xAARRGGBB words) as a bottom-up 24-bit BMP file.
-std::string EncodeBmp24(const CanvasPixels& pixels);
+std::string EncodeBmp24(const CanvasPixelsView& pixels);
 
 }  // namespace vantorel

@@ -51,11 +51,19 @@ struct CanvasPoint {
 // The canvas's picture as 32-bit pixels, 0xAARRGGBB in a native 32-bit word (bytes B, G,
 // R, A in memory: the layout of the anti-aliased layer's 32bpp ARGB bitmaps), alpha 255.
 // Valid until the canvas is resized or destroyed. stride counts 32-bit words per row.
+// Read-only view of the same pixels, for callers that only read (snapshots, captures, copies).
+struct CanvasPixelsView {
+  const std::uint32_t* data = nullptr;
+  int stride = 0;
+  int width = 0;
+  int height = 0;
+};
 struct CanvasPixels {
   std::uint32_t* data = nullptr;
   int stride = 0;
   int width = 0;
   int height = 0;
+  operator CanvasPixelsView() const { return {data, stride, width, height}; }
 };
 
 // 0x00BBGGRR <-> 0xFFRRGGBB (the pixel word).
@@ -90,8 +98,9 @@ class Canvas {
   virtual void SetBackColour(std::uint32_t colour) = 0;
   // Picture bytes (BMP, PNG, JPEG) drawn at the top-left under the drawing; empty bytes
   // remove it. Returns false when the bytes are not a picture (the old one is removed).
-  // The drawing stays: only what still shows the old picture (or the background colour
-  // where it had none) changes to the new one. A clear is a separate command.
+  // The drawing stays: every pixel drawn since the last clear keeps its colour, whatever it
+  // is, and only the others change to the new picture (or the background colour where it has
+  // none). A clear is a separate command.
   virtual bool SetBackgroundPicture(std::string_view bytes) = 0;
   virtual bool HasBackgroundPicture() const = 0;
 
@@ -160,10 +169,18 @@ class Canvas {
   // Shows the picture now, before the next long step runs.
   virtual void Repaint() = 0;
 
-  // Direct pixel access for the anti-aliased layer and the captures. Call PixelsChanged()
-  // after writing so the canvas shows the new pixels.
+  // Direct pixel access for the anti-aliased layer and the captures. After writing, call
+  // PixelsChanged() so the canvas shows the new pixels: every pixel then counts as drawn (a
+  // later background picture changes none of them). A caller that wrote only some pixels says
+  // which with PixelsChanged(x, y, width, height), once for each part (an empty part when it
+  // wrote nothing); only those count. Until one of them is called, every pixel counts as drawn.
   virtual CanvasPixels Pixels() = 0;
+  // The same for a caller that writes every pixel: what the canvas held is not kept for it.
+  virtual CanvasPixels PixelsToOverwrite() = 0;
+  // For a caller that only reads: nothing counts as drawn and nothing is copied.
+  virtual CanvasPixelsView ReadPixels() = 0;
   virtual void PixelsChanged() = 0;
+  virtual void PixelsChanged(int x, int y, int width, int height) = 0;
 };
 
 inline constexpr int kMaxPenWidth = 1024;

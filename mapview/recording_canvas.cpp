@@ -257,7 +257,7 @@ void RecordingCanvas::FreePicture(int handle) {
 
 void RecordingCanvas::CopyArea(Canvas& source, int x, int y, int width, int height, int target_x, int target_y) {
   Record("copy_area" + Ints({x, y, width, height, target_x, target_y}));
-  const CanvasPixels from = source.Pixels();
+  const CanvasPixelsView from = source.ReadPixels();
   EnsurePixels();
   // Copy through a temporary so a copy within this canvas may overlap.
   std::vector<std::uint32_t> block;
@@ -278,7 +278,7 @@ void RecordingCanvas::CopyArea(Canvas& source, int x, int y, int width, int heig
 
 std::string RecordingCanvas::Snapshot() {
   Record("snapshot");
-  return EncodeBmp24(Pixels());
+  return EncodeBmp24(ReadPixels());
 }
 
 void RecordingCanvas::Repaint() { Record("repaint"); }
@@ -289,5 +289,8 @@ CanvasPixels RecordingCanvas::Pixels() {
 }
 
 void RecordingCanvas::PixelsChanged() { Record("pixels_changed"); }
+void RecordingCanvas::PixelsChanged(int x, int y, int width, int height) {
+  Record("pixels_changed" + Ints({x, y, width, height}));
+}
 
 }  // namespace vantorel

@@ -88,7 +88,10 @@ class RecordingCanvas : public Canvas {
   std::string Snapshot() override;
   void Repaint() override;
   CanvasPixels Pixels() override;
+  CanvasPixels PixelsToOverwrite() override { return Pixels(); }
+  CanvasPixelsView ReadPixels() override { return Pixels(); }
   void PixelsChanged() override;
+  void PixelsChanged(int x, int y, int width, int height) override;
 
  private:
   void Record(std::string line) { commands_.push_back(std::move(line)); }

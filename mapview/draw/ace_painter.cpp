@@ -42,21 +42,36 @@ int PaintAceGrid(Canvas& canvas, const AceGrid& grid, int block_size, const Colo
       const double my0 = (r - 0.5) * block_size;
       CanvasPixels surface = canvas.Pixels();
       if (!surface.data) return painted;
+      bool wrote = false;
       for (int k = 0; k <= m; ++k) {
         const int x = RoundPixel(x0 + k);
         if (x < 0 || x >= surface.width) continue;
         const int mx = RoundPixel(mx0 + (k + 1) * 180.0 / h);
+        // The canvas is told each run of sea pixels written down the column: only they count as
+        // drawn, so the map under the land stays the map when it is hidden or shown.
+        int run_top = 0, run_length = 0;
+        const auto end_run = [&] {
+          if (run_length > 0) canvas.PixelsChanged(x, run_top, 1, run_length);
+          wrote = wrote || run_length > 0;
+          run_length = 0;
+        };
         for (int l = 0; l <= m; ++l) {
           const int y = RoundPixel(y0 + l);
           if (y < 0 || y >= surface.height) continue;
           const int my = RoundPixel(my0 + (l + 1) * 360.0 / w);
           // Points outside the mask count as land (At gives black there).
-          if (mx < 0 || my < 0 || mx >= mask.width || my >= mask.height) continue;
-          if (mask.At(mx, my) != kOceanMaskColour) continue;
+          if (mx < 0 || my < 0 || mx >= mask.width || my >= mask.height || mask.At(mx, my) != kOceanMaskColour) {
+            end_run();
+            continue;
+          }
           surface.data[static_cast<std::ptrdiff_t>(y) * surface.stride + x] = pixel;
+          if (run_length > 0 && y != run_top + run_length) end_run();
+          if (run_length == 0) run_top = y;
+          ++run_length;
         }
+        end_run();
       }
-      canvas.PixelsChanged();
+      if (!wrote) canvas.PixelsChanged(0, 0, 0, 0);
       ++painted;
       // Keeps the window responsive during the long loop.
       Svc().DrawingPause(1);

@@ -55,7 +55,9 @@ void CopyOpaque(const std::uint32_t* from, int from_stride, std::uint32_t* to, i
 bool LoadMapImageFromCanvas(Canvas& canvas) {
   MapGraphics.Delete();
   MapImage.Dispose();
-  const CanvasPixels from = canvas.Pixels();
+  // Read where they are: asking for writable pixels would copy a canvas that shares them
+  // with its background picture, and nothing is written here.
+  const CanvasPixelsView from = canvas.ReadPixels();
   if (!from.data || from.width <= 0 || from.height <= 0) {
     GdipStatus = kGdipInvalidParameter;
     return false;
@@ -199,7 +201,9 @@ void ReportMapPngFailures() {
 }
 
 bool PaintMapImageOver(Canvas& canvas, const MapPixels& pixels) {
-  CanvasPixels target = canvas.Pixels();
+  if (canvas.Width() != pixels.Width() || canvas.Height() != pixels.Height()) return false;
+  // Every pixel is written: the canvas's old pixels are not copied first.
+  CanvasPixels target = canvas.PixelsToOverwrite();
   if (!target.data || target.width != pixels.Width() || target.height != pixels.Height()) return false;
   CopyOpaque(pixels.Data(), pixels.Stride(), target.data, target.stride, target.width, target.height);
   canvas.PixelsChanged();

@@ -181,7 +181,7 @@ std::string MapArea::AceLabelText() const { return 透明标签3->text().toStdSt
 bool MapArea::PaintPictureIntoCanvas(std::string_view bytes) {
   // Decoded straight into the canvas's own pixels: no second full-size copy of the map, and
   // no filling of a new canvas that the picture covers anyway.
-  CanvasPixels pixels = 画板1->PixelsToOverwrite();
+  CanvasPixels pixels = 画板1->MapPixels(QtCanvas::MapPaint::kWhole);
   const bool ok = DecodePictureInto(bytes, [&pixels](int w, int h, int* stride) -> std::uint32_t* {
     if (w != pixels.width || h != pixels.height) return nullptr;
     *stride = pixels.stride;
@@ -190,6 +190,8 @@ bool MapArea::PaintPictureIntoCanvas(std::string_view bytes) {
   if (!ok) {
     // Another size than the canvas, or damaged: drawn at its own size, or not at all.
     画板1->Clear();
+    // The clear may have put other pixels under the canvas: take them again.
+    pixels = 画板1->MapPixels(QtCanvas::MapPaint::kPart);
     if (const auto picture = DecodePicture(bytes)) {
       for (int y = 0; y < std::min(picture->height, pixels.height); ++y) {
         std::copy_n(picture->pixels.data() + static_cast<std::size_t>(y) * picture->width,

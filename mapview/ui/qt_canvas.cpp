@@ -68,6 +68,16 @@ QRect ShapeBox(int left, int top, int right, int bottom) {
   return QRect(left, top, right - left - 1, bottom - top - 1);
 }
 
+// Where a shape drawn with a pen of this width may touch pixels: its box and the pen's
+// reach beyond it, with a pixel to spare for round caps and joins.
+QRect Reach(const QRect& box, int pen_width) {
+  const int margin = std::max(1, pen_width) + 2;
+  return box.normalized().adjusted(-margin, -margin, margin, margin);
+}
+QRect Reach(int x1, int y1, int x2, int y2, int pen_width) {
+  return Reach(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))), pen_width);
+}
+
 }  // namespace
 
 QtCanvas::QtCanvas(QWidget* parent, int width, int height) : QWidget(parent) {
@@ -75,6 +85,7 @@ QtCanvas::QtCanvas(QWidget* parent, int width, int height) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   image_ = QImage(std::clamp(width, 0, kMaxCanvasSide), std::clamp(height, 0, kMaxCanvasSide), QImage::Format_RGB32);
   image_.fill(ToQColor(back_colour_));
+  drawn_.Reset(image_.width(), image_.height());
   if (parent) parent->installEventFilter(this);
   PlaceWidget();
 }
@@ -129,6 +140,45 @@ void QtCanvas::Changed(const QRect& area) {
   }
 }
 
+template <typename Paint>
+void QtCanvas::PaintAndRecord(const QRect& reach, Paint&& paint) {
+  {
+    QPainter painter(&image_);
+    paint(painter);
+  }
+  RecordPaint(reach, paint);
+}
+
+template <typename Paint>
+void QtCanvas::RecordPaint(const QRect& reach, Paint&& paint) {
+  const QRect area = reach.intersected(image_.rect());
+  if (area.isEmpty()) return;
+  // The same paint on a coverage mask: every pixel it touches is drawing, whatever its colour
+  // (a white track on a white background as much as on the map).
+  QImage mask(area.size(), QImage::Format_Alpha8);
+  if (mask.isNull()) {
+    drawn_.MarkRect(area.x(), area.y(), area.width(), area.height());
+    return;
+  }
+  mask.fill(0);
+  {
+    QPainter painter(&mask);
+    painter.translate(-area.topLeft());
+    paint(painter);
+  }
+  for (int y = 0; y < area.height(); ++y) drawn_.MarkRow(area.x(), area.y() + y, mask.constScanLine(y), area.width());
+}
+
+void QtCanvas::DetachWithoutCopy() {
+  FillBlank();
+  if (image_.isDetached()) return;
+  // Shared with the background picture: a surface of its own, left unfilled for the caller.
+  QImage own(image_.size(), QImage::Format_RGB32);
+  if (own.isNull()) return;  // no memory for it: Qt's copy on write below fails the same way
+  AdviseHugePages(own.bits(), static_cast<std::size_t>(own.sizeInBytes()));
+  image_ = std::move(own);
+}
+
 void QtCanvas::Move(int left, int top) {
   left_ = left;
   top_ = top;
@@ -150,6 +200,7 @@ void QtCanvas::Resize(int width, int height) {
     image_ = std::move(resized);
     blank_ = !image_.isNull();
     blank_colour_ = back_colour_;
+    drawn_.Reset(image_.width(), image_.height());
     PlaceWidget();
     return;
   }
@@ -161,6 +212,8 @@ void QtCanvas::Resize(int width, int height) {
     painter.drawImage(0, 0, image_);
   }
   image_ = std::move(resized);
+  SettleDirectWrites();
+  drawn_.Resize(image_.width(), image_.height());
   // A picture cut at the old size is no longer what a clear would show.
   if (!background_.isNull()) untouched_ = false;
   PlaceWidget();
@@ -176,7 +229,8 @@ void QtCanvas::SetVisible(bool visible) {
 }
 
 bool QtCanvas::SetBackgroundPicture(std::string_view bytes) {
-  if (!untouched_) return ReplaceBackgroundUnderDrawing(bytes);
+  SettleDirectWrites();
+  if (!drawn_.NoneDrawn()) return ReplaceBackgroundUnderDrawing(bytes);
   // Nothing drawn since the last clear: the canvas simply becomes the new picture.
   // Let go of the old picture first, so the canvas does not share (and copy) it below.
   background_ = QImage();
@@ -206,26 +260,32 @@ bool QtCanvas::SetBackgroundPicture(std::string_view bytes) {
 }
 
 bool QtCanvas::ReplaceBackgroundUnderDrawing(std::string_view bytes) {
-  // The picture lies under the drawing, which stays: a pixel that still shows the old picture
-  // (or the back colour where it had none) is not drawing and takes the new picture. One pass
-  // over the canvas in place; the old picture goes as soon as the pass is done.
+  // The picture lies under the drawing, which stays: a pixel drawn since the last clear keeps
+  // its colour, every other pixel takes the new picture (or the back colour where it has
+  // none). The old picture goes first: the record, not the old pixels, tells drawing apart.
   FillBlank();
-  const QImage old = std::move(background_);
+  background_ = QImage();
   background_ = OpaqueBackground(bytes.empty() ? QImage() : DecodeToQImage(bytes));
   if (image_.format() != QImage::Format_RGB32) image_.convertTo(QImage::Format_RGB32);
-  const QRgb back = ColourToPixel(back_colour_);
-  const int width = image_.width();
-  for (int y = 0; y < image_.height(); ++y) {
-    auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
-    const QRgb* old_row = y < old.height() ? reinterpret_cast<const QRgb*>(old.constScanLine(y)) : nullptr;
-    const QRgb* new_row =
-        y < background_.height() ? reinterpret_cast<const QRgb*>(background_.constScanLine(y)) : nullptr;
-    const int old_width = old_row != nullptr ? std::min(width, old.width()) : 0;
-    const int new_width = new_row != nullptr ? std::min(width, background_.width()) : 0;
-    for (int x = 0; x < width; ++x) {
-      const QRgb was = x < old_width ? old_row[x] : back;
-      if (((row[x] ^ was) & 0xFFFFFFu) != 0) continue;  // drawing
-      row[x] = x < new_width ? new_row[x] : back;
+  if (!drawn_.AllDrawn()) {
+    const QRgb back = ColourToPixel(back_colour_);
+    const int width = image_.width();
+    for (int y = 0; y < image_.height(); ++y) {
+      auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
+      const QRgb* new_row =
+          y < background_.height() ? reinterpret_cast<const QRgb*>(background_.constScanLine(y)) : nullptr;
+      const int new_width = new_row != nullptr ? std::min(width, background_.width()) : 0;
+      const auto under = [&](int x) { return x < new_width ? new_row[x] : back; };
+      for (int x = 0; x < width;) {
+        const int tile_end = std::min(width, (x / DrawnPixels::kTileSide + 1) * DrawnPixels::kTileSide);
+        if (drawn_.TileEmpty(x, y)) {
+          for (; x < tile_end; ++x) row[x] = under(x);
+        } else {
+          for (; x < tile_end; ++x) {
+            if (!drawn_.IsDrawn(x, y)) row[x] = under(x);
+          }
+        }
+      }
     }
   }
   update();
@@ -248,7 +308,10 @@ void QtCanvas::SetPenWidth(int width) { pen_width_ = std::clamp(width, 0, kMaxPe
 
 void QtCanvas::SetUpPainter(QPainter& painter, bool with_pen, bool with_brush) const {
   painter.setRenderHint(QPainter::Antialiasing, false);
-  if (draw_mode_ == CanvasDrawMode::kInvert) painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+  // Invert mode changes the picture; the coverage mask only needs to know where.
+  if (draw_mode_ == CanvasDrawMode::kInvert && painter.device() == &image_) {
+    painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+  }
   if (with_pen && pen_style_ != kPenNone) {
     const int width = std::max(1, pen_width_);
     QPen pen(ToQColor(pen_colour_));
@@ -294,6 +357,8 @@ QFont QtCanvas::CurrentFont() const {
 void QtCanvas::Clear() {
   blank_ = false;  // filled below, whatever it held
   clear_colour_ = back_colour_;
+  direct_writes_ = false;
+  drawn_.Reset(image_.width(), image_.height());
   if (!background_.isNull() && background_.size() == image_.size() && background_.format() == image_.format()) {
     // The usual case, a map picture of the canvas size: share it. The first drawing
     // command copies it (Qt's copy on write), so showing a bare map costs no copy at all.
@@ -321,6 +386,7 @@ void QtCanvas::SetPixel(int x, int y, std::uint32_t colour) {
   if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return;
   FillBlank();
   reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = ColourToPixel(colour);
+  drawn_.MarkRect(x, y, 1, 1);
   untouched_ = false;
   update(QRect(x, y, 1, 1).translated(-shown_offset_));
 }
@@ -331,11 +397,10 @@ void QtCanvas::SetPixel(int x, int y, std::uint32_t colour) {
 void QtCanvas::Line(int x1, int y1, int x2, int y2) {
   if (image_.isNull() || !GuardLine(image_.width(), image_.height(), x1, y1, x2, y2)) return;
   FillBlank();
-  {
-    QPainter painter(&image_);
+  PaintAndRecord(Reach(x1, y1, x2, y2, pen_width_), [&](QPainter& painter) {
     SetUpPainter(painter, true, false);
     painter.drawLine(x1, y1, x2, y2);
-  }
+  });
   Changed(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))));
 }
 
@@ -346,11 +411,10 @@ void QtCanvas::Ellipse(int left, int top, int right, int bottom) {
   }
   FillBlank();
   const QRect box = ShapeBox(left, top, right, bottom);
-  {
-    QPainter painter(&image_);
+  PaintAndRecord(Reach(box, pen_width_), [&](QPainter& painter) {
     SetUpPainter(painter, true, true);
     painter.drawEllipse(box);
-  }
+  });
   Changed(box);
 }
 
@@ -361,11 +425,10 @@ void QtCanvas::Rectangle(int left, int top, int right, int bottom) {
   }
   FillBlank();
   const QRect box = ShapeBox(left, top, right, bottom);
-  {
-    QPainter painter(&image_);
+  PaintAndRecord(Reach(box, pen_width_), [&](QPainter& painter) {
     SetUpPainter(painter, true, true);
     painter.drawRect(box);
-  }
+  });
   Changed(box);
 }
 
@@ -377,11 +440,10 @@ void QtCanvas::Polygon(std::span<const CanvasPoint> points) {
   QPolygon polygon;
   polygon.reserve(static_cast<qsizetype>(guarded.size()));
   for (const CanvasPoint& p : guarded) polygon << QPoint(p.x, p.y);
-  {
-    QPainter painter(&image_);
+  PaintAndRecord(Reach(polygon.boundingRect(), pen_width_), [&](QPainter& painter) {
     SetUpPainter(painter, true, true);
     painter.drawPolygon(polygon, Qt::OddEvenFill);
-  }
+  });
   Changed(polygon.boundingRect());
 }
 
@@ -404,11 +466,10 @@ void QtCanvas::Arc(int left, int top, int right, int bottom, int x_start, int y_
   double span = angle(x_end, y_end) - start;
   while (span <= 0) span += 360.0;
   while (span > 360.0) span -= 360.0;
-  {
-    QPainter painter(&image_);
+  PaintAndRecord(Reach(box, pen_width_), [&](QPainter& painter) {
     SetUpPainter(painter, true, false);
     painter.drawArc(box, static_cast<int>(std::lround(start * 16)), static_cast<int>(std::lround(span * 16)));
-  }
+  });
   Changed(box);
 }
 
@@ -423,15 +484,23 @@ void QtCanvas::WriteText(int x, int y, std::string_view text) {
   }
   FillBlank();
   QRect drawn;
-  {
-    QPainter painter(&image_);
-    if (draw_mode_ == CanvasDrawMode::kInvert) painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+  const auto paint = [&](QPainter& painter) {
+    if (draw_mode_ == CanvasDrawMode::kInvert && painter.device() == &image_) {
+      painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+    }
     painter.setFont(font);
     painter.setPen(ToQColor(text_colour_));
     // Plain text, top-left at (x, y), no background box.
     painter.drawText(QRect(x, y, kMaxCanvasSide, kMaxCanvasSide), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s,
                      &drawn);
+  };
+  {
+    QPainter painter(&image_);
+    paint(painter);
   }
+  // Glyphs may reach a little beyond the text's box (overhangs, italic faces).
+  const int overhang = metrics.height();
+  RecordPaint(drawn.adjusted(-overhang, -overhang, overhang, overhang), paint);
   Changed(drawn);
 }
 
@@ -469,9 +538,17 @@ void QtCanvas::DrawPicture(int handle, int x, int y, int width, int height) {
   }
   FillBlank();
   // Scaled to its whole box, even where the box reaches far off the canvas.
-  {
-    QPainter painter(&image_);
-    painter.drawImage(QRectF(x, y, width, height), it->second);
+  const QImage& picture = it->second;
+  const auto paint = [&](QPainter& painter) { painter.drawImage(QRectF(x, y, width, height), picture); };
+  if (picture.hasAlphaChannel()) {
+    PaintAndRecord(QRect(left, top, right - left + 1, bottom - top + 1), paint);
+  } else {
+    // An opaque picture draws every pixel of its box (the map painted back covers them all).
+    {
+      QPainter painter(&image_);
+      paint(painter);
+    }
+    drawn_.MarkRect(x, y, width, height);
   }
   Changed(QRect(QPoint(left, top), QPoint(right, bottom)));
 }
@@ -489,7 +566,7 @@ int QtCanvas::PictureHeight(int handle) const {
 void QtCanvas::FreePicture(int handle) { pictures_.erase(handle); }
 
 void QtCanvas::CopyArea(Canvas& source, int x, int y, int width, int height, int target_x, int target_y) {
-  const CanvasPixels from = source.Pixels();
+  const CanvasPixelsView from = source.ReadPixels();
   if (!from.data || image_.isNull()) return;
   FillBlank();
   // Clip to the source surface, then to this one.
@@ -510,10 +587,11 @@ void QtCanvas::CopyArea(Canvas& source, int x, int y, int width, int height, int
     std::memcpy(line, rows.data() + static_cast<std::size_t>(r) * src.width(),
                 static_cast<std::size_t>(src.width()) * 4);
   }
+  drawn_.MarkRect(dst_rect.x(), dst_rect.y(), dst_rect.width(), dst_rect.height());
   Changed(dst_rect);
 }
 
-std::string QtCanvas::Snapshot() { return EncodeBmp24(Pixels()); }
+std::string QtCanvas::Snapshot() { return EncodeBmp24(ReadPixels()); }
 
 void QtCanvas::Repaint() {
   if (isVisible()) repaint();
@@ -522,17 +600,45 @@ void QtCanvas::Repaint() {
 CanvasPixels QtCanvas::Pixels() {
   if (image_.isNull()) return {};
   FillBlank();
-  untouched_ = false;  // the caller may write through them
+  untouched_ = false;  // the caller may write through them, anywhere
+  direct_writes_ = true;
   return {reinterpret_cast<std::uint32_t*>(image_.bits()), static_cast<int>(image_.bytesPerLine() / 4), image_.width(),
           image_.height()};
 }
 
 CanvasPixels QtCanvas::PixelsToOverwrite() {
   if (image_.isNull()) return {};
-  blank_ = false;
+  blank_ = false;  // not filled first: the caller covers it all
+  DetachWithoutCopy();
   untouched_ = false;
+  direct_writes_ = false;
+  drawn_.MarkAll();
   return {reinterpret_cast<std::uint32_t*>(image_.bits()), static_cast<int>(image_.bytesPerLine() / 4), image_.width(),
           image_.height()};
+}
+
+CanvasPixels QtCanvas::MapPixels(MapPaint paint) {
+  if (image_.isNull()) return {};
+  if (paint == MapPaint::kWhole) {
+    // Not filled first: the picture covers it all (a surface not filled yet stays unfilled).
+    blank_ = false;
+    DetachWithoutCopy();
+  } else {
+    FillBlank();
+  }
+  untouched_ = false;
+  direct_writes_ = false;
+  drawn_.Reset(image_.width(), image_.height());
+  return {reinterpret_cast<std::uint32_t*>(image_.bits()), static_cast<int>(image_.bytesPerLine() / 4), image_.width(),
+          image_.height()};
+}
+
+CanvasPixelsView QtCanvas::ReadPixels() {
+  if (image_.isNull()) return {};
+  FillBlank();
+  // constBits: an image shared with the background picture stays shared (no copy).
+  return {reinterpret_cast<const std::uint32_t*>(image_.constBits()), static_cast<int>(image_.bytesPerLine() / 4),
+          image_.width(), image_.height()};
 }
 
 bool QtCanvas::AdoptMapPicture(QImage picture, QImage drawing_copy, bool as_background) {
@@ -544,8 +650,12 @@ bool QtCanvas::AdoptMapPicture(QImage picture, QImage drawing_copy, bool as_back
   if (as_background && !untouched_) return false;
   blank_ = false;
   if (!as_background) {
+    // Painted in as the map, not drawn: as MapPixels(kWhole) and a decode over it leave it.
     image_ = std::move(picture);
-    PixelsChanged();
+    untouched_ = false;
+    direct_writes_ = false;
+    drawn_.Reset(image_.width(), image_.height());
+    update();
     return true;
   }
   background_ = std::move(picture);
@@ -561,7 +671,21 @@ const QImage& QtCanvas::Image() const {
 
 void QtCanvas::PixelsChanged() {
   untouched_ = false;
+  SettleDirectWrites();
   update();
+}
+
+void QtCanvas::PixelsChanged(int x, int y, int width, int height) {
+  untouched_ = false;
+  direct_writes_ = false;
+  drawn_.MarkRect(x, y, width, height);
+  if (width > 0 && height > 0) update(QRect(x, y, width, height).translated(-shown_offset_));
+}
+
+void QtCanvas::SettleDirectWrites() {
+  if (!direct_writes_) return;
+  direct_writes_ = false;
+  drawn_.MarkAll();
 }
 
 }  // namespace vantorel

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "mapview/canvas.h"
+#include "mapview/drawn_pixels.h"
 
 class QPainter;
 
@@ -78,15 +79,23 @@ class QtCanvas : public QWidget, public Canvas {
   std::string Snapshot() override;
   void Repaint() override;
   CanvasPixels Pixels() override;
+  CanvasPixels PixelsToOverwrite() override;
+  CanvasPixelsView ReadPixels() override;
   void PixelsChanged() override;
+  void PixelsChanged(int x, int y, int width, int height) override;
 
   // The picture as it stands (background and drawing).
   const QImage& Image() const;
-  // Pixels() for a caller that writes every pixel (a picture decoded over the whole canvas):
-  // a surface not filled yet stays so. A caller that fails part-way calls Clear().
-  CanvasPixels PixelsToOverwrite();
+  // For the map picture painted into the canvas: the map is not drawing, so nothing counts as
+  // drawn. For a picture over every pixel, what the canvas held is not kept for it (a caller
+  // that fails part-way calls Clear()); for a part, the rest stays as it is.
+  enum class MapPaint { kWhole, kPart };
+  CanvasPixels MapPixels(MapPaint paint);
+  // Whether (x, y) was drawn since the last clear (the map painted in is not drawing).
+  bool IsDrawn(int x, int y) const { return direct_writes_ || drawn_.IsDrawn(x, y); }
+  std::size_t DrawnRecordBytes() const { return drawn_.MemoryBytes(); }
   // A map picture of the canvas's size and format, decoded elsewhere, becomes the canvas
-  // just as SetBackgroundPicture (as_background) or a decode over all of PixelsToOverwrite would
+  // just as SetBackgroundPicture (as_background) or a decode over all of MapPixels(kWhole) would
   // make it. `drawing_copy` (same pixels, not shared) is the surface to draw on, so the first
   // drawing command copies nothing; null shares the picture as SetBackgroundPicture does.
   // False (nothing changed) for another size or format, or a background under a drawing.
@@ -102,6 +111,15 @@ class QtCanvas : public QWidget, public Canvas {
   void PlaceWidget();
   // A painter on the picture with the pen, brush and draw mode of the canvas.
   void SetUpPainter(QPainter& painter, bool with_pen, bool with_brush) const;
+  // Paints on the picture, then once more on a coverage mask of `reach` (canvas coordinates,
+  // wide enough for all the paint can touch) to record which pixels it drew.
+  template <typename Paint>
+  void PaintAndRecord(const QRect& reach, Paint&& paint);
+  // Only the second half: the paint once more on the mask, to record what it drew.
+  template <typename Paint>
+  void RecordPaint(const QRect& reach, Paint&& paint);
+  // A surface of its own for a caller that writes every pixel: shared pixels are not copied.
+  void DetachWithoutCopy();
   QFont CurrentFont() const;
   void Changed(const QRect& area);
   // Fills a surface made blank by Resize, before anything reads or draws on it.
@@ -115,6 +133,12 @@ class QtCanvas : public QWidget, public Canvas {
   QImage background_;  // the background picture (Format_RGB32), kept for Clear
   // Nothing drawn since the last clear: image_ is exactly what a clear shows.
   bool untouched_ = true;
+  // What was drawn since the last clear: it keeps its colour when the background changes.
+  DrawnPixels drawn_;
+  // Pixels() was handed out and the caller has not said yet what it wrote: until then every
+  // pixel counts as drawn.
+  bool direct_writes_ = false;
+  void SettleDirectWrites();
   // image_ is not filled yet and stands for blank_colour_ everywhere (after a Resize of a
   // surface that held only the back colour).
   bool blank_ = false;

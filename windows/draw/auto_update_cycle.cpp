@@ -185,7 +185,7 @@ AutoCycleReport RunAutoUpdateCycle(const AutoCycleSettings& settings, const Auto
 bool ExportMapPicture(const std::string& path) {
   MapViewHost* view = CurrentMapView();
   if (view == nullptr || path.empty()) return false;
-  const CanvasPixels pixels = view->MapCanvas().Pixels();
+  const CanvasPixelsView pixels = view->MapCanvas().ReadPixels();
   return WritePngFile(path, PngPixels{pixels.data, pixels.stride, pixels.width, pixels.height}, PngLayout::kRgb24,
                       kPngDefaultCompression) == PngWriteResult::kOk;
 }

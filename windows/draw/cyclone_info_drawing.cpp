@@ -169,7 +169,7 @@ bool SaveMovementChartImage(Canvas& movement) {
   const std::size_t slash = chosen->find_last_of('/');
   if (chosen->find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos) *chosen += ".png";
   movement.Clear();
-  const CanvasPixels p = movement.Pixels();
+  const CanvasPixelsView p = movement.ReadPixels();
   if (WritePngFile(*chosen, PngPixels{p.data, p.stride, p.width, p.height}, PngLayout::kRgb24) == PngWriteResult::kOk) {
     return true;
   }

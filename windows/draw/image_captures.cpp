@@ -101,11 +101,11 @@ bool WriteCapture(const CaptureTexts& texts, const std::string& path, const PngP
   return false;
 }
 
-PngPixels AsPng(const CanvasPixels& p) { return {p.data, p.stride, p.width, p.height}; }
+PngPixels AsPng(const CanvasPixelsView& p) { return {p.data, p.stride, p.width, p.height}; }
 
 // Plain copy of the pieces from the map canvas, row by row (they are clipped already).
 void CopyPiecesFromCanvas(Canvas& map, Canvas& staging, const std::vector<CapturePiece>& pieces) {
-  const CanvasPixels from = map.Pixels();
+  const CanvasPixelsView from = map.ReadPixels();
   const CanvasPixels to = staging.Pixels();
   if (from.data == nullptr || to.data == nullptr) return;
   for (const CapturePiece& piece : pieces) {
@@ -201,7 +201,7 @@ void CaptureArea(AreaKind kind) {
 
   if (const std::optional<std::string> path = ChooseOutput(texts)) {
     const bool batch = SavesWithoutDialog();
-    if (WriteCapture(texts, *path, AsPng(staging->Pixels())) && (!batch || kind == AreaKind::kPosition)) {
+    if (WriteCapture(texts, *path, AsPng(staging->ReadPixels())) && (!batch || kind == AreaKind::kPosition)) {
       Svc().Beep();
     }
   }
@@ -280,7 +280,7 @@ void CaptureWholeMap() {
     if (bitmap) pixels = {bitmap->Data(), bitmap->Stride(), bitmap->Width(), bitmap->Height()};
     written = WriteCapture(kWholeMap, *path, pixels);
   } else {
-    written = WriteCapture(kWholeMap, *path, AsPng(host->MapCanvas().Pixels()));
+    written = WriteCapture(kWholeMap, *path, AsPng(host->MapCanvas().ReadPixels()));
   }
   if (written) Svc().Beep();
 }
@@ -300,7 +300,7 @@ bool CaptureCustomArea(const CapturePlan& plan) {
   if (!staging) return false;  // the boxes keep their values
   bool saved = false;
   if (const std::optional<std::string> path = ChooseOutput(kCustomArea)) {
-    saved = WriteCapture(kCustomArea, *path, AsPng(staging->Pixels()));
+    saved = WriteCapture(kCustomArea, *path, AsPng(staging->ReadPixels()));
     if (saved) {
       ShowMessage(Translate("catch.custom_catch_completed", "图片保存完成！"),
                   Translate("catch.custom_catch_completed.title", "自定义图片截取"), MsgButtons::Ok,

@@ -196,7 +196,7 @@ TEST(QtCanvasTest, SwappingTheBackgroundPictureKeepsTheDrawing) {
        [](QtCanvas& c) {
          const CanvasPixels px = c.Pixels();
          px.data[10 * px.stride + 20] = ColourToPixel(kRed);
-         c.PixelsChanged();
+         c.PixelsChanged(20, 10, 1, 1);  // says what it wrote
        }},
       {"copy", [&source](QtCanvas& c) { c.CopyArea(source, 20, 10, 1, 1, 20, 10); }},
       {"picture",
