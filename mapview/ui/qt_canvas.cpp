@@ -169,6 +169,18 @@ void QtCanvas::RecordPaint(const QRect& reach, Paint&& paint) {
   for (int y = 0; y < area.height(); ++y) drawn_.MarkRow(area.x(), area.y() + y, mask.constScanLine(y), area.width());
 }
 
+void QtCanvas::ReadyToDraw() {
+  FillBlank();
+  if (image_.isDetached() || image_.isNull()) return;
+  // Shared with the background picture: the copy Qt's copy on write would make, but into
+  // memory that takes huge pages, so a scale-10 map is not faulted in 4 KiB at a time.
+  QImage own(image_.size(), image_.format());
+  if (own.isNull()) return;  // no memory for it: Qt's copy on write fails the same way
+  AdviseHugePages(own.bits(), static_cast<std::size_t>(own.sizeInBytes()));
+  std::memcpy(own.bits(), image_.constBits(), static_cast<std::size_t>(own.sizeInBytes()));
+  image_ = std::move(own);
+}
+
 void QtCanvas::DetachWithoutCopy() {
   FillBlank();
   if (image_.isDetached()) return;
@@ -384,7 +396,7 @@ std::uint32_t QtCanvas::Pixel(int x, int y) const {
 
 void QtCanvas::SetPixel(int x, int y, std::uint32_t colour) {
   if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return;
-  FillBlank();
+  ReadyToDraw();
   reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = ColourToPixel(colour);
   drawn_.MarkRect(x, y, 1, 1);
   untouched_ = false;
@@ -396,7 +408,7 @@ void QtCanvas::SetPixel(int x, int y, std::uint32_t colour) {
 
 void QtCanvas::Line(int x1, int y1, int x2, int y2) {
   if (image_.isNull() || !GuardLine(image_.width(), image_.height(), x1, y1, x2, y2)) return;
-  FillBlank();
+  ReadyToDraw();
   PaintAndRecord(Reach(x1, y1, x2, y2, pen_width_), [&](QPainter& painter) {
     SetUpPainter(painter, true, false);
     painter.drawLine(x1, y1, x2, y2);
@@ -409,7 +421,7 @@ void QtCanvas::Ellipse(int left, int top, int right, int bottom) {
       !GuardBox(image_.width(), image_.height(), pen_width_, left, top, right, bottom, &left, &top, &right, &bottom)) {
     return;
   }
-  FillBlank();
+  ReadyToDraw();
   const QRect box = ShapeBox(left, top, right, bottom);
   PaintAndRecord(Reach(box, pen_width_), [&](QPainter& painter) {
     SetUpPainter(painter, true, true);
@@ -423,7 +435,7 @@ void QtCanvas::Rectangle(int left, int top, int right, int bottom) {
       !GuardBox(image_.width(), image_.height(), pen_width_, left, top, right, bottom, &left, &top, &right, &bottom)) {
     return;
   }
-  FillBlank();
+  ReadyToDraw();
   const QRect box = ShapeBox(left, top, right, bottom);
   PaintAndRecord(Reach(box, pen_width_), [&](QPainter& painter) {
     SetUpPainter(painter, true, true);
@@ -436,7 +448,7 @@ void QtCanvas::Polygon(std::span<const CanvasPoint> points) {
   if (image_.isNull() || points.empty()) return;
   std::vector<CanvasPoint> guarded(points.begin(), points.end());
   if (!GuardPolygon(image_.width(), image_.height(), pen_width_, guarded)) return;
-  FillBlank();
+  ReadyToDraw();
   QPolygon polygon;
   polygon.reserve(static_cast<qsizetype>(guarded.size()));
   for (const CanvasPoint& p : guarded) polygon << QPoint(p.x, p.y);
@@ -452,7 +464,7 @@ void QtCanvas::Arc(int left, int top, int right, int bottom, int x_start, int y_
       !GuardBox(image_.width(), image_.height(), pen_width_, left, top, right, bottom, &left, &top, &right, &bottom)) {
     return;
   }
-  FillBlank();
+  ReadyToDraw();
   const QRect box = ShapeBox(left, top, right, bottom);
   const double cx = (left + right) / 2.0, cy = (top + bottom) / 2.0;
   const double a = std::max(std::abs(right - left) / 2.0, 0.5), b = std::max(std::abs(bottom - top) / 2.0, 0.5);
@@ -482,7 +494,7 @@ void QtCanvas::WriteText(int x, int y, std::string_view text) {
                          metrics.height())) {
     return;
   }
-  FillBlank();
+  ReadyToDraw();
   QRect drawn;
   const auto paint = [&](QPainter& painter) {
     if (draw_mode_ == CanvasDrawMode::kInvert && painter.device() == &image_) {
@@ -536,7 +548,7 @@ void QtCanvas::DrawPicture(int handle, int x, int y, int width, int height) {
                 &top, &right, &bottom)) {
     return;
   }
-  FillBlank();
+  ReadyToDraw();
   // Scaled to its whole box, even where the box reaches far off the canvas.
   const QImage& picture = it->second;
   const auto paint = [&](QPainter& painter) { painter.drawImage(QRectF(x, y, width, height), picture); };
@@ -568,7 +580,7 @@ void QtCanvas::FreePicture(int handle) { pictures_.erase(handle); }
 void QtCanvas::CopyArea(Canvas& source, int x, int y, int width, int height, int target_x, int target_y) {
   const CanvasPixelsView from = source.ReadPixels();
   if (!from.data || image_.isNull()) return;
-  FillBlank();
+  ReadyToDraw();
   // Clip to the source surface, then to this one.
   const auto plan =
       ClipCopy(x, y, width, height, target_x, target_y, from.width, from.height, image_.width(), image_.height());
@@ -599,7 +611,7 @@ void QtCanvas::Repaint() {
 
 CanvasPixels QtCanvas::Pixels() {
   if (image_.isNull()) return {};
-  FillBlank();
+  ReadyToDraw();
   untouched_ = false;  // the caller may write through them, anywhere
   direct_writes_ = true;
   return {reinterpret_cast<std::uint32_t*>(image_.bits()), static_cast<int>(image_.bytesPerLine() / 4), image_.width(),
@@ -624,7 +636,7 @@ CanvasPixels QtCanvas::MapPixels(MapPaint paint) {
     blank_ = false;
     DetachWithoutCopy();
   } else {
-    FillBlank();
+    ReadyToDraw();
   }
   untouched_ = false;
   direct_writes_ = false;

@@ -118,6 +118,8 @@ class QtCanvas : public QWidget, public Canvas {
   // Only the second half: the paint once more on the mask, to record what it drew.
   template <typename Paint>
   void RecordPaint(const QRect& reach, Paint&& paint);
+  // Fills a blank surface and gives the picture pixels of its own before anything is drawn.
+  void ReadyToDraw();
   // A surface of its own for a caller that writes every pixel: shared pixels are not copied.
   void DetachWithoutCopy();
   QFont CurrentFont() const;
