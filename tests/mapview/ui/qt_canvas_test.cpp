@@ -171,6 +171,43 @@ QImage GradientPicture(int width, int height, int shift) {
   return picture;
 }
 
+// A map of the canvas's size is shared with the kept background until something is drawn:
+// every kind of drawing gives the canvas its own copy of the map, the drawing lands only on
+// that copy, and a clear shows the map as it was.
+TEST(QtCanvasTest, DrawingOnASharedMapKeepsTheMapAndTheBackground) {
+  const QImage map = GradientPicture(40, 30, 0);
+  const std::vector<std::pair<const char*, std::function<void(QtCanvas&)>>> drawings = {
+      {"line", [](QtCanvas& c) { c.Line(2, 2, 8, 2); }},
+      {"pixel", [](QtCanvas& c) { c.SetPixel(4, 2, kRed); }},
+      {"arc", [](QtCanvas& c) { c.Arc(1, 1, 9, 5, 9, 3, 5, 1); }},
+      {"text", [](QtCanvas& c) { c.WriteText(1, 0, "x"); }},
+      {"own copy", [](QtCanvas& c) { c.CopyArea(c, 30, 20, 4, 4, 2, 1); }},
+      {"pixels", [](QtCanvas& c) {
+         CanvasPixels p = c.Pixels();
+         p.data[p.stride * 2 + 4] = 0xFFFF0000u;
+         c.PixelsChanged(4, 2, 1, 1);
+       }},
+  };
+  for (const auto& [name, draw] : drawings) {
+    QtCanvas canvas(nullptr, 40, 30);
+    canvas.SetPenColour(kRed);
+    ASSERT_TRUE(canvas.SetBackgroundPicture(PngBytes(map))) << name;
+    draw(canvas);
+    const QImage drawn = canvas.Image();
+    int changed = 0;
+    for (int y = 0; y < 30; ++y) {
+      for (int x = 0; x < 40; ++x) {
+        if (drawn.pixel(x, y) == map.pixel(x, y)) continue;
+        ++changed;
+        EXPECT_TRUE(x < 12 && y < 12) << name << " drew at " << x << "," << y;
+      }
+    }
+    EXPECT_GT(changed, 0) << name;
+    canvas.Clear();
+    EXPECT_EQ(canvas.Image(), map) << name;
+  }
+}
+
 TEST(QtCanvasTest, SwappingTheBackgroundPictureKeepsTheDrawing) {
   const std::string map = PngBytes(GradientPicture(40, 30, 0));
   const std::string other = PngBytes(GradientPicture(40, 30, 60));
