@@ -93,7 +93,8 @@ class AntiAliasedRun {
         host_(canvas_, 1280, 800) {
     scoped_ = std::make_unique<ScopedServices>(&services_);
     GdipSessionStartup();
-    map_bytes_ = ReadWholeFile(MapPicture(scale)).value_or(std::string());
+    map_path_ = MapPicture(scale);
+    map_bytes_ = ReadWholeFile(map_path_).value_or(std::string());
     host_.set_record_calls(false);
     SetMapViewHost(&host_);
     ResetGlobals();
@@ -133,10 +134,12 @@ class AntiAliasedRun {
   // The program lets go of the picture file's bytes once the map shows; a process measured
   // for one first draw does the same.
   void ForgetMapBytes() { std::string().swap(map_bytes_); }
-  // The map hidden and shown again, as the show-map option does it.
+  // The map hidden and shown again, as the show-map option does it: the picture file is read
+  // when the map is shown, and its bytes let go of once it shows.
   void HideAndShowMap() {
     canvas_.SetBackgroundPicture({});
-    canvas_.SetBackgroundPicture(map_bytes_);
+    std::string bytes = ReadWholeFile(map_path_).value_or(std::string());
+    canvas_.SetBackgroundPicture(bytes);
   }
 
  private:
@@ -145,6 +148,7 @@ class AntiAliasedRun {
   std::unique_ptr<ScopedServices> scoped_;
   QtCanvas canvas_;
   RecordingMapViewHost host_;
+  std::string map_path_;
   std::string map_bytes_;
 };
 
@@ -225,6 +229,7 @@ void BM_HideShowScale10Alone(benchmark::State& state) {
   AntiAliasedRun run(10, 18000, 9000);
   const std::vector<std::string> decks = Decks(true);
   run.BareMap();
+  run.ForgetMapBytes();
   for (auto _ : state) {
     run.Draw(decks);
     WaitForMapPng();
