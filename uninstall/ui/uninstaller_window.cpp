@@ -97,65 +97,65 @@ UninstallerWindow::UninstallerWindow() : QWidget(nullptr, Qt::Window) {
   resize(320, 240);
 
   // The wizard's steps are the pages of a tab control whose tabs are never shown.
-  选择夹1 = new QTabWidget(this);
-  选择夹1->setGeometry(0, 0, 320, 256);
-  选择夹1->setDocumentMode(true);
-  选择夹1->tabBar()->hide();
+  pages_ = new QTabWidget(this);
+  pages_->setGeometry(0, 0, 320, 256);
+  pages_->setDocumentMode(true);
+  pages_->tabBar()->hide();
 
   auto* confirm = new QWidget();
-  标签1 = MakeLabel(confirm, QStringLiteral("您确定要卸载此程序吗？"), 0, 0, 320, 200);
-  标签1->setFont(KaiFont());
-  标签1->setAlignment(Qt::AlignCenter);
-  按钮1 = MakeButton(confirm, QStringLiteral("&Y.确定"), 216, 200, 80, 32);
-  按钮2 = MakeButton(confirm, QStringLiteral("&C.取消"), 16, 200, 80, 32);
-  选择夹1->addTab(confirm, QString());
+  confirm_label_ = MakeLabel(confirm, QStringLiteral("您确定要卸载此程序吗？"), 0, 0, 320, 200);
+  confirm_label_->setFont(KaiFont());
+  confirm_label_->setAlignment(Qt::AlignCenter);
+  start_button_ = MakeButton(confirm, QStringLiteral("&Y.确定"), 216, 200, 80, 32);
+  cancel_button_ = MakeButton(confirm, QStringLiteral("&C.取消"), 16, 200, 80, 32);
+  pages_->addTab(confirm, QString());
 
   auto* progress = new QWidget();
-  标签2 = MakeLabel(progress, QStringLiteral("正在卸载，请稍后 .."), 0, 0, 320, 16);
-  分组框1 = new QGroupBox(QStringLiteral("卸载进度"), progress);
-  分组框1->setGeometry(0, 16, 320, 224);
-  标签3 = MakeLabel(分组框1, QStringLiteral("卸载即将开始 .."), 8, 48, 304, 16);
-  进度条1 = new QProgressBar(分组框1);
-  进度条1->setGeometry(8, 64, 304, 24);
-  进度条1->setRange(0, 1);
-  进度条1->setValue(0);
-  标签5 = MakeLabel(分组框1, QString(), 8, 88, 304, 16);
-  标签4 = MakeLabel(分组框1, QStringLiteral("卸载过程中请不要关闭程序"), 8, 200, 304, 16);
-  选择夹1->addTab(progress, QString());
+  progress_title_label_ = MakeLabel(progress, QStringLiteral("正在卸载，请稍后 .."), 0, 0, 320, 16);
+  progress_box_ = new QGroupBox(QStringLiteral("卸载进度"), progress);
+  progress_box_->setGeometry(0, 16, 320, 224);
+  status_label_ = MakeLabel(progress_box_, QStringLiteral("卸载即将开始 .."), 8, 48, 304, 16);
+  progress_bar_ = new QProgressBar(progress_box_);
+  progress_bar_->setGeometry(8, 64, 304, 24);
+  progress_bar_->setRange(0, 1);
+  progress_bar_->setValue(0);
+  detail_label_ = MakeLabel(progress_box_, QString(), 8, 88, 304, 16);
+  keep_open_label_ = MakeLabel(progress_box_, QStringLiteral("卸载过程中请不要关闭程序"), 8, 200, 304, 16);
+  pages_->addTab(progress, QString());
 
   auto* report = new QWidget();
-  标签9 = MakeLabel(report, QStringLiteral("部分文件未能被删除。"), 0, 0, 320, 16);
-  分组框2 = new QGroupBox(QStringLiteral("卸载报告"), report);
-  分组框2->setGeometry(0, 16, 320, 224);
-  标签7 = MakeLabel(分组框2, QStringLiteral("卸载已结束。"), 8, 16, 304, 16);
-  标签8 = MakeLabel(分组框2, QStringLiteral("以下文件未能被删除（&L）："), 8, 32, 304, 16);
-  列表框1 = new QListWidget(分组框2);
-  列表框1->setGeometry(8, 48, 304, 128);
-  标签8->setBuddy(列表框1);
-  标签10 = MakeLabel(分组框2, QString(), 8, 192, 200, 16);
+  report_title_label_ = MakeLabel(report, QStringLiteral("部分文件未能被删除。"), 0, 0, 320, 16);
+  report_box_ = new QGroupBox(QStringLiteral("卸载报告"), report);
+  report_box_->setGeometry(0, 16, 320, 224);
+  report_ended_label_ = MakeLabel(report_box_, QStringLiteral("卸载已结束。"), 8, 16, 304, 16);
+  failed_list_caption_ = MakeLabel(report_box_, QStringLiteral("以下文件未能被删除（&L）："), 8, 32, 304, 16);
+  failed_list_ = new QListWidget(report_box_);
+  failed_list_->setGeometry(8, 48, 304, 128);
+  failed_list_caption_->setBuddy(failed_list_);
+  failed_count_label_ = MakeLabel(report_box_, QString(), 8, 192, 200, 16);
   // Lies over the list: it must not take the list's clicks.
-  标签6 = MakeLabel(分组框2, QString(), 8, 80, 304, 16);
-  标签6->setAttribute(Qt::WA_TransparentForMouseEvents);
-  按钮3 = MakeButton(分组框2, QStringLiteral("&N.下一步"), 216, 184, 80, 32);
-  选择夹1->addTab(report, QString());
+  list_overlay_label_ = MakeLabel(report_box_, QString(), 8, 80, 304, 16);
+  list_overlay_label_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  next_button_ = MakeButton(report_box_, QStringLiteral("&N.下一步"), 216, 184, 80, 32);
+  pages_->addTab(report, QString());
 
   auto* finish = new QWidget();
-  标签11 = MakeLabel(finish, QStringLiteral("卸载结束。"), 0, 0, 320, 16);
-  标签12 = MakeLabel(finish, QStringLiteral("感谢您的使用！"), 0, 72, 320, 80);
-  标签12->setFont(KaiFont());
-  标签12->setAlignment(Qt::AlignCenter);
-  按钮4 = MakeButton(finish, QStringLiteral("&O.确定"), 216, 200, 80, 32);
-  选择夹1->addTab(finish, QString());
+  finish_title_label_ = MakeLabel(finish, QStringLiteral("卸载结束。"), 0, 0, 320, 16);
+  thanks_label_ = MakeLabel(finish, QStringLiteral("感谢您的使用！"), 0, 72, 320, 80);
+  thanks_label_->setFont(KaiFont());
+  thanks_label_->setAlignment(Qt::AlignCenter);
+  done_button_ = MakeButton(finish, QStringLiteral("&O.确定"), 216, 200, 80, 32);
+  pages_->addTab(finish, QString());
 
-  时钟1 = new QTimer(this);
-  时钟1->setInterval(20);
+  search_timer_ = new QTimer(this);
+  search_timer_->setInterval(20);
 
-  connect(按钮1, &QPushButton::clicked, this, &UninstallerWindow::OnStartClicked);
-  connect(按钮2, &QPushButton::clicked, this, &UninstallerWindow::OnCancelClicked);
-  connect(按钮3, &QPushButton::clicked, this, &UninstallerWindow::OnNextClicked);
-  connect(按钮4, &QPushButton::clicked, this, &UninstallerWindow::OnDoneClicked);
-  connect(列表框1, &QListWidget::itemDoubleClicked, this, &UninstallerWindow::OnListDoubleClicked);
-  connect(时钟1, &QTimer::timeout, this, &UninstallerWindow::OnSearchTimerTick);
+  connect(start_button_, &QPushButton::clicked, this, &UninstallerWindow::OnStartClicked);
+  connect(cancel_button_, &QPushButton::clicked, this, &UninstallerWindow::OnCancelClicked);
+  connect(next_button_, &QPushButton::clicked, this, &UninstallerWindow::OnNextClicked);
+  connect(done_button_, &QPushButton::clicked, this, &UninstallerWindow::OnDoneClicked);
+  connect(failed_list_, &QListWidget::itemDoubleClicked, this, &UninstallerWindow::OnListDoubleClicked);
+  connect(search_timer_, &QTimer::timeout, this, &UninstallerWindow::OnSearchTimerTick);
 }
 
 UninstallerWindow::~UninstallerWindow() { StopWorker(); }
@@ -174,7 +174,7 @@ bool UninstallerWindow::OnUninstallerWindowCreated(const std::vector<std::string
 
 void UninstallerWindow::OnStartClicked() {
   if (worker_.joinable() || plan_.install_folder.empty()) return;
-  选择夹1->setCurrentIndex(kProgressPage);
+  pages_->setCurrentIndex(kProgressPage);
   cancel_ = false;
   sink_ = std::make_unique<WindowSink>(this, &cancel_);
   worker_ = std::thread([this] { RunUninstall(plan_, *sink_, counters_, veto_, &cancel_); });
@@ -182,51 +182,53 @@ void UninstallerWindow::OnStartClicked() {
 
 void UninstallerWindow::OnCancelClicked() { close(); }
 
-void UninstallerWindow::OnNextClicked() { 选择夹1->setCurrentIndex(kFinishPage); }
+void UninstallerWindow::OnNextClicked() { pages_->setCurrentIndex(kFinishPage); }
 
 void UninstallerWindow::OnDoneClicked() { close(); }
 
 void UninstallerWindow::OnListDoubleClicked() {
-  const QListWidgetItem* item = 列表框1->currentItem();
+  const QListWidgetItem* item = failed_list_->currentItem();
   if (item == nullptr || !item->isSelected()) return;
   ShowMessage(item->text().toStdString(), "信息：", MsgButtons::Ok, MsgIcon::None);
 }
 
 void UninstallerWindow::OnSearchTimerTick() {
   const QString text = Q(SearchCounterText(counters_));
-  if (标签5->text() != text) 标签5->setText(text);
+  if (detail_label_->text() != text) detail_label_->setText(text);
 }
 
-int UninstallerWindow::CurrentPage() const { return 选择夹1->currentIndex(); }
+int UninstallerWindow::CurrentPage() const { return pages_->currentIndex(); }
 
-void UninstallerWindow::ApplyStatus(const QString& text) { 标签3->setText(text); }
+void UninstallerWindow::ApplyStatus(const QString& text) { status_label_->setText(text); }
 
-void UninstallerWindow::ApplyDetail(const QString& text) { 标签5->setText(text); }
+void UninstallerWindow::ApplyDetail(const QString& text) { detail_label_->setText(text); }
 
 void UninstallerWindow::ApplySearchTimer(bool running) {
   if (running) {
-    时钟1->start();
+    search_timer_->start();
   } else {
-    时钟1->stop();
+    search_timer_->stop();
   }
 }
 
 void UninstallerWindow::ApplyProgressMaximum(int maximum) {
-  进度条1->setRange(0, maximum);
-  进度条1->setValue(0);
+  progress_bar_->setRange(0, maximum);
+  progress_bar_->setValue(0);
 }
 
-void UninstallerWindow::ApplyAdvance() { 进度条1->setValue(std::min(进度条1->value() + 1, 进度条1->maximum())); }
+void UninstallerWindow::ApplyAdvance() {
+  progress_bar_->setValue(std::min(progress_bar_->value() + 1, progress_bar_->maximum()));
+}
 
 void UninstallerWindow::ApplyFinish(const std::vector<std::string>& failed_paths) {
   if (worker_.joinable()) worker_.join();  // its last act was to send this
-  时钟1->stop();
+  search_timer_->stop();
   if (!failed_paths.empty()) {
-    for (const std::string& path : failed_paths) 列表框1->addItem(Q(path));
-    标签10->setText(Q(FailedCountText(failed_paths.size())));
-    选择夹1->setCurrentIndex(kReportPage);
+    for (const std::string& path : failed_paths) failed_list_->addItem(Q(path));
+    failed_count_label_->setText(Q(FailedCountText(failed_paths.size())));
+    pages_->setCurrentIndex(kReportPage);
   } else {
-    选择夹1->setCurrentIndex(kFinishPage);
+    pages_->setCurrentIndex(kFinishPage);
   }
   if (unattended_) close();
 }

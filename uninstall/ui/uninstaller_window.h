@@ -35,10 +35,10 @@ class UninstallerWindow : public QWidget {
   // installation it shows the box and returns false: the program then ends without a change.
   bool OnUninstallerWindowCreated(const std::vector<std::string>& arguments, const UserFolders& user);
 
-  void OnStartClicked();   // 按钮1: the progress page, then the worker
-  void OnCancelClicked();  // 按钮2: ends without removing anything
-  void OnNextClicked();    // 按钮3: the finish page
-  void OnDoneClicked();    // 按钮4: ends
+  void OnStartClicked();   // "&Y.确定": the progress page, then the worker
+  void OnCancelClicked();  // "&C.取消": ends without removing anything
+  void OnNextClicked();    // "&N.下一步": the finish page
+  void OnDoneClicked();    // "&O.确定": ends
   void OnListDoubleClicked();
   void OnSearchTimerTick();
 
@@ -51,18 +51,18 @@ class UninstallerWindow : public QWidget {
   bool WorkerRunning() const { return worker_.joinable(); }
   const UninstallPlan& Plan() const { return plan_; }
 
-  QTabWidget* Pages() const { return 选择夹1; }
-  QLabel* ConfirmLabel() const { return 标签1; }
-  QPushButton* StartButton() const { return 按钮1; }
-  QPushButton* CancelButton() const { return 按钮2; }
-  QLabel* StatusLabel() const { return 标签3; }
-  QLabel* DetailLabel() const { return 标签5; }
-  QProgressBar* ProgressBar() const { return 进度条1; }
-  QListWidget* FailedList() const { return 列表框1; }
-  QLabel* FailedCountLabel() const { return 标签10; }
-  QPushButton* NextButton() const { return 按钮3; }
-  QPushButton* DoneButton() const { return 按钮4; }
-  QTimer* SearchTimer() const { return 时钟1; }
+  QTabWidget* Pages() const { return pages_; }
+  QLabel* ConfirmLabel() const { return confirm_label_; }
+  QPushButton* StartButton() const { return start_button_; }
+  QPushButton* CancelButton() const { return cancel_button_; }
+  QLabel* StatusLabel() const { return status_label_; }
+  QLabel* DetailLabel() const { return detail_label_; }
+  QProgressBar* ProgressBar() const { return progress_bar_; }
+  QListWidget* FailedList() const { return failed_list_; }
+  QLabel* FailedCountLabel() const { return failed_count_label_; }
+  QPushButton* NextButton() const { return next_button_; }
+  QPushButton* DoneButton() const { return done_button_; }
+  QTimer* SearchTimer() const { return search_timer_; }
 
   // The worker's window changes, run on the user-interface thread.
   void ApplyStatus(const QString& text);
@@ -78,28 +78,28 @@ class UninstallerWindow : public QWidget {
  private:
   void StopWorker();
 
-  QTabWidget* 选择夹1 = nullptr;
-  QLabel* 标签1 = nullptr;
-  QPushButton* 按钮1 = nullptr;
-  QPushButton* 按钮2 = nullptr;
-  QLabel* 标签2 = nullptr;
-  QGroupBox* 分组框1 = nullptr;
-  QLabel* 标签3 = nullptr;
-  QProgressBar* 进度条1 = nullptr;
-  QLabel* 标签5 = nullptr;
-  QLabel* 标签4 = nullptr;
-  QLabel* 标签9 = nullptr;
-  QGroupBox* 分组框2 = nullptr;
-  QLabel* 标签7 = nullptr;
-  QLabel* 标签8 = nullptr;
-  QListWidget* 列表框1 = nullptr;
-  QLabel* 标签10 = nullptr;
-  QLabel* 标签6 = nullptr;
-  QPushButton* 按钮3 = nullptr;
-  QTimer* 时钟1 = nullptr;
-  QLabel* 标签11 = nullptr;
-  QLabel* 标签12 = nullptr;
-  QPushButton* 按钮4 = nullptr;
+  QTabWidget* pages_ = nullptr;
+  QLabel* confirm_label_ = nullptr;
+  QPushButton* start_button_ = nullptr;
+  QPushButton* cancel_button_ = nullptr;
+  QLabel* progress_title_label_ = nullptr;
+  QGroupBox* progress_box_ = nullptr;
+  QLabel* status_label_ = nullptr;
+  QProgressBar* progress_bar_ = nullptr;
+  QLabel* detail_label_ = nullptr;
+  QLabel* keep_open_label_ = nullptr;
+  QLabel* report_title_label_ = nullptr;
+  QGroupBox* report_box_ = nullptr;
+  QLabel* report_ended_label_ = nullptr;
+  QLabel* failed_list_caption_ = nullptr;
+  QListWidget* failed_list_ = nullptr;
+  QLabel* failed_count_label_ = nullptr;
+  QLabel* list_overlay_label_ = nullptr;
+  QPushButton* next_button_ = nullptr;
+  QTimer* search_timer_ = nullptr;
+  QLabel* finish_title_label_ = nullptr;
+  QLabel* thanks_label_ = nullptr;
+  QPushButton* done_button_ = nullptr;
 
   UninstallPlan plan_;
   UninstallCounters counters_;
