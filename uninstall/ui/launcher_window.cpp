@@ -15,11 +15,11 @@ namespace vantorel {
 LauncherWindow::LauncherWindow(std::span<const unsigned char> uninstaller)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), uninstaller_(uninstaller) {
   setGeometry(50, 50, 320, 32);
-  标签1 = new QLabel(QStringLiteral("正在初始化，请稍后 .."), this);
-  标签1->setGeometry(0, 0, 248, 24);
-  按钮1 = new QPushButton(QStringLiteral("取消"), this);
-  按钮1->setGeometry(248, 0, 64, 24);
-  connect(按钮1, &QPushButton::clicked, this, &LauncherWindow::OnLauncherCancelClicked);
+  message_label_ = new QLabel(QStringLiteral("正在初始化，请稍后 .."), this);
+  message_label_->setGeometry(0, 0, 248, 24);
+  cancel_button_ = new QPushButton(QStringLiteral("取消"), this);
+  cancel_button_->setGeometry(248, 0, 64, 24);
+  connect(cancel_button_, &QPushButton::clicked, this, &LauncherWindow::OnLauncherCancelClicked);
 }
 
 LauncherWindow::~LauncherWindow() { StopWorker(); }
@@ -27,8 +27,8 @@ LauncherWindow::~LauncherWindow() { StopWorker(); }
 void LauncherWindow::OnLauncherWindowCreated() {
   const int w = width();
   const int h = height();
-  标签1->setGeometry(0, 0, w - 64, h);
-  按钮1->setGeometry(w - 64, 0, 64, h);
+  message_label_->setGeometry(0, 0, w - 64, h);
+  cancel_button_->setGeometry(w - 64, 0, 64, h);
   if (install_folder_.empty()) install_folder_ = ProgramFolder();
   if (copy_base_.empty()) copy_base_ = CopyBaseFolder(install_folder_);
   // Read here: the user-interface thread is the only one that may change the environment.

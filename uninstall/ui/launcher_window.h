@@ -27,22 +27,22 @@ class LauncherWindow : public QWidget {
   void SetCopyBaseFolder(std::string folder) { copy_base_ = std::move(folder); }
 
   void OnLauncherWindowCreated();  // lays the controls out and starts the worker
-  void OnLauncherCancelClicked();  // 按钮1: ends at once, leaving no copy that was not started
+  void OnLauncherCancelClicked();  // "取消": ends at once, leaving no copy that was not started
 
   // The worker's result on the user-interface thread: the failure box when the copy could not
   // be started, then the window closes.
   void ApplyStartResult(bool started);
 
   bool WorkerRunning() const { return worker_.joinable(); }
-  QLabel* MessageLabel() const { return 标签1; }
-  QPushButton* CancelButton() const { return 按钮1; }
+  QLabel* MessageLabel() const { return message_label_; }
+  QPushButton* CancelButton() const { return cancel_button_; }
 
  private:
   void RunUninstaller();  // the worker
   void StopWorker();
 
-  QLabel* 标签1 = nullptr;
-  QPushButton* 按钮1 = nullptr;
+  QLabel* message_label_ = nullptr;
+  QPushButton* cancel_button_ = nullptr;
   std::span<const unsigned char> uninstaller_;
   std::string install_folder_;
   std::string copy_base_;
