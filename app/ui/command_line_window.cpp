@@ -40,49 +40,49 @@ CommandLineWindow::CommandLineWindow()
   setAttribute(Qt::WA_DeleteOnClose, false);
   setWindowTitle(QStringLiteral("命令行处理设置："));
   resize(352, 176);
-  标签1 = new QLabel(this);
-  标签1->setGeometry(0, 0, 352, 24);
-  标签1->setTextFormat(Qt::PlainText);
-  外形框2 = new QFrame(this);
-  外形框2->setGeometry(0, 24, 352, 72);
-  单选框1 = Radio("分批处理并保存图片 (&1)", 外形框2, 0, 352);
-  单选框2 = Radio("合并处理并保存地图 (&2)", 外形框2, 0, 352);
-  单选框2->move(0, 24);
-  单选框3 = Radio("合并处理但不保存地图 (&3)", 外形框2, 0, 352);
-  单选框3->move(0, 48);
-  按钮1 = new QPushButton(QStringLiteral("&O.确定，开始处理"), this);
-  按钮1->setGeometry(0, 96, 112, 32);
-  按钮1->setEnabled(false);  // until a mode is chosen
-  按钮2 = new QPushButton(QStringLiteral("&S.忽略，进入界面"), this);
-  按钮2->setGeometry(120, 96, 112, 32);
-  按钮3 = new QPushButton(QStringLiteral("&C.取消，结束程序"), this);
-  按钮3->setGeometry(240, 96, 112, 32);
-  外形框1 = new QFrame(this);
-  外形框1->setGeometry(0, 128, 352, 24);
-  单选框4 = Radio("截取全部路径 (&A)", 外形框1, 0, 176);
-  单选框4->setChecked(true);
-  单选框5 = Radio("截取最后定位 (&B)", 外形框1, 176, 176);
-  标签2 = new QLabel(QStringLiteral("注意：如果确定，将以程序上次存储的格式进行操作。"), this);
-  标签2->setGeometry(0, 152, 352, 24);
-  标签2->setTextFormat(Qt::PlainText);
+  count_label_ = new QLabel(this);
+  count_label_->setGeometry(0, 0, 352, 24);
+  count_label_->setTextFormat(Qt::PlainText);
+  mode_frame_ = new QFrame(this);
+  mode_frame_->setGeometry(0, 24, 352, 72);
+  save_each_radio_ = Radio("分批处理并保存图片 (&1)", mode_frame_, 0, 352);
+  merge_save_radio_ = Radio("合并处理并保存地图 (&2)", mode_frame_, 0, 352);
+  merge_save_radio_->move(0, 24);
+  merge_no_save_radio_ = Radio("合并处理但不保存地图 (&3)", mode_frame_, 0, 352);
+  merge_no_save_radio_->move(0, 48);
+  start_button_ = new QPushButton(QStringLiteral("&O.确定，开始处理"), this);
+  start_button_->setGeometry(0, 96, 112, 32);
+  start_button_->setEnabled(false);  // until a mode is chosen
+  skip_button_ = new QPushButton(QStringLiteral("&S.忽略，进入界面"), this);
+  skip_button_->setGeometry(120, 96, 112, 32);
+  exit_button_ = new QPushButton(QStringLiteral("&C.取消，结束程序"), this);
+  exit_button_->setGeometry(240, 96, 112, 32);
+  image_kind_frame_ = new QFrame(this);
+  image_kind_frame_->setGeometry(0, 128, 352, 24);
+  track_area_radio_ = Radio("截取全部路径 (&A)", image_kind_frame_, 0, 176);
+  track_area_radio_->setChecked(true);
+  latest_position_radio_ = Radio("截取最后定位 (&B)", image_kind_frame_, 176, 176);
+  hint_label_ = new QLabel(QStringLiteral("注意：如果确定，将以程序上次存储的格式进行操作。"), this);
+  hint_label_->setGeometry(0, 152, 352, 24);
+  hint_label_->setTextFormat(Qt::PlainText);
 
-  connect(单选框1, &QRadioButton::clicked, this, [this] { OnCommandLineSaveEachSelected(); });
-  connect(单选框2, &QRadioButton::clicked, this, [this] { OnCommandLineMergeSaveSelected(); });
-  connect(单选框3, &QRadioButton::clicked, this, [this] { OnCommandLineMergeNoSaveSelected(); });
-  connect(按钮1, &QPushButton::clicked, this, [this] { OnCommandLineStartClicked(); });
-  connect(按钮2, &QPushButton::clicked, this, [this] { OnCommandLineSkipClicked(); });
-  connect(按钮3, &QPushButton::clicked, this, [this] { OnCommandLineExitClicked(); });
+  connect(save_each_radio_, &QRadioButton::clicked, this, [this] { OnCommandLineSaveEachSelected(); });
+  connect(merge_save_radio_, &QRadioButton::clicked, this, [this] { OnCommandLineMergeSaveSelected(); });
+  connect(merge_no_save_radio_, &QRadioButton::clicked, this, [this] { OnCommandLineMergeNoSaveSelected(); });
+  connect(start_button_, &QPushButton::clicked, this, [this] { OnCommandLineStartClicked(); });
+  connect(skip_button_, &QPushButton::clicked, this, [this] { OnCommandLineSkipClicked(); });
+  connect(exit_button_, &QPushButton::clicked, this, [this] { OnCommandLineExitClicked(); });
 
   texts_->AddWindowTitle(this, "console.title");
-  texts_->Add(单选框1, "console.unit.independent_save");
-  texts_->Add(单选框2, "console.unit.merge_save");
-  texts_->Add(单选框3, "console.unit.merge_unsave");
-  texts_->Add(按钮1, "console.unit.start");
-  texts_->Add(按钮2, "console.unit.skip");
-  texts_->Add(按钮3, "console.unit.exit");
-  texts_->Add(单选框4, "console.unit.catch_track");
-  texts_->Add(单选框5, "console.unit.catch_point");
-  texts_->Add(标签2, "console.unit.hint");
+  texts_->Add(save_each_radio_, "console.unit.independent_save");
+  texts_->Add(merge_save_radio_, "console.unit.merge_save");
+  texts_->Add(merge_no_save_radio_, "console.unit.merge_unsave");
+  texts_->Add(start_button_, "console.unit.start");
+  texts_->Add(skip_button_, "console.unit.skip");
+  texts_->Add(exit_button_, "console.unit.exit");
+  texts_->Add(track_area_radio_, "console.unit.catch_track");
+  texts_->Add(latest_position_radio_, "console.unit.catch_point");
+  texts_->Add(hint_label_, "console.unit.hint");
   ApplyOnFirstActivation(this, [this] { ApplyCommandLineWindowLanguage(); });
 }
 
@@ -100,7 +100,7 @@ bool CommandLineWindow::OnCommandLineWindowCreated() {
     deleteLater();
     return false;
   }
-  标签1->setText(ToCaption(CommandLineCountText(g.open_file_queue.size())));
+  count_label_->setText(ToCaption(CommandLineCountText(g.open_file_queue.size())));
   show();
   raise();
   activateWindow();
@@ -108,13 +108,16 @@ bool CommandLineWindow::OnCommandLineWindowCreated() {
 }
 
 // Any of the three modes makes the start button usable.
-void CommandLineWindow::OnCommandLineSaveEachSelected() { 按钮1->setEnabled(true); }
-void CommandLineWindow::OnCommandLineMergeSaveSelected() { 按钮1->setEnabled(true); }
-void CommandLineWindow::OnCommandLineMergeNoSaveSelected() { 按钮1->setEnabled(true); }
+void CommandLineWindow::OnCommandLineSaveEachSelected() { start_button_->setEnabled(true); }
+void CommandLineWindow::OnCommandLineMergeSaveSelected() { start_button_->setEnabled(true); }
+void CommandLineWindow::OnCommandLineMergeNoSaveSelected() { start_button_->setEnabled(true); }
 
 void CommandLineWindow::OnCommandLineStartClicked() {
-  const int radio = 单选框1->isChecked() ? 1 : 单选框2->isChecked() ? 2 : 单选框3->isChecked() ? 3 : 0;
-  const BatchChoice choice = BatchChoiceFor(radio, 单选框4->isChecked());
+  const int radio = save_each_radio_->isChecked()       ? 1
+                    : merge_save_radio_->isChecked()    ? 2
+                    : merge_no_save_radio_->isChecked() ? 3
+                                                        : 0;
+  const BatchChoice choice = BatchChoiceFor(radio, track_area_radio_->isChecked());
   GoOn(choice.mode, choice.kind);
 }
 

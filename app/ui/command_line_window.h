@@ -33,15 +33,15 @@ class CommandLineWindow : public QWidget {
   void OnCommandLineExitClicked();
   void ApplyCommandLineWindowLanguage();
 
-  QLabel* CountLabel() const { return 标签1; }
-  QRadioButton* SaveEachRadio() const { return 单选框1; }
-  QRadioButton* MergeSaveRadio() const { return 单选框2; }
-  QRadioButton* MergeNoSaveRadio() const { return 单选框3; }
-  QRadioButton* TrackAreaRadio() const { return 单选框4; }
-  QRadioButton* LatestPositionRadio() const { return 单选框5; }
-  QPushButton* StartButton() const { return 按钮1; }
-  QPushButton* SkipButton() const { return 按钮2; }
-  QPushButton* ExitButton() const { return 按钮3; }
+  QLabel* CountLabel() const { return count_label_; }
+  QRadioButton* SaveEachRadio() const { return save_each_radio_; }
+  QRadioButton* MergeSaveRadio() const { return merge_save_radio_; }
+  QRadioButton* MergeNoSaveRadio() const { return merge_no_save_radio_; }
+  QRadioButton* TrackAreaRadio() const { return track_area_radio_; }
+  QRadioButton* LatestPositionRadio() const { return latest_position_radio_; }
+  QPushButton* StartButton() const { return start_button_; }
+  QPushButton* SkipButton() const { return skip_button_; }
+  QPushButton* ExitButton() const { return exit_button_; }
 
   // Ends the program for the exit button and the close box; tests replace it. Default: at once
   // with code 0, nothing saved (the main window never existed).
@@ -55,18 +55,18 @@ class CommandLineWindow : public QWidget {
  private:
   void GoOn(int mode, int kind);
 
-  QLabel* 标签1 = nullptr;
-  QFrame* 外形框2 = nullptr;
-  QRadioButton* 单选框1 = nullptr;
-  QRadioButton* 单选框2 = nullptr;
-  QRadioButton* 单选框3 = nullptr;
-  QPushButton* 按钮1 = nullptr;
-  QPushButton* 按钮2 = nullptr;
-  QPushButton* 按钮3 = nullptr;
-  QFrame* 外形框1 = nullptr;
-  QRadioButton* 单选框4 = nullptr;
-  QRadioButton* 单选框5 = nullptr;
-  QLabel* 标签2 = nullptr;
+  QLabel* count_label_ = nullptr;
+  QFrame* mode_frame_ = nullptr;
+  QRadioButton* save_each_radio_ = nullptr;
+  QRadioButton* merge_save_radio_ = nullptr;
+  QRadioButton* merge_no_save_radio_ = nullptr;
+  QPushButton* start_button_ = nullptr;
+  QPushButton* skip_button_ = nullptr;
+  QPushButton* exit_button_ = nullptr;
+  QFrame* image_kind_frame_ = nullptr;
+  QRadioButton* track_area_radio_ = nullptr;
+  QRadioButton* latest_position_radio_ = nullptr;
+  QLabel* hint_label_ = nullptr;
   std::unique_ptr<WindowTexts> texts_;
   bool finished_ = false;
 };
