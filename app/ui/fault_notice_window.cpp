@@ -20,26 +20,26 @@ FaultNoticeWindow::FaultNoticeWindow(QWidget* owner)
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("故障提示"));
   resize(300, 248);
-  图片框1 = new QLabel(this);
-  图片框1->setGeometry(0, 0, 60, 50);
-  图片框1->setAlignment(Qt::AlignCenter);
-  图片框1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(40, 40));
-  编辑框1 = new QPlainTextEdit(this);
-  编辑框1->setGeometry(64, 0, 240, 208);
-  编辑框1->setReadOnly(true);
-  编辑框1->setPlainText(ToCaption(FaultNoticeText()));
-  选择框1 = new QCheckBox(QStringLiteral("&N.不再显示"), this);
-  选择框1->setGeometry(0, 224, 88, 24);
-  按钮1 = new QPushButton(QStringLiteral("&O.确定"), this);
-  按钮1->setGeometry(100, 216, 100, 32);
-  connect(按钮1, &QPushButton::clicked, this, [this] { OnFaultNoticeOkClicked(); });
+  warning_icon_ = new QLabel(this);
+  warning_icon_->setGeometry(0, 0, 60, 50);
+  warning_icon_->setAlignment(Qt::AlignCenter);
+  warning_icon_->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(40, 40));
+  notice_box_ = new QPlainTextEdit(this);
+  notice_box_->setGeometry(64, 0, 240, 208);
+  notice_box_->setReadOnly(true);
+  notice_box_->setPlainText(ToCaption(FaultNoticeText()));
+  not_show_box_ = new QCheckBox(QStringLiteral("&N.不再显示"), this);
+  not_show_box_->setGeometry(0, 224, 88, 24);
+  ok_button_ = new QPushButton(QStringLiteral("&O.确定"), this);
+  ok_button_->setGeometry(100, 216, 100, 32);
+  connect(ok_button_, &QPushButton::clicked, this, [this] { OnFaultNoticeOkClicked(); });
 
   texts_->AddWindowTitle(this, "bug.title");
   texts_->AddCustom(
-      编辑框1, "bug.unit.hint", [this] { return 编辑框1->toPlainText(); },
-      [this](const QString& text) { 编辑框1->setPlainText(text); });
-  texts_->Add(选择框1, "bug.unit.not_show");
-  texts_->Add(按钮1, "bug.unit.ok");
+      notice_box_, "bug.unit.hint", [this] { return notice_box_->toPlainText(); },
+      [this](const QString& text) { notice_box_->setPlainText(text); });
+  texts_->Add(not_show_box_, "bug.unit.not_show");
+  texts_->Add(ok_button_, "bug.unit.ok");
   ApplyOnFirstActivation(this, [this] { ApplyFaultNoticeWindowLanguage(); });
 }
 
@@ -49,7 +49,7 @@ void FaultNoticeWindow::OnFaultNoticeWindowCreated() { SizeAndCentreWindow(this,
 
 void FaultNoticeWindow::OnFaultNoticeOkClicked() {
   // Only ever switched off here; nothing switches the notice back on.
-  if (选择框1->isChecked()) SuppressFaultNotice();
+  if (not_show_box_->isChecked()) SuppressFaultNotice();
   close();
 }
 

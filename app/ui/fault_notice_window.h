@@ -21,18 +21,18 @@ class FaultNoticeWindow : public QWidget {
 
   void OnFaultNoticeWindowCreated();
   void OnFaultNoticeOkClicked();
-  // Title, 编辑框1, 选择框1, 按钮1; also when a language is saved while the window is open.
+  // Title, the notice, "不再显示" and "确定"; also when a language is saved while the window is open.
   void ApplyFaultNoticeWindowLanguage();
 
-  QPlainTextEdit* NoticeBox() const { return 编辑框1; }
-  QCheckBox* NotShowBox() const { return 选择框1; }
-  QPushButton* OkButton() const { return 按钮1; }
+  QPlainTextEdit* NoticeBox() const { return notice_box_; }
+  QCheckBox* NotShowBox() const { return not_show_box_; }
+  QPushButton* OkButton() const { return ok_button_; }
 
  private:
-  QLabel* 图片框1 = nullptr;
-  QPlainTextEdit* 编辑框1 = nullptr;
-  QCheckBox* 选择框1 = nullptr;
-  QPushButton* 按钮1 = nullptr;
+  QLabel* warning_icon_ = nullptr;
+  QPlainTextEdit* notice_box_ = nullptr;
+  QCheckBox* not_show_box_ = nullptr;
+  QPushButton* ok_button_ = nullptr;
   std::unique_ptr<WindowTexts> texts_;
 };
 
