@@ -41,29 +41,29 @@ MissingFilesWindow::MissingFilesWindow()
   setAttribute(Qt::WA_DeleteOnClose, false);
   setWindowTitle(QStringLiteral("文件丢失"));
   resize(300, 160);
-  标签1 = new QLabel(QStringLiteral("警告：以下文件丢失，继续运行某些功能可能出现错误。"), this);
-  标签1->setGeometry(0, 0, 300, 24);
-  标签1->setTextFormat(Qt::PlainText);
-  列表框1 = new QListWidget(this);
-  列表框1->setGeometry(0, 24, 220, 136);
-  列表框1->setSelectionMode(QAbstractItemView::SingleSelection);
-  列表框1->viewport()->installEventFilter(this);
-  标签2 = new QLabel(this);
-  标签2->setGeometry(220, 24, 80, 72);
-  标签2->setTextFormat(Qt::PlainText);
-  标签2->setWordWrap(true);
-  标签2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  按钮继续运行 = new QPushButton(QStringLiteral("继续运行"), this);
-  按钮继续运行->setGeometry(220, 96, 80, 32);
-  按钮退出程序 = new QPushButton(QStringLiteral("退出程序"), this);
-  按钮退出程序->setGeometry(220, 128, 80, 32);
-  connect(按钮继续运行, &QPushButton::clicked, this, [this] { ContinueAfterFileCheck(); });
-  connect(按钮退出程序, &QPushButton::clicked, this, [this] { OnMissingFilesExitClicked(); });
+  headline_label_ = new QLabel(QStringLiteral("警告：以下文件丢失，继续运行某些功能可能出现错误。"), this);
+  headline_label_->setGeometry(0, 0, 300, 24);
+  headline_label_->setTextFormat(Qt::PlainText);
+  missing_list_ = new QListWidget(this);
+  missing_list_->setGeometry(0, 24, 220, 136);
+  missing_list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  missing_list_->viewport()->installEventFilter(this);
+  count_label_ = new QLabel(this);
+  count_label_->setGeometry(220, 24, 80, 72);
+  count_label_->setTextFormat(Qt::PlainText);
+  count_label_->setWordWrap(true);
+  count_label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  continue_button_ = new QPushButton(QStringLiteral("继续运行"), this);
+  continue_button_->setGeometry(220, 96, 80, 32);
+  exit_button_ = new QPushButton(QStringLiteral("退出程序"), this);
+  exit_button_->setGeometry(220, 128, 80, 32);
+  connect(continue_button_, &QPushButton::clicked, this, [this] { ContinueAfterFileCheck(); });
+  connect(exit_button_, &QPushButton::clicked, this, [this] { OnMissingFilesExitClicked(); });
 
   texts_->AddWindowTitle(this, "lost.title");
-  texts_->Add(标签1, "lost.unit.headline");
-  texts_->Add(按钮继续运行, "lost.unit.continue");
-  texts_->Add(按钮退出程序, "lost.unit.exit");
+  texts_->Add(headline_label_, "lost.unit.headline");
+  texts_->Add(continue_button_, "lost.unit.continue");
+  texts_->Add(exit_button_, "lost.unit.exit");
   ApplyOnFirstActivation(this, [this] { ApplyMissingFilesWindowLanguage(); });
 }
 
@@ -72,13 +72,15 @@ MissingFilesWindow::~MissingFilesWindow() = default;
 void MissingFilesWindow::ApplyMissingFilesWindowLanguage() {
   texts_->Apply();
   // A headline longer than the window takes a second line; the list and the count below move down.
-  if (标签1->sizeHint().width() <= 标签1->width()) return;
-  标签1->setWordWrap(true);
-  const int grow = std::min(标签1->heightForWidth(标签1->width()) - 标签1->height(), 列表框1->height() / 2);
+  if (headline_label_->sizeHint().width() <= headline_label_->width()) return;
+  headline_label_->setWordWrap(true);
+  const int grow = std::min(headline_label_->heightForWidth(headline_label_->width()) - headline_label_->height(),
+                            missing_list_->height() / 2);
   if (grow <= 0) return;
-  标签1->resize(标签1->width(), 标签1->height() + grow);
-  列表框1->setGeometry(列表框1->x(), 列表框1->y() + grow, 列表框1->width(), 列表框1->height() - grow);
-  标签2->move(标签2->x(), 标签2->y() + grow);
+  headline_label_->resize(headline_label_->width(), headline_label_->height() + grow);
+  missing_list_->setGeometry(missing_list_->x(), missing_list_->y() + grow, missing_list_->width(),
+                             missing_list_->height() - grow);
+  count_label_->move(count_label_->x(), count_label_->y() + grow);
 }
 
 void MissingFilesWindow::OnMissingFilesWindowCreated() {
@@ -86,8 +88,8 @@ void MissingFilesWindow::OnMissingFilesWindowCreated() {
   const FileCheckResult found = CheckRequiredFiles(RequiredFiles(ToolkitLibraryName()), [](const RequiredFile& file) {
     return file.toolkit_library || FileExists(ProgramPath(file.relative_path));
   });
-  for (const std::string& item : found.items) 列表框1->addItem(QString::fromStdString(item));
-  标签2->setText(ToCaption(MissingFilesCountText(found.items.size())));
+  for (const std::string& item : found.items) missing_list_->addItem(QString::fromStdString(item));
+  count_label_->setText(ToCaption(MissingFilesCountText(found.items.size())));
 
   outcome_ = DecideFileCheck(ImportantFileMissing(), MainWindowInstance() != nullptr);
   switch (outcome_) {
@@ -95,7 +97,7 @@ void MissingFilesWindow::OnMissingFilesWindowCreated() {
       show();
       break;
     case FileCheckOutcome::kShowWithExitDisabled:
-      按钮退出程序->setEnabled(false);
+      exit_button_->setEnabled(false);
       show();
       break;
     case FileCheckOutcome::kContinueAtOnce:
@@ -126,14 +128,14 @@ void MissingFilesWindow::OnMissingFilesExitClicked() {
 }
 
 void MissingFilesWindow::OnMissingFilesListDoubleClicked() {
-  const QList<QListWidgetItem*> selected = 列表框1->selectedItems();
+  const QList<QListWidgetItem*> selected = missing_list_->selectedItems();
   if (selected.isEmpty()) return;
   ShowMessage(selected.front()->text().toStdString(), Translate("lost.detail.title", "文件信息："), MsgButtons::Ok,
               MsgIcon::Warning);
 }
 
 bool MissingFilesWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == 列表框1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+  if (watched == missing_list_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
     // Let the list select the item under the pointer first, then look at the selection.
     const bool handled = QWidget::eventFilter(watched, event);
     QMetaObject::invokeMethod(

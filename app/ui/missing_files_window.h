@@ -26,16 +26,16 @@ class MissingFilesWindow : public QWidget {
 
   // The creation handler: runs the check and decides what follows.
   void OnMissingFilesWindowCreated();
-  void ContinueAfterFileCheck();     // 按钮继续运行
-  void OnMissingFilesExitClicked();  // 按钮退出程序
+  void ContinueAfterFileCheck();     // "继续运行"
+  void OnMissingFilesExitClicked();  // "退出程序"
   void OnMissingFilesListDoubleClicked();
   void ApplyMissingFilesWindowLanguage();
 
   FileCheckOutcome Outcome() const { return outcome_; }
-  QListWidget* List() const { return 列表框1; }
-  QLabel* CountLabel() const { return 标签2; }
-  QPushButton* ContinueButton() const { return 按钮继续运行; }
-  QPushButton* ExitButton() const { return 按钮退出程序; }
+  QListWidget* List() const { return missing_list_; }
+  QLabel* CountLabel() const { return count_label_; }
+  QPushButton* ContinueButton() const { return continue_button_; }
+  QPushButton* ExitButton() const { return exit_button_; }
 
   // Ends the program for the exit button; tests replace it. Default: at once, nothing saved.
   std::function<void(int)> end_program;
@@ -45,11 +45,11 @@ class MissingFilesWindow : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QLabel* 标签1 = nullptr;
-  QListWidget* 列表框1 = nullptr;
-  QLabel* 标签2 = nullptr;
-  QPushButton* 按钮继续运行 = nullptr;
-  QPushButton* 按钮退出程序 = nullptr;
+  QLabel* headline_label_ = nullptr;
+  QListWidget* missing_list_ = nullptr;
+  QLabel* count_label_ = nullptr;
+  QPushButton* continue_button_ = nullptr;
+  QPushButton* exit_button_ = nullptr;
   std::unique_ptr<WindowTexts> texts_;
   FileCheckOutcome outcome_ = FileCheckOutcome::kContinueAtOnce;
   bool finished_ = false;
