@@ -61,10 +61,10 @@ AboutWindow::AboutWindow() : QWidget(nullptr, Qt::Window), texts_(std::make_uniq
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("软件信息"));
   resize(400, 300);
-  超级编辑框1 = new QTextEdit(this);
-  超级编辑框1->setGeometry(0, 0, 400, 300);
-  超级编辑框1->setReadOnly(true);
-  超级编辑框1->setAcceptRichText(false);
+  text_box_ = new QTextEdit(this);
+  text_box_->setGeometry(0, 0, 400, 300);
+  text_box_->setReadOnly(true);
+  text_box_->setAcceptRichText(false);
   texts_->AddWindowTitle(this, "appinfo.title");
   ApplyOnFirstActivation(this, [this] { ApplyAboutWindowLanguage(); });
 }
@@ -73,7 +73,7 @@ AboutWindow::~AboutWindow() = default;
 
 void AboutWindow::OnAboutWindowCreated(QWidget* centre_over) {
   SizeAndCentreWindow(this, 400, 300, centre_over);
-  FillAboutText(超级编辑框1, AboutParagraphs(Globals().program_version));
+  FillAboutText(text_box_, AboutParagraphs(Globals().program_version));
 }
 
 void AboutWindow::ApplyAboutWindowLanguage() { texts_->Apply(); }

@@ -18,10 +18,10 @@ class AboutWindow : public QWidget {
   void OnAboutWindowCreated(QWidget* centre_over);
   void ApplyAboutWindowLanguage();  // the title only; also when a language is saved
 
-  QTextEdit* TextBox() const { return 超级编辑框1; }
+  QTextEdit* TextBox() const { return text_box_; }
 
  private:
-  QTextEdit* 超级编辑框1 = nullptr;
+  QTextEdit* text_box_ = nullptr;
   std::unique_ptr<WindowTexts> texts_;
 };
 
