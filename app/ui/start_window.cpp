@@ -136,9 +136,9 @@ StartWindow::StartWindow(std::unique_ptr<FadeTimer> timer, std::function<void()>
       after_fade_(after_fade ? std::move(after_fade) : [] { LoadMissingFilesWindow(); }) {
   g_start_window = this;
   resize(kWidth, kHeight);
-  画板1 = new StatusCanvas(this);
-  透明标签1 = MakeTransparentLabel(this, 0);
-  透明标签2 = MakeTransparentLabel(this, 200);
+  status_canvas_ = new StatusCanvas(this);
+  maker_label_ = MakeTransparentLabel(this, 0);
+  version_label_ = MakeTransparentLabel(this, 200);
   timer_->SetTickHandler([this] { SplashFadeTimer(); });
   texts_->AddWindowTitle(this, "start.title");
   // OnStartWindowCreated.
@@ -172,8 +172,8 @@ void StartWindow::OnStartWindowFirstActivated() {
   SizeAndCentreWindow(this, kWidth, kHeight);
   WriteStatusLine(Translate("start.loading", "程序正在载入，请稍后 .."));
   Globals().program_version = BuiltProgramVersion();
-  透明标签1->setText(ToCaption(Translate("start.maker", "制作者：Orbenwick")));
-  透明标签2->setText(ToCaption(Translate("start.version", "Version") + " " + Globals().program_version));
+  maker_label_->setText(ToCaption(Translate("start.maker", "制作者：Orbenwick")));
+  version_label_->setText(ToCaption(Translate("start.version", "Version") + " " + Globals().program_version));
   timer_->SetInterval(kSplashFadeIntervalMs);
 }
 
@@ -198,9 +198,9 @@ void StartWindow::SetOpacity(int alpha) {
   setWindowOpacity(alpha / 255.0);
 }
 
-void StartWindow::WriteStatusLine(const std::string& text) { 画板1->WriteLine(ToCaption(text)); }
+void StartWindow::WriteStatusLine(const std::string& text) { status_canvas_->WriteLine(ToCaption(text)); }
 
-const QStringList& StartWindow::StatusLines() const { return 画板1->Lines(); }
+const QStringList& StartWindow::StatusLines() const { return status_canvas_->Lines(); }
 
 StartWindow* StartWindowInstance() { return g_start_window.data(); }
 

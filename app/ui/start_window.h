@@ -15,7 +15,7 @@ namespace vantorel {
 
 class WindowTexts;
 
-// The fade timer (时钟2), injectable so tests fire its ticks by hand.
+// The fade timer, injectable so tests fire its ticks by hand.
 class FadeTimer {
  public:
   virtual ~FadeTimer() = default;
@@ -36,7 +36,7 @@ class FadeTimer {
 // A FadeTimer over QTimer, on the calling thread.
 std::unique_ptr<FadeTimer> MakeQtFadeTimer();
 
-// 画板1: the splash picture with the status lines written over it, one below the other.
+// The splash picture with the status lines written over it, one below the other.
 class StatusCanvas : public QWidget {
   Q_OBJECT
  public:
@@ -63,7 +63,7 @@ class StartWindow : public QWidget {
   void HandleFirstActivation();
   void OnStartWindowFirstActivated();
   void ApplyStartWindowLanguage();
-  void SplashFadeTimer();  // one tick of 时钟2
+  void SplashFadeTimer();  // one tick of the fade timer
 
   void WriteStatusLine(const std::string& text);
   const QStringList& StatusLines() const;
@@ -71,8 +71,8 @@ class StartWindow : public QWidget {
   int SplashAlpha() const { return splash_alpha_; }
   int AppliedOpacity() const { return applied_opacity_; }
   FadeTimer& Timer() { return *timer_; }
-  QLabel* MakerLabel() const { return 透明标签1; }
-  QLabel* VersionLabel() const { return 透明标签2; }
+  QLabel* MakerLabel() const { return maker_label_; }
+  QLabel* VersionLabel() const { return version_label_; }
 
  protected:
   bool event(QEvent* event) override;
@@ -80,10 +80,10 @@ class StartWindow : public QWidget {
  private:
   void SetOpacity(int alpha);
 
-  StatusCanvas* 画板1 = nullptr;
-  QLabel* 透明标签1 = nullptr;
-  QLabel* 透明标签2 = nullptr;
-  std::unique_ptr<FadeTimer> timer_;  // 时钟2
+  StatusCanvas* status_canvas_ = nullptr;
+  QLabel* maker_label_ = nullptr;
+  QLabel* version_label_ = nullptr;
+  std::unique_ptr<FadeTimer> timer_;
   std::unique_ptr<WindowTexts> texts_;
   std::function<void()> after_fade_;
   int splash_alpha_ = 0;  // SplashAlpha
