@@ -16,8 +16,8 @@ struct CreationSteps {
   std::function<void(const std::string&)> status_line;        // a line on the start window while it exists
   std::function<bool()> restart_program;                      // starts our own executable, not waiting
   std::function<void(int code)> end_program;                  // ends at once; nothing else of creation runs
-  std::function<void()> register_drop_target;                 // 拖放对象1
-  std::function<void()> set_export_folder;                    // 通用对话框2's start folder := LastExportFolder
+  std::function<void()> register_drop_target;                 // files dropped on the window are opened
+  std::function<void()> set_export_folder;                    // the export dialog's start folder := LastExportFolder
   std::function<void()> gdip_startup;                         // GdipSessionStartup
   std::function<void()> show_options;                         // the menu's check marks show AppOptions()
   std::function<void()> load_form_theme;                      // LoadFormTheme
@@ -25,7 +25,7 @@ struct CreationSteps {
   std::function<void()> apply_zoom;                           // ApplyZoom
   std::function<void()> show_minimap;                         // OnMainMenuShowMinimap
   std::function<void()> draw_line_set;                        // DrawLineSet
-  std::function<void(const CanvasPosition&)> restore_canvas;  // 画板1's position and pen width 2
+  std::function<void(const CanvasPosition&)> restore_canvas;  // the map canvas's position and pen width 2
   std::function<void()> capture_menu_style;                   // CaptureMenuStyle
   std::function<void()> show_fault_notice;                    // FaultNoticeWindow, owned by the main window
   std::function<void()> process_events;                       // a 1 ms wait that keeps handling messages
