@@ -25,7 +25,7 @@ struct CreationSteps {
   std::function<void()> apply_zoom;                           // ApplyZoom
   std::function<void()> show_minimap;                         // OnMainMenuShowMinimap
   std::function<void()> draw_line_set;                        // DrawLineSet
-  std::function<void(const CanvasPosition&)> restore_canvas;  // 画板1's position and pen width 2
+  std::function<void(const CanvasPosition&)> restore_canvas;  // the map canvas's position and pen width 2
   std::function<void()> capture_menu_style;                   // CaptureMenuStyle
   std::function<void()> show_fault_notice;                    // FaultNoticeWindow, owned by the main window
   std::function<void()> process_events;                       // a 1 ms wait that keeps handling messages
