@@ -13,7 +13,7 @@ namespace vantorel {
 class MapArea;
 
 // set_menus_enabled: the four top-level menus ("&F.文件", "&W.界面", "&S.设置", "&T.工具").
-// clear_minimap: clears the minimap's canvas 画板2; empty: the map area's own minimap is cleared.
+// clear_minimap: clears the minimap's canvas; empty: the map area's own minimap is cleared.
 void InstallDrawingWiring(MapArea& area, QWidget& title_window, std::function<void(bool enabled)> set_menus_enabled,
                           std::function<void()> clear_minimap);
 

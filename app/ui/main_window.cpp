@@ -226,7 +226,7 @@ bool MainWindow::OnMainWindowCreated() {
     // The drawing run's hooks, the anti-aliased layer and the staging canvas.
     InstallDrawingWiring(
         *area_, *this, [this](bool enabled) { menu_->SetTopMenusEnabled(enabled); },
-        [this] { area_->Minimap()->画板2->Clear(); });
+        [this] { area_->Minimap()->WorldCanvas()->Clear(); });
     StartMapPngWorker();
   };
   steps.show_options = [this] { menu_->SyncFromOptions(); };

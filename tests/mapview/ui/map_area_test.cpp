@@ -229,7 +229,7 @@ TEST_F(MapAreaTest, MinimapMenuIsReadableWithoutFormTheme) {
   RegisterMenuBar(MenuBarOwner::kMain, &bar);
   Globals().menu_style = {};
   MapArea area;
-  EXPECT_EQ(MenuBarColours(area.Minimap()->超级菜单1), DefaultMenuStyle());
+  EXPECT_EQ(MenuBarColours(area.Minimap()->MenuBar()), DefaultMenuStyle());
   EXPECT_EQ(Globals().menu_style, DefaultMenuStyle());
   RegisterMenuBar(MenuBarOwner::kMain, nullptr);
 }
@@ -255,7 +255,7 @@ TEST_F(MapAreaTest, FormThemeAppliesLabelsAndMenuColours) {
   Put("Form.tfm", bytes);
   area_->LoadFormTheme();
   EXPECT_EQ(MenuBarColours(&bar)[10], 0x010203 * 11);
-  EXPECT_EQ(MenuBarColours(area_->Minimap()->超级菜单1)[10], 0x010203 * 11);
+  EXPECT_EQ(MenuBarColours(area_->Minimap()->MenuBar())[10], 0x010203 * 11);
   EXPECT_TRUE(bar.styleSheet().contains("QMenu"));
   RegisterMenuBar(MenuBarOwner::kMain, nullptr);
 }

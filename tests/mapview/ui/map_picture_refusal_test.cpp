@@ -202,12 +202,12 @@ TEST_F(MapPictureRefusalTest, TheMinimapStaysBlankWithAnOversizedWorldPicture) {
   for (const std::string& world : {HugeJpeg(), Encode(3601, 10, "JPG")}) {
     PutMap(0, world);
     MapArea area;
-    const QImage& picture = area.Minimap()->画板2->Image();
+    const QImage& picture = area.Minimap()->WorldCanvas()->Image();
     EXPECT_EQ(picture.pixel(100, 50), qRgb(255, 255, 255));
   }
   PutMap(0, Encode(360, 180, "JPG"));
   MapArea area;
-  EXPECT_NE(area.Minimap()->画板2->Image().pixel(100, 50), qRgb(255, 255, 255));
+  EXPECT_NE(area.Minimap()->WorldCanvas()->Image().pixel(100, 50), qRgb(255, 255, 255));
 }
 
 }  // namespace
