@@ -84,7 +84,7 @@ TEST_F(DrawingWiringTest, EveryHookLayerAndCanvasIsInPlace) {
   ASSERT_NE(Timer(), nullptr);
   hooks.set_title_timer(true);
   EXPECT_TRUE(Timer()->Running());
-  EXPECT_EQ(Timer()->时钟1->interval(), 15000);
+  EXPECT_EQ(Timer()->Timer()->interval(), 15000);
   RunTimeEstimate().Start({}, services_.MonotonicMs());
   RunTimeEstimate().WaitForCount();
   Timer()->OnMainProgressTimerTick();
