@@ -70,7 +70,7 @@ void OnMainMenuZoom(int scale);
 // The scale the "+" (step 1) or "-" (step -1) button goes to from the checked one; nullopt at the
 // end of the range or with no scale checked.
 std::optional<int> ZoomStepTarget(int checked_scale, int step);
-// 按钮加 / 按钮减: a short beep while drawing, otherwise the next or previous scale command.
+// The zoom-in and zoom-out buttons: a short beep while drawing, otherwise the next or previous scale command.
 void OnZoomInClicked();
 void OnZoomOutClicked();
 // Whether the zoom text may open the settings (it beeps while drawing and returns false).

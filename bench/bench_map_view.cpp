@@ -90,14 +90,14 @@ void BM_ApplyZoomScale10(benchmark::State& state) {
     state.PauseTiming();
     Globals().display_scale = 1;  // a small scale between runs, so each run really changes scale
     Globals().applied_display_scale = 0;
-    area.画板1->SetBackgroundPicture({});
-    area.画板1->Resize(1, 1);
+    area.MapCanvasWidget()->SetBackgroundPicture({});
+    area.MapCanvasWidget()->Resize(1, 1);
     state.ResumeTiming();
     Globals().display_scale = 10;
     if (!area.ApplyZoom()) state.SkipWithError("no scale-10 picture");
   }
   // The anti-aliased look on: MapImage as large as the map.
-  PrepareGdipSurface(*area.画板1, false, false);
+  PrepareGdipSurface(*area.MapCanvasWidget(), false, false);
   state.counters["peak_rss_MB"] = static_cast<double>(PeakRssKb()) / 1024.0;
   ReleaseMapDrawingObjects();
 }
@@ -123,8 +123,8 @@ void BM_ApplyZoomScale10VsDjpeg(benchmark::State& state) {
         [&] {
           Globals().display_scale = 1;  // a small scale between runs, so each run really changes scale
           Globals().applied_display_scale = 0;
-          area.画板1->SetBackgroundPicture({});
-          area.画板1->Resize(1, 1);
+          area.MapCanvasWidget()->SetBackgroundPicture({});
+          area.MapCanvasWidget()->Resize(1, 1);
         });
     state.SetIterationTime(zoom);
     state.counters["djpeg_ms"] = djpeg * 1000;
@@ -142,7 +142,7 @@ void BM_BackupMapViewScale3(benchmark::State& state) {
   area.resize(1000, 700);
   area.ApplyZoom();
   for (auto _ : state) {
-    if (BackupMapView(*area.画板1, false) != 0) state.SkipWithError("backup failed");
+    if (BackupMapView(*area.MapCanvasWidget(), false) != 0) state.SkipWithError("backup failed");
   }
   ReleaseMapDrawingObjects();
 }
@@ -158,7 +158,7 @@ void BM_RepaintBackupCyclesScale3(benchmark::State& state) {
     long after_first = 0;
     for (int i = 0; i < 20; ++i) {
       area.RepaintBaseMap();  // "AutoDraw" defaults to "1": backs the bare map up too
-      BackupMapView(*area.画板1, false);
+      BackupMapView(*area.MapCanvasWidget(), false);
       if (i == 0) after_first = CurrentRssKb();
     }
     state.counters["rss_growth_MB"] = static_cast<double>(CurrentRssKb() - after_first) / 1024.0;

@@ -4,14 +4,14 @@
 
 namespace vantorel {
 
-// The zoom caption 单选框1: "显示比例：30 %".
+// The scale caption between the zoom buttons: "显示比例：30 %".
 std::string ZoomCaption(int scale);
 
 // The box shown when the picture of `scale` is missing: text and caption.
 std::string ZoomMissingText(int scale, const std::string& pattern);
 std::string ZoomMissingCaption();
 
-// Zoom-out 按钮减 and zoom-in 按钮加 for the checked scale item (0 when none is checked).
+// The zoom-out and zoom-in buttons for the checked scale item (0 when none is checked).
 struct ZoomButtonState {
   bool minus_enabled = true;
   bool plus_enabled = true;

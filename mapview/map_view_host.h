@@ -1,5 +1,5 @@
 #pragma once
-// What the drawers and captures need of the map window: its canvas 画板1, the client size
+// What the drawers and captures need of the map window: its canvas, the client size
 // of the main window, and the window routines they call between and after fixes. The main
 // window's map area implements it; tests and unattended runs use a headless stand-in.
 // No Qt here, so drawers stay in the drawing tier.
@@ -13,13 +13,13 @@ class MapViewHost {
  public:
   virtual ~MapViewHost() = default;
 
-  // The map canvas 画板1: as large as the map picture; its left/top (0 or negative) pan the view.
+  // The map canvas: as large as the map picture; its left/top (0 or negative) pan the view.
   virtual Canvas& MapCanvas() = 0;
   // Client width and height of the main window (Wc, Hc).
   virtual int ClientWidth() const = 0;
   virtual int ClientHeight() const = 0;
 
-  // The three overlay labels: 透明标签1 position, 透明标签2 storm, 透明标签3 ACE.
+  // The three overlay labels: position, storm, ACE.
   virtual void SetOverlayLabelsVisible(bool position, bool storm, bool ace) = 0;
   virtual void PlaceOverlayLabels() = 0;
   virtual void UpdateStormLabels(bool keep_when_no_id) = 0;

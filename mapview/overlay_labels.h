@@ -1,6 +1,6 @@
 #pragma once
-// The three overlay labels over the map: 透明标签1 the position readout, 透明标签2 the storm
-// id and name, 透明标签3 the ACE. Their boxes are in map-canvas coordinates, so they stay at
+// The three overlay labels over the map: the position readout, the storm's id and name, and
+// the ACE. Their boxes are in map-canvas coordinates, so they stay at
 // the top of the visible part while the map is panned. Pure logic; the map area shows them.
 #include <array>
 #include <cstdint>
@@ -14,7 +14,7 @@ struct LabelBox {
 };
 
 struct OverlayLabelState {
-  std::array<LabelBox, 3> boxes;             // 透明标签1..3
+  std::array<LabelBox, 3> boxes;             // position, storm, ACE
   std::array<bool, 3> visible{true, true, true};
   std::array<int, 3> font_size{9, 9, 9};     // points
   std::array<std::uint32_t, 3> colour{};     // 0x00BBGGRR

@@ -1,5 +1,5 @@
 #pragma once
-// The latitude/longitude readout under the mouse (the position label 透明标签1).
+// The latitude/longitude readout under the mouse (the position overlay label).
 #include <string>
 
 namespace vantorel {

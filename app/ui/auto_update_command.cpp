@@ -31,9 +31,9 @@ void SetAutoUpdateLockedControlsEnabled(MainWindow& window, bool enabled) {
     }
   }
   MapArea& area = window.Area();
-  area.按钮加->setEnabled(enabled);
-  area.按钮减->setEnabled(enabled);
-  area.单选框1->setEnabled(enabled);
+  area.ZoomInButton()->setEnabled(enabled);
+  area.ZoomOutButton()->setEnabled(enabled);
+  area.ZoomCaptionButton()->setEnabled(enabled);
 }
 
 void ConnectAutoUpdateCommand(MainWindow& window) {

@@ -57,7 +57,7 @@ void InstallDrawingWiring(MapArea& area, QWidget& title_window, std::function<vo
 
   if (!clear_minimap) {
     clear_minimap = [&area] {
-      if (MinimapWindow* minimap = area.Minimap()) minimap->画板2->Clear();
+      if (MinimapWindow* minimap = area.Minimap()) minimap->WorldCanvas()->Clear();
     };
   }
 

@@ -97,11 +97,11 @@ MainWindow::MainWindow() : QMainWindow(nullptr), texts_(std::make_unique<WindowT
 
   texts_->AddWindowTitle(this, "main.title");
   menu_->AddTexts(*texts_);
-  texts_->Add(area_->透明标签2, "main.unit.tcname");
-  texts_->Add(area_->透明标签1, "main.unit.position");
-  texts_->Add(area_->透明标签3, "main.unit.ace");
-  texts_->Add(area_->按钮加, "main.unit.zoom_in");
-  texts_->Add(area_->按钮减, "main.unit.zoom_out");
+  texts_->Add(area_->StormNameLabel(), "main.unit.tcname");
+  texts_->Add(area_->PositionLabel(), "main.unit.position");
+  texts_->Add(area_->AceLabel(), "main.unit.ace");
+  texts_->Add(area_->ZoomInButton(), "main.unit.zoom_in");
+  texts_->Add(area_->ZoomOutButton(), "main.unit.zoom_out");
   ApplyOnFirstActivation(this, [this] { ApplyMainWindowLanguage(); });
 }
 
@@ -118,7 +118,7 @@ void MainWindow::InstallHooks() {
   MainCommandHooks& hooks = CommandHooks();
   hooks.apply_zoom = [this] { area_->ApplyZoom(); };
   hooks.apply_show_map = [this] { area_->ApplyShowMap(); };
-  hooks.draw_line_set = [this] { DrawLineSet(*area_->画板1); };
+  hooks.draw_line_set = [this] { DrawLineSet(*area_->MapCanvasWidget()); };
   hooks.close_main_window = [this] { close(); };
   hooks.options_changed = [this] { menu_->SyncFromOptions(); };
   hooks.labels_changed = [this] {
@@ -140,7 +140,7 @@ void MainWindow::InstallHooks() {
   open.set_open_enabled = [this](bool enabled) { menu_->Action("main.menu.file.open")->setEnabled(enabled); };
   modal.focus_main_window = [this] {
     activateWindow();
-    area_->画板1->setFocus();
+    area_->MapCanvasWidget()->setFocus();
     // A window manager raises the window it activates: the minimap goes back above it.
     area_->RaiseMinimap();
   };
@@ -153,13 +153,13 @@ void MainWindow::ConnectMapCommands() {
   menu_->Connect("main.menu.window.minimap", [this] { area_->ShowMinimap(); });
   menu_->Connect("main.menu.tool.ace.draw", [this] {
     // Painted with a pause per block: an exit meanwhile waits, as it does for a track.
-    RunGuardedDrawing([this] { OnMainMenuAceDraw(*area_->画板1); });
+    RunGuardedDrawing([this] { OnMainMenuAceDraw(*area_->MapCanvasWidget()); });
   });
   menu_->Connect("main.menu.tool.catch.all", [] { CaptureWholeMap(); });
   menu_->Connect("main.menu.tool.catch.track", [] { CaptureTrackArea(); });
   menu_->Connect("main.menu.tool.catch.point", [] { CaptureLatestPosition(); });
   menu_->Connect("main.menu.tool.remark", [this] {
-    OnMainMenuRemarks(*area_->画板1, this,
+    OnMainMenuRemarks(*area_->MapCanvasWidget(), this,
                       [this](const auto& open) { RunModalFromMenu("main.menu.tool.remark", open); });
   });
   area_->on_map_right_click = [this](const QPoint& global) { OnMapRightClick(global); };
@@ -226,7 +226,7 @@ bool MainWindow::OnMainWindowCreated() {
     // The drawing run's hooks, the anti-aliased layer and the staging canvas.
     InstallDrawingWiring(
         *area_, *this, [this](bool enabled) { menu_->SetTopMenusEnabled(enabled); },
-        [this] { area_->Minimap()->画板2->Clear(); });
+        [this] { area_->Minimap()->WorldCanvas()->Clear(); });
     StartMapPngWorker();
   };
   steps.show_options = [this] { menu_->SyncFromOptions(); };
@@ -234,10 +234,10 @@ bool MainWindow::OnMainWindowCreated() {
   steps.load_minimap = [this] { ConnectMinimap(); };
   steps.apply_zoom = [this] { area_->ApplyZoom(); };
   steps.show_minimap = [this] { area_->ShowMinimap(); };
-  steps.draw_line_set = [this] { DrawLineSet(*area_->画板1); };
+  steps.draw_line_set = [this] { DrawLineSet(*area_->MapCanvasWidget()); };
   steps.restore_canvas = [this](const CanvasPosition& canvas) {
     area_->SetCanvasPosition(canvas.left, canvas.top);
-    area_->画板1->SetPenWidth(2);
+    area_->MapCanvasWidget()->SetPenWidth(2);
     const AppGlobals& g = Globals();
     area_->SetOverlayLabelsVisible(g.position_label_shown, g.storm_name_label_shown, g.ace_label_shown);
     // The labels keep their captions (refreshed with the form theme, before the storm came back):
@@ -288,7 +288,8 @@ void MainWindow::SaveSettingsAndExit() {
   saved_ = true;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   setWindowTitle(QString::fromStdString(SavingSettingsTitle()));
-  SaveSettingsForExit(CanvasPosition{area_->画板1->Left(), area_->画板1->Top()}, [this] { area_->SaveFormTheme(); });
+  SaveSettingsForExit(CanvasPosition{area_->MapCanvasWidget()->Left(), area_->MapCanvasWidget()->Top()},
+                      [this] { area_->SaveFormTheme(); });
   setWindowTitle(QString::fromStdString(ClosingGdipTitle()));
   StopMapPngWorker();  // "Map.png" is written whole before the program goes
   if (GdiplusToken != 0 && !GdipSessionStopped()) {

@@ -6,16 +6,16 @@
 namespace vantorel {
 
 DrawingTimeTitle::DrawingTimeTitle(std::function<void(const std::string& title)> set_title, QObject* parent)
-    : QObject(parent), 时钟1(new QTimer(this)), set_title_(std::move(set_title)) {
-  时钟1->setInterval(kIntervalMs);
-  connect(时钟1, &QTimer::timeout, this, &DrawingTimeTitle::OnMainProgressTimerTick);
+    : QObject(parent), timer_(new QTimer(this)), set_title_(std::move(set_title)) {
+  timer_->setInterval(kIntervalMs);
+  connect(timer_, &QTimer::timeout, this, &DrawingTimeTitle::OnMainProgressTimerTick);
 }
 
 void DrawingTimeTitle::SetRunning(bool running) {
   if (running) {
-    时钟1->start(kIntervalMs);
+    timer_->start(kIntervalMs);
   } else {
-    时钟1->stop();
+    timer_->stop();
   }
 }
 

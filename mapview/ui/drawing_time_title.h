@@ -1,5 +1,5 @@
 #pragma once
-// The main window's timer 时钟1: while a drawing run works, every 15 s the window title shows
+// The main window's drawing-time timer: while a drawing run works, every 15 s the window title shows
 // the remaining time of the run's estimate. The driver starts and stops it through its
 // set_title_timer hook; the title goes through the given setter.
 #include <QObject>
@@ -20,13 +20,14 @@ class DrawingTimeTitle : public QObject {
 
   // Running: the interval starts again from now. Stopped: no further ticks.
   void SetRunning(bool running);
-  bool Running() const { return 时钟1->isActive(); }
+  bool Running() const { return timer_->isActive(); }
   // One tick at the service clock's now (the timer calls it; tests call it directly).
   void OnMainProgressTimerTick();
 
-  QTimer* 时钟1 = nullptr;
+  QTimer* Timer() const { return timer_; }
 
  private:
+  QTimer* timer_ = nullptr;
   std::function<void(const std::string&)> set_title_;
 };
 

@@ -41,17 +41,14 @@ int Keys(const QMouseEvent* event) { return static_cast<int>(event->buttons()) |
 
 MapArea::MapArea(QWidget* parent) : QWidget(parent) {
   setMinimumSize(1, 1);
-  画板1 = new QtCanvas(this, 0, 0);
-  画板1->setObjectName("画板1");
-  画板1->setMouseTracking(true);
-  画板1->setCursor(Qt::CrossCursor);
-  画板1->setFocusPolicy(Qt::StrongFocus);
-  画板1->installEventFilter(this);
-  const std::array<const char*, 3> names = {"透明标签1", "透明标签2", "透明标签3"};
+  map_canvas_ = new QtCanvas(this, 0, 0);
+  map_canvas_->setMouseTracking(true);
+  map_canvas_->setCursor(Qt::CrossCursor);
+  map_canvas_->setFocusPolicy(Qt::StrongFocus);
+  map_canvas_->installEventFilter(this);
   const std::array<std::uint32_t, 3> colours = {0xFFFFFF, 0x50DCFF, 0xFFDC96};
   for (int i = 0; i < 3; ++i) {
     QLabel* label = new QLabel(this);
-    label->setObjectName(names[static_cast<std::size_t>(i)]);
     label->setTextFormat(Qt::PlainText);  // storm names and translations are outside text
     label->setAttribute(Qt::WA_TranslucentBackground);
     // Left-button drags and moves over a label act on the map beneath; the right button opens
@@ -59,33 +56,30 @@ MapArea::MapArea(QWidget* parent) : QWidget(parent) {
     label->setMouseTracking(true);
     label->installEventFilter(this);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    overlay_labels[static_cast<std::size_t>(i)] = label;
+    overlay_labels_[static_cast<std::size_t>(i)] = label;
     labels_.colour[static_cast<std::size_t>(i)] = colours[static_cast<std::size_t>(i)];
     ApplyLabelLook(i);
   }
   // Design captions: kept until a readout, a drawn storm or the language file replaces them.
-  透明标签1->setText(QStringLiteral("纬度：XX.XXN  经度：XXX.XXE"));
-  透明标签2->setText(QStringLiteral("无气旋。"));
-  透明标签3->setText(QString::fromStdString(AceLabelCaption(0)));
-  按钮加 = new QToolButton(this);
-  按钮加->setObjectName("按钮加");
-  按钮加->setText("+");
-  单选框1 = new QRadioButton(this);
-  单选框1->setObjectName("单选框1");
-  单选框1->setChecked(false);
+  position_label_->setText(QStringLiteral("纬度：XX.XXN  经度：XXX.XXE"));
+  storm_name_label_->setText(QStringLiteral("无气旋。"));
+  ace_label_->setText(QString::fromStdString(AceLabelCaption(0)));
+  zoom_in_button_ = new QToolButton(this);
+  zoom_in_button_->setText("+");
+  zoom_caption_button_ = new QRadioButton(this);
+  zoom_caption_button_->setChecked(false);
   // 104 pixels hold the caption only in a small face; an opaque box keeps it readable on the map.
-  单选框1->setAutoFillBackground(true);
-  QFont caption_font = 单选框1->font();
+  zoom_caption_button_->setAutoFillBackground(true);
+  QFont caption_font = zoom_caption_button_->font();
   caption_font.setPixelSize(11);
-  单选框1->setFont(caption_font);
-  按钮减 = new QToolButton(this);
-  按钮减->setObjectName("按钮减");
-  按钮减->setText("-");
-  connect(按钮加, &QToolButton::clicked, this, [this] { on_zoom_step ? on_zoom_step(1) : StepScale(1); });
-  connect(按钮减, &QToolButton::clicked, this, [this] { on_zoom_step ? on_zoom_step(-1) : StepScale(-1); });
-  connect(单选框1, &QRadioButton::clicked, this, [this] {
+  zoom_caption_button_->setFont(caption_font);
+  zoom_out_button_ = new QToolButton(this);
+  zoom_out_button_->setText("-");
+  connect(zoom_in_button_, &QToolButton::clicked, this, [this] { on_zoom_step ? on_zoom_step(1) : StepScale(1); });
+  connect(zoom_out_button_, &QToolButton::clicked, this, [this] { on_zoom_step ? on_zoom_step(-1) : StepScale(-1); });
+  connect(zoom_caption_button_, &QRadioButton::clicked, this, [this] {
     if (on_zoom_text_clicked) on_zoom_text_clicked();
-    单选框1->setChecked(false);  // only marked while it opens the settings
+    zoom_caption_button_->setChecked(false);  // only marked while it opens the settings
   });
   LayoutOverlayLabels();
   minimap_ = std::make_unique<MinimapWindow>(this);
@@ -97,14 +91,14 @@ MapArea::~MapArea() {
   minimap_.reset();
 }
 
-Canvas& MapArea::MapCanvas() { return *画板1; }
+Canvas& MapArea::MapCanvas() { return *map_canvas_; }
 
 MapViewGeometry MapArea::View() const {
-  return {画板1->Left(), 画板1->Top(), 画板1->Width(), 画板1->Height(), width(), height()};
+  return {map_canvas_->Left(), map_canvas_->Top(), map_canvas_->Width(), map_canvas_->Height(), width(), height()};
 }
 
 void MapArea::MoveCanvas(int left, int top) {
-  画板1->Move(left, top);
+  map_canvas_->Move(left, top);
   SyncLabelWidgets();
 }
 
@@ -114,11 +108,11 @@ void MapArea::SyncLabelWidgets() {
     const LabelBox& box = labels_.boxes[i];
     // The box height is 1.25 x the font size in points, but the font is drawn in pixels at
     // 96 dpi: never let the widget cut off the bottom of the glyphs.
-    const int text_height = overlay_labels[i]->fontMetrics().height();
-    overlay_labels[i]->setGeometry(box.left + 画板1->Left(), box.top + 画板1->Top(), std::max(0, box.width),
-                                   std::max({0, box.height, text_height}));
-    overlay_labels[i]->setVisible(labels_.visible[i]);
-    overlay_labels[i]->raise();
+    const int text_height = overlay_labels_[i]->fontMetrics().height();
+    overlay_labels_[i]->setGeometry(box.left + map_canvas_->Left(), box.top + map_canvas_->Top(),
+                                    std::max(0, box.width), std::max({0, box.height, text_height}));
+    overlay_labels_[i]->setVisible(labels_.visible[i]);
+    overlay_labels_[i]->raise();
   }
 }
 
@@ -126,7 +120,7 @@ void MapArea::SyncLabelWidgets() {
 
 void MapArea::ApplyLabelLook(int index) {
   const auto i = static_cast<std::size_t>(index);
-  QLabel* label = overlay_labels[i];
+  QLabel* label = overlay_labels_[i];
   QFont font = label->font();
   font.setFamily(QStringLiteral("黑体"));
   // Points at a fixed 96 dpi, as on the canvas.
@@ -155,7 +149,7 @@ void MapArea::SetOverlayLabelsVisible(bool position, bool storm, bool ace) {
 }
 
 void MapArea::PlaceOverlayLabels() {
-  vantorel::PlaceOverlayLabels(labels_, 画板1->Left(), 画板1->Top(), width());
+  vantorel::PlaceOverlayLabels(labels_, map_canvas_->Left(), map_canvas_->Top(), width());
   SyncLabelWidgets();
 }
 
@@ -168,20 +162,20 @@ void MapArea::LayoutOverlayLabels() {
 
 void MapArea::UpdateStormLabels(bool keep_when_no_id) {
   const AppGlobals& g = Globals();
-  透明标签2->setText(QString::fromStdString(
-      StormLabelCaption(g.current_storm_id, g.current_storm_name, 透明标签2->text().toStdString(), keep_when_no_id)));
-  透明标签3->setText(QString::fromStdString(AceLabelCaption(g.current_storm_ace)));
+  storm_name_label_->setText(QString::fromStdString(StormLabelCaption(
+      g.current_storm_id, g.current_storm_name, storm_name_label_->text().toStdString(), keep_when_no_id)));
+  ace_label_->setText(QString::fromStdString(AceLabelCaption(g.current_storm_ace)));
 }
 
-std::string MapArea::StormLabelText() const { return 透明标签2->text().toStdString(); }
-std::string MapArea::AceLabelText() const { return 透明标签3->text().toStdString(); }
+std::string MapArea::StormLabelText() const { return storm_name_label_->text().toStdString(); }
+std::string MapArea::AceLabelText() const { return ace_label_->text().toStdString(); }
 
 // ---- scale and map picture -------------------------------------------------------------
 
 bool MapArea::PaintPictureIntoCanvas(std::string_view bytes) {
   // Decoded straight into the canvas's own pixels: no second full-size copy of the map, and
   // no filling of a new canvas that the picture covers anyway.
-  CanvasPixels pixels = 画板1->MapPixels(QtCanvas::MapPaint::kWhole);
+  CanvasPixels pixels = map_canvas_->MapPixels(QtCanvas::MapPaint::kWhole);
   const bool ok = DecodePictureInto(bytes, [&pixels](int w, int h, int* stride) -> std::uint32_t* {
     if (w != pixels.width || h != pixels.height) return nullptr;
     *stride = pixels.stride;
@@ -189,9 +183,9 @@ bool MapArea::PaintPictureIntoCanvas(std::string_view bytes) {
   });
   if (!ok) {
     // Another size than the canvas, or damaged: drawn at its own size, or not at all.
-    画板1->Clear();
+    map_canvas_->Clear();
     // The clear may have put other pixels under the canvas: take them again.
-    pixels = 画板1->MapPixels(QtCanvas::MapPaint::kPart);
+    pixels = map_canvas_->MapPixels(QtCanvas::MapPaint::kPart);
     if (const auto picture = DecodePicture(bytes)) {
       for (int y = 0; y < std::min(picture->height, pixels.height); ++y) {
         std::copy_n(picture->pixels.data() + static_cast<std::size_t>(y) * picture->width,
@@ -199,7 +193,7 @@ bool MapArea::PaintPictureIntoCanvas(std::string_view bytes) {
       }
     }
   }
-  画板1->PixelsChanged();
+  map_canvas_->PixelsChanged();
   return ok;
 }
 
@@ -231,13 +225,14 @@ bool MapArea::ApplyZoom() {
   if (!MapPictureSizeAccepted(size, scale)) return fail();
   // A new scale starts from a bare map: nothing drawn at the old one survives. Cleared first,
   // so removing the old picture costs no pass over the drawing.
-  画板1->Clear();
-  画板1->SetBackgroundPicture({});
+  map_canvas_->Clear();
+  map_canvas_->SetBackgroundPicture({});
   MoveCanvas(0, 0);
-  画板1->Resize(size.width, size.height);
+  map_canvas_->Resize(size.width, size.height);
   bool shown = true;
-  const bool adopted = prepared && 画板1->AdoptMapPicture(std::move(prepared->picture),
-                                                         std::move(prepared->drawing_copy), g.terrain_drawing_mode != 1);
+  const bool adopted =
+      prepared && map_canvas_->AdoptMapPicture(std::move(prepared->picture), std::move(prepared->drawing_copy),
+                                               g.terrain_drawing_mode != 1);
   // Not taken (never on the bare canvas of its size just made): the file is read as usual.
   if (prepared && !adopted) bytes = ReadWholeFile(*path, kMaxPictureFileBytes);
   if (adopted) {
@@ -247,30 +242,30 @@ bool MapArea::ApplyZoom() {
   } else if (options.show_map && g.terrain_drawing_mode == 1) {
     shown = PaintPictureIntoCanvas(*bytes);
   } else if (options.show_map) {
-    shown = 画板1->SetBackgroundPicture(*bytes);
+    shown = map_canvas_->SetBackgroundPicture(*bytes);
   } else {
-    画板1->Clear();
+    map_canvas_->Clear();
   }
   bytes.reset();
   if (!shown) {
     // Damaged part-way: no half-grey map. The scale still applied is shown again.
-    画板1->SetBackgroundPicture({});
+    map_canvas_->SetBackgroundPicture({});
     fail();
     if (g.applied_display_scale >= 1 && g.applied_display_scale != scale) ApplyZoom();
     return false;
   }
-  单选框1->setChecked(false);
+  zoom_caption_button_->setChecked(false);
   options.display_scale = scale;
-  单选框1->setText(QString::fromStdString(ZoomCaption(scale)));
+  zoom_caption_button_->setText(QString::fromStdString(ZoomCaption(scale)));
   g.track_extent = {};
   g.last_fix_position = {};
-  if (options.auto_mark) DrawLineSet(*画板1);
-  画板1->setFocus();
+  if (options.auto_mark) DrawLineSet(*map_canvas_);
+  map_canvas_->setFocus();
   OnMinimapCanvasMouseMove(0, 0, 0);
   g.applied_display_scale = scale;
   const ZoomButtonState buttons = ZoomButtonsFor(options.display_scale);
-  按钮减->setEnabled(buttons.minus_enabled);
-  按钮加->setEnabled(buttons.plus_enabled);
+  zoom_out_button_->setEnabled(buttons.minus_enabled);
+  zoom_in_button_->setEnabled(buttons.plus_enabled);
   return true;
 }
 
@@ -283,7 +278,7 @@ void MapArea::StepScale(int delta) {
 }
 
 void MapArea::RepaintBaseMap() {
-  画板1->Clear();
+  map_canvas_->Clear();
   if (Globals().terrain_drawing_mode == 1 && AppOptions().show_map) {
     const auto bytes = ReadWholeFile(MapJpegPath(Globals().display_scale), kMaxPictureFileBytes);
     // A picture far beyond the scale's size counts as missing.
@@ -291,10 +286,10 @@ void MapArea::RepaintBaseMap() {
       PaintPictureIntoCanvas(*bytes);
     }
   }
-  透明标签2->update();
-  透明标签3->update();
-  if (AppOptions().auto_mark) DrawLineSet(*画板1);
-  if (RepaintBacksUpMap()) BackupMapView(*画板1, false);
+  storm_name_label_->update();
+  ace_label_->update();
+  if (AppOptions().auto_mark) DrawLineSet(*map_canvas_);
+  if (RepaintBacksUpMap()) BackupMapView(*map_canvas_, false);
 }
 
 void MapArea::ApplyShowMap() {
@@ -304,8 +299,8 @@ void MapArea::ApplyShowMap() {
     // A picture far beyond the scale's size counts as missing.
     if (read && MapPictureSizeAccepted(ReadPictureSize(*read), Globals().display_scale)) bytes = std::move(*read);
   }
-  画板1->SetBackgroundPicture(bytes);
-  if (AppOptions().auto_mark) DrawLineSet(*画板1);
+  map_canvas_->SetBackgroundPicture(bytes);
+  if (AppOptions().auto_mark) DrawLineSet(*map_canvas_);
 }
 
 // ---- panning and layout --------------------------------------------------------------
@@ -314,25 +309,25 @@ void MapArea::OnMainMapLeftDown(int x, int y, int) {
   if (Globals().drawing_in_progress) return;
   map_drag_active_ = true;
   map_drag_anchor_ = QPoint(x, y);
-  画板1->setCursor(Qt::ClosedHandCursor);
+  map_canvas_->setCursor(Qt::ClosedHandCursor);
 }
 
 void MapArea::OnMainMapLeftUp(int, int, int) {
   map_drag_active_ = false;
-  画板1->setCursor(Qt::CrossCursor);
+  map_canvas_->setCursor(Qt::CrossCursor);
   PlaceOverlayLabels();
 }
 
 void MapArea::UpdateMapView(int x, int y, int) {
   if (map_drag_active_) {
-    MoveCanvas(画板1->Left() + x - map_drag_anchor_.x(), 画板1->Top() + y - map_drag_anchor_.y());
+    MoveCanvas(map_canvas_->Left() + x - map_drag_anchor_.x(), map_canvas_->Top() + y - map_drag_anchor_.y());
   } else {
     PlaceOverlayLabels();
   }
   if (Globals().drawing_in_progress || map_drag_active_) return;
   const CanvasOffset clamped = ClampCanvas(View());
   MoveCanvas(clamped.left, clamped.top);
-  const int cw = width(), ch = height(), w = 画板1->Width(), h = 画板1->Height();
+  const int cw = width(), ch = height(), w = map_canvas_->Width(), h = map_canvas_->Height();
   if (cw >= w && ch >= h) {
     minimap_->hide();
     LayoutMainWindow();
@@ -343,14 +338,15 @@ void MapArea::UpdateMapView(int x, int y, int) {
     const int new_width = w < cw ? top_level->width() + w - cw : top_level->width();
     const int new_height = h < ch ? top_level->height() + h - ch : top_level->height();
     top_level->resize(std::max(1, new_width), std::max(1, new_height));
-    MoveCanvas(w < cw ? 0 : 画板1->Left(), h < ch ? 0 : 画板1->Top());
+    MoveCanvas(w < cw ? 0 : map_canvas_->Left(), h < ch ? 0 : map_canvas_->Top());
   }
   if (minimap_->isVisible()) {
     const MinimapRect r = MinimapViewRect(View());
     minimap_->ShowViewRect(r.left, r.top, r.right, r.bottom);
   }
   if (labels_.visible[0]) {
-    透明标签1->setText(QString::fromStdString(PositionReadout(x, y, 画板1->Width(), 画板1->Height())));
+    position_label_->setText(
+        QString::fromStdString(PositionReadout(x, y, map_canvas_->Width(), map_canvas_->Height())));
   }
 }
 
@@ -359,12 +355,13 @@ void MapArea::LayoutMainWindow() {
   const QRect mini = minimap_->frameGeometry();
   minimap_->move(main.left() + main.width() - mini.width() - 20, main.top() + main.height() - mini.height() - 15);
   const ZoomControlBoxes boxes = PlaceZoomControls(height());
-  按钮加->setGeometry(boxes.plus_x, boxes.y, ZoomControlBoxes::kButtonSize, ZoomControlBoxes::kButtonSize);
-  单选框1->setGeometry(boxes.caption_x, boxes.y, ZoomControlBoxes::kCaptionWidth, ZoomControlBoxes::kButtonSize);
-  按钮减->setGeometry(boxes.minus_x, boxes.y, ZoomControlBoxes::kButtonSize, ZoomControlBoxes::kButtonSize);
-  按钮加->raise();
-  单选框1->raise();
-  按钮减->raise();
+  zoom_in_button_->setGeometry(boxes.plus_x, boxes.y, ZoomControlBoxes::kButtonSize, ZoomControlBoxes::kButtonSize);
+  zoom_caption_button_->setGeometry(boxes.caption_x, boxes.y, ZoomControlBoxes::kCaptionWidth,
+                                    ZoomControlBoxes::kButtonSize);
+  zoom_out_button_->setGeometry(boxes.minus_x, boxes.y, ZoomControlBoxes::kButtonSize, ZoomControlBoxes::kButtonSize);
+  zoom_in_button_->raise();
+  zoom_caption_button_->raise();
+  zoom_out_button_->raise();
   PlaceOverlayLabels();
 }
 
@@ -378,20 +375,21 @@ bool MapArea::CanvasMouseEvent(QWidget* source, QEvent* event) {
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return false;
   auto* mouse = static_cast<QMouseEvent*>(event);
   // A label sits on the area like the canvas: its points go through the area to the canvas.
-  const QPoint widget_point = source == 画板1 ? mouse->position().toPoint()
-                                              : 画板1->mapFromParent(source->mapToParent(mouse->position().toPoint()));
-  const QPoint p = 画板1->ToCanvas(widget_point);
+  const QPoint widget_point = source == map_canvas_
+                                  ? mouse->position().toPoint()
+                                  : map_canvas_->mapFromParent(source->mapToParent(mouse->position().toPoint()));
+  const QPoint p = map_canvas_->ToCanvas(widget_point);
   if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
     OnMainMapLeftDown(p.x(), p.y(), Keys(mouse));
   } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
     OnMainMapLeftUp(p.x(), p.y(), Keys(mouse));
   } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::RightButton) {
     const QPoint global = mouse->globalPosition().toPoint();
-    if (source == 画板1) {
+    if (source == map_canvas_) {
       if (on_map_right_click) on_map_right_click(global);
     } else {
       for (int i = 0; i < 3; ++i) {
-        if (source == overlay_labels[static_cast<std::size_t>(i)] && on_label_right_click)
+        if (source == overlay_labels_[static_cast<std::size_t>(i)] && on_label_right_click)
           on_label_right_click(i, global);
       }
     }
@@ -406,7 +404,8 @@ bool MapArea::CanvasMouseEvent(QWidget* source, QEvent* event) {
 }
 
 bool MapArea::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == 画板1 || std::find(overlay_labels.begin(), overlay_labels.end(), watched) != overlay_labels.end()) {
+  if (watched == map_canvas_ ||
+      std::find(overlay_labels_.begin(), overlay_labels_.end(), watched) != overlay_labels_.end()) {
     if (CanvasMouseEvent(static_cast<QWidget*>(watched), event)) return true;
   }
   return QWidget::eventFilter(watched, event);
@@ -415,7 +414,7 @@ bool MapArea::eventFilter(QObject* watched, QEvent* event) {
 void MapArea::mouseMoveEvent(QMouseEvent* event) {
   // Moves over area the map does not cover (a window made larger than a small map): the readout
   // shows that point of the map's grid, and the move goes no further up to the main window.
-  const QPoint p = event->position().toPoint() - QPoint(画板1->Left(), 画板1->Top());
+  const QPoint p = event->position().toPoint() - QPoint(map_canvas_->Left(), map_canvas_->Top());
   UpdateMapView(p.x(), p.y(), Keys(event));
   event->accept();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The main window's map area: the map canvas 画板1, the three overlay labels 透明标签1..3,
-// the zoom controls 按钮加 / 单选框1 / 按钮减 and the minimap window beside it. The main
+// The main window's map area: the map canvas, the three overlay labels (position, storm, ACE),
+// the zoom controls (zoom in, scale caption, zoom out) and the minimap window beside it. The main
 // window embeds it as its central widget; it is the installed MapViewHost while it lives.
 // Handlers call the routines below; the arithmetic lives in the core (map_panning,
 // overlay_labels, readout, map_picture, form_theme).
@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QWidget>
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -70,28 +71,28 @@ class MapArea : public QWidget, public MapViewHost {
   void RestoreMinimap(bool visible);
   // Raises a shown minimap over the main window only (after the main window itself came up).
   void RaiseMinimap();
-  // Moves 画板1 (the restored view), kept within the map.
+  // Moves the map canvas (the restored view), kept within the map.
   void SetCanvasPosition(int left, int top);
 
   // What the main window does with clicks the area does not handle itself. Unset: nothing,
   // and the zoom buttons step the scale themselves.
-  std::function<void(const QPoint& global)> on_map_right_click;               // right button released on 画板1
-  std::function<void(int label, const QPoint& global)> on_label_right_click;  // on 透明标签1..3 (0..2)
-  std::function<void(int step)> on_zoom_step;                                 // 按钮加 (+1) / 按钮减 (-1)
-  std::function<void()> on_zoom_text_clicked;                                 // 单选框1
+  std::function<void(const QPoint& global)> on_map_right_click;               // right button released on the map
+  std::function<void(int label, const QPoint& global)> on_label_right_click;  // on an overlay label (0..2)
+  std::function<void(int step)> on_zoom_step;                                 // zoom in (+1) / zoom out (-1)
+  std::function<void()> on_zoom_text_clicked;                                 // the scale caption
 
   // ---- Form.tfm ----
   void LoadFormTheme();
   void SaveFormTheme() const;
 
-  QtCanvas* 画板1 = nullptr;
-  std::array<QLabel*, 3> overlay_labels{};  // 透明标签1..3
-  QLabel*& 透明标签1 = overlay_labels[0];
-  QLabel*& 透明标签2 = overlay_labels[1];
-  QLabel*& 透明标签3 = overlay_labels[2];
-  QToolButton* 按钮加 = nullptr;
-  QRadioButton* 单选框1 = nullptr;
-  QToolButton* 按钮减 = nullptr;
+  QtCanvas* MapCanvasWidget() const { return map_canvas_; }
+  QLabel* OverlayLabel(std::size_t index) const { return overlay_labels_[index]; }  // index 0..2
+  QLabel* PositionLabel() const { return overlay_labels_[0]; }
+  QLabel* StormNameLabel() const { return overlay_labels_[1]; }
+  QLabel* AceLabel() const { return overlay_labels_[2]; }
+  QToolButton* ZoomInButton() const { return zoom_in_button_; }
+  QRadioButton* ZoomCaptionButton() const { return zoom_caption_button_; }
+  QToolButton* ZoomOutButton() const { return zoom_out_button_; }
   MinimapWindow* Minimap() const { return minimap_.get(); }
 
  protected:
@@ -108,6 +109,15 @@ class MapArea : public QWidget, public MapViewHost {
   bool PaintPictureIntoCanvas(std::string_view bytes);
   bool CanvasMouseEvent(QWidget* source, QEvent* event);
 
+  QtCanvas* map_canvas_ = nullptr;
+  // The position readout, the storm's id and name, the ACE.
+  std::array<QLabel*, 3> overlay_labels_{};
+  QLabel*& position_label_ = overlay_labels_[0];
+  QLabel*& storm_name_label_ = overlay_labels_[1];
+  QLabel*& ace_label_ = overlay_labels_[2];
+  QToolButton* zoom_in_button_ = nullptr;
+  QRadioButton* zoom_caption_button_ = nullptr;  // "显示比例：30 %"; a click opens the scale settings
+  QToolButton* zoom_out_button_ = nullptr;
   OverlayLabelState labels_;
   bool map_drag_active_ = false;
   QPoint map_drag_anchor_;

@@ -25,10 +25,9 @@ MinimapWindow::MinimapWindow(MapArea* area) : QWidget(nullptr, Qt::Tool), area_(
   // Shown or raised, it leaves the focus where it is (the main window or the user's window).
   setAttribute(Qt::WA_ShowWithoutActivating);
   setWindowTitle(QStringLiteral("地形缩略图"));
-  超级菜单1 = new QMenuBar(this);
-  超级菜单1->setObjectName("超级菜单1");
-  超级菜单1->hide();  // carries the menu colours of the pop-up menu, which is its child
-  see = new QMenu(超级菜单1);
+  menu_bar_ = new QMenuBar(this);
+  menu_bar_->hide();  // carries the menu colours of the pop-up menu, which is its child
+  see = new QMenu(menu_bar_);
   see->setObjectName("see");
   move_here_action = see->addAction(QStringLiteral("移动到该区域"));
   hide_action = see->addAction(QStringLiteral("隐藏缩略图"));
@@ -49,26 +48,25 @@ MinimapWindow::MinimapWindow(MapArea* area) : QWidget(nullptr, Qt::Tool), area_(
     if (on_force_exit) on_force_exit();
   });
 
-  RegisterMenuBar(MenuBarOwner::kMinimap, 超级菜单1);
+  RegisterMenuBar(MenuBarOwner::kMinimap, menu_bar_);
   // Without "Form.tfm" nothing has filled the menu colours yet; eleven zeros would paint the
   // menu black on black, so take the main bar's colours first.
   if (Globals().menu_style == MenuStyleColours{}) CaptureMenuStyle();
-  ApplyMenuStyle(超级菜单1, true);
+  ApplyMenuStyle(menu_bar_, true);
 
-  画板2 = new QtCanvas(this, kMinimapWidth, kMinimapHeight);
-  画板2->setObjectName("画板2");
-  画板2->setMouseTracking(true);
-  画板2->installEventFilter(this);
-  画板2->SetPenColour(0x0000FF);  // the view rectangle in red
-  画板2->SetPenWidth(1);
+  world_canvas_ = new QtCanvas(this, kMinimapWidth, kMinimapHeight);
+  world_canvas_->setMouseTracking(true);
+  world_canvas_->installEventFilter(this);
+  world_canvas_->SetPenColour(0x0000FF);  // the view rectangle in red
+  world_canvas_->SetPenWidth(1);
   // The world picture becomes the background once; a missing nasa_0.jpg, or one whose header
   // claims far more than the scale-1 map, leaves it blank.
   const auto world = ReadWholeFile(MapJpegPath(0), kMaxWorldPictureBytes);
   const bool usable = world && MapPictureSizeAccepted(ReadPictureSize(*world), 0);
-  if (const int picture = usable ? 画板2->LoadPictureBytes(*world) : 0) {
-    画板2->DrawPicture(picture, 0, 0, kMinimapWidth, kMinimapHeight);
-    画板2->SetBackgroundPicture(画板2->Snapshot());
-    画板2->FreePicture(picture);
+  if (const int picture = usable ? world_canvas_->LoadPictureBytes(*world) : 0) {
+    world_canvas_->DrawPicture(picture, 0, 0, kMinimapWidth, kMinimapHeight);
+    world_canvas_->SetBackgroundPicture(world_canvas_->Snapshot());
+    world_canvas_->FreePicture(picture);
   }
   setFixedSize(kMinimapWidth, kMinimapHeight);
 
@@ -88,11 +86,11 @@ MinimapWindow::~MinimapWindow() { RegisterMenuBar(MenuBarOwner::kMinimap, nullpt
 void MinimapWindow::ApplyMinimapWindowLanguage() { texts_.Apply(); }
 
 void MinimapWindow::ShowViewRect(int left, int top, int right, int bottom) {
-  画板2->Clear();
-  画板2->Line(left, top, right, top);
-  画板2->Line(left, top, left, bottom);
-  画板2->Line(right, top, right, bottom);
-  画板2->Line(left, bottom, right, bottom);
+  world_canvas_->Clear();
+  world_canvas_->Line(left, top, right, top);
+  world_canvas_->Line(left, top, left, bottom);
+  world_canvas_->Line(right, top, right, bottom);
+  world_canvas_->Line(left, bottom, right, bottom);
 }
 
 void MinimapWindow::closeEvent(QCloseEvent* event) {
@@ -102,11 +100,11 @@ void MinimapWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool MinimapWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == 画板2) {
+  if (watched == world_canvas_) {
     const auto type = event->type();
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
       auto* mouse = static_cast<QMouseEvent*>(event);
-      const QPoint p = 画板2->ToCanvas(mouse->position().toPoint());
+      const QPoint p = world_canvas_->ToCanvas(mouse->position().toPoint());
       const int keys = static_cast<int>(mouse->buttons()) | static_cast<int>(mouse->modifiers());
       if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
         area_->OnMinimapCanvasLeftDown(p.x(), p.y(), keys);

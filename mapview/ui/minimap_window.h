@@ -1,5 +1,5 @@
 #pragma once
-// The minimap window "地形缩略图": the whole world at one pixel a degree on 画板2 with the
+// The minimap window "地形缩略图": the whole world at one pixel a degree on its canvas with the
 // rectangle of the part the main window shows. Clicking or dragging recentres the main view;
 // closing only hides it; its pop-up menu "see" moves the view, hides the window or ends the
 // program through the commands the main window sets.
@@ -22,8 +22,10 @@ class MinimapWindow : public QWidget {
   explicit MinimapWindow(MapArea* area);
   ~MinimapWindow() override;
 
-  QtCanvas* 画板2 = nullptr;
-  QMenuBar* 超级菜单1 = nullptr;
+  // The world picture with the view rectangle.
+  QtCanvas* WorldCanvas() const { return world_canvas_; }
+  // Never shown: it carries the menu colours of the pop-up menu "see".
+  QMenuBar* MenuBar() const { return menu_bar_; }
   QMenu* see = nullptr;
   QAction* move_here_action = nullptr;
   QAction* hide_action = nullptr;
@@ -46,6 +48,8 @@ class MinimapWindow : public QWidget {
 
  private:
   MapArea* area_;
+  QtCanvas* world_canvas_ = nullptr;
+  QMenuBar* menu_bar_ = nullptr;
   QPoint menu_point_;
   WindowTexts texts_;
 };

@@ -2,7 +2,7 @@
 // The three image captures of the map (whole map, track area, latest position) and the
 // check that the anti-aliased bitmap holds a map when captures are to come from it. Each
 // writes a 24-bit PNG through the program's own writer, straight from the pixels: the map
-// canvas's, the anti-aliased bitmap's, or those of the staging canvas 画板2 on which an
+// canvas's, the anti-aliased bitmap's, or those of the staging canvas on which an
 // area picture is assembled. Interactive runs and the one-map batch (mode 2) ask for the file
 // through the save dialog; batch mode 1 writes the drawn file's path with ".png" appended,
 // without any dialog.
@@ -15,7 +15,7 @@ namespace vantorel {
 class Canvas;
 struct CapturePlan;
 
-// The staging canvas 画板2 is made for each area capture and never shown. The default is an
+// The staging canvas is made for each area capture and never shown. The default is an
 // in-memory canvas (no text rendering); the program installs one that renders text.
 using StagingCanvasFactory = std::function<std::unique_ptr<Canvas>()>;
 void SetStagingCanvasFactory(StagingCanvasFactory factory);  // empty: the default

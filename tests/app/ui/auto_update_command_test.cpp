@@ -112,9 +112,9 @@ class AutoUpdateCommandTest : public TempProgramFolderTest {
             menu.Action("main.menu.file.clear")->isEnabled(),
             menu.Action("main.menu.tool.remark")->isEnabled(),
             menu.Menu("main.menu.setting.zoom")->isEnabled(),
-            area.按钮加->isEnabled(),
-            area.按钮减->isEnabled(),
-            area.单选框1->isEnabled()};
+            area.ZoomInButton()->isEnabled(),
+            area.ZoomOutButton()->isEnabled(),
+            area.ZoomCaptionButton()->isEnabled()};
   }
   std::string Present(const std::string& section) const {
     return IniRead(RemarksFilePath("Present.ini"), section, "Text", "<none>");
@@ -197,7 +197,7 @@ TEST_F(AutoUpdateCommandTest, TwoCyclesAgainstTheLoopbackServerLeaveTheStormsInL
   EXPECT_EQ(first.size(), QSize(5400, 2700));
   // The map as the window shows it, storms and labels included.
   EXPECT_EQ(first.convertToFormat(QImage::Format_RGB32),
-            window_->Area().画板1->Image().convertToFormat(QImage::Format_RGB32));
+            window_->Area().MapCanvasWidget()->Image().convertToFormat(QImage::Format_RGB32));
   EXPECT_TRUE(w->Started());
   EXPECT_EQ(w->时钟1->interval(), 5 * 60000);
   EXPECT_EQ(Globals().auto_update_slot, 0);

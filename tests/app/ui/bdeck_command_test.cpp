@@ -94,7 +94,7 @@ class BdeckCommandTest : public TempProgramFolderTest {
     SetServices(nullptr);
     TempProgramFolderTest::TearDown();
   }
-  QImage Map() const { return window_->Area().画板1->Image().copy(); }
+  QImage Map() const { return window_->Area().MapCanvasWidget()->Image().copy(); }
   // Runs the menu command; `use` works the modal window once its opening listing is done.
   void RunCommand(const std::function<void(BdeckWindow&)>& use) {
     QAction* item = window_->Menu().Action("main.menu.file.internet.btk");

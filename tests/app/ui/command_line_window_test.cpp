@@ -72,7 +72,7 @@ class CommandLineWindowTest : public TempProgramFolderTest {
   }
   // Pixels of the map canvas that are not the plain sea of the map picture.
   int DrawnPixels() const {
-    const QImage image = MainWindowInstance()->Area().画板1->Image().convertToFormat(QImage::Format_RGB32);
+    const QImage image = MainWindowInstance()->Area().MapCanvasWidget()->Image().convertToFormat(QImage::Format_RGB32);
     int drawn = 0;
     for (int y = 0; y < image.height(); ++y) {
       for (int x = 0; x < image.width(); ++x) drawn += image.pixelColor(x, y) != kSea ? 1 : 0;

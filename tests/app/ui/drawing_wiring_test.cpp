@@ -84,7 +84,7 @@ TEST_F(DrawingWiringTest, EveryHookLayerAndCanvasIsInPlace) {
   ASSERT_NE(Timer(), nullptr);
   hooks.set_title_timer(true);
   EXPECT_TRUE(Timer()->Running());
-  EXPECT_EQ(Timer()->时钟1->interval(), 15000);
+  EXPECT_EQ(Timer()->Timer()->interval(), 15000);
   RunTimeEstimate().Start({}, services_.MonotonicMs());
   RunTimeEstimate().WaitForCount();
   Timer()->OnMainProgressTimerTick();
@@ -100,7 +100,7 @@ TEST_F(DrawingWiringTest, AntiAliasedRunOfARealDeck) {
   AppOptions().radii = 0;
   const std::string deck = Path("bwp112014.dat");
   std::filesystem::copy_file(std::string(VANTOREL_TESTDATA_DIR) + "/atcf/bwp112014.dat", deck);
-  Canvas& canvas = *area_->画板1;
+  Canvas& canvas = *area_->MapCanvasWidget();
   const std::uint32_t sea = canvas.Pixel(5, 5);
 
   Globals().open_file_queue = {deck};
@@ -119,7 +119,7 @@ TEST_F(DrawingWiringTest, AntiAliasedRunOfARealDeck) {
   }
   EXPECT_GT(changed, 200);
   EXPECT_EQ(canvas.Pixel(1500, 450), sea);
-  if (std::getenv("VANTOREL_SAVE_PICTURES")) area_->画板1->Image().save("/tmp/wiring_halong_scale1.png");
+  if (std::getenv("VANTOREL_SAVE_PICTURES")) area_->MapCanvasWidget()->Image().save("/tmp/wiring_halong_scale1.png");
   // The cache holds what the canvas shows.
   ASSERT_TRUE(FileExists(MapPngPath()));
   EXPECT_EQ(MapImage.GetWidth(), canvas.Width());
@@ -167,7 +167,7 @@ TEST_F(DrawingWiringTest, ADamagedStormNameKeepsOnlyWhatARestartReadsBack) {
   [[maybe_unused]] const long grown = PeakResidentMb() - before;  // not judged under AddressSanitizer
 
   EXPECT_EQ(Globals().current_storm_name, std::string(kIniValueCap, 'N'));
-  EXPECT_LT(area_->透明标签2->text().size(), 11000);
+  EXPECT_LT(area_->StormNameLabel()->text().size(), 11000);
   EXPECT_EQ(ReadSetting("TempMemory", "StormName", ""), Globals().current_storm_name);
   EXPECT_LT(std::filesystem::file_size(Path("Settings.ini")), 64u * 1024u);
 #if !defined(__SANITIZE_ADDRESS__)

@@ -115,7 +115,7 @@ class MainWindowFirstUseTest : public TempProgramFolderTest {
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(top->windowHandle(), &move);
   }
-  std::string Readout() const { return window_->Area().透明标签1->text().toStdString(); }
+  std::string Readout() const { return window_->Area().PositionLabel()->text().toStdString(); }
 
   ScriptedServices services_;
   ScopedServices scope_{&services_};
@@ -126,17 +126,18 @@ TEST_F(MainWindowFirstUseTest, ReadoutShowsThePlaceUnderThePointerOverMapLabelsA
   PutMap(3, 1800, 900);
   MainWindow* window = Open();
   MapArea& area = window->Area();
-  ASSERT_EQ(area.画板1->Width(), 1800);
-  ASSERT_TRUE(area.透明标签1->isVisible());
+  ASSERT_EQ(area.MapCanvasWidget()->Width(), 1800);
+  ASSERT_TRUE(area.PositionLabel()->isVisible());
   const auto expected = [&area](QPoint in_area) {
-    return PositionReadout(in_area.x() - area.画板1->Left(), in_area.y() - area.画板1->Top(), 1800, 900);
+    return PositionReadout(in_area.x() - area.MapCanvasWidget()->Left(), in_area.y() - area.MapCanvasWidget()->Top(),
+                           1800, 900);
   };
 
   // The bare map at 70N 20E (5 pixels a degree).
   MovePointer(QPoint(100, 100));
   EXPECT_EQ(Readout(), "纬度：70.00N  经度：20.00E");
   // On the position label and on the storm label: the place beneath them.
-  for (QLabel* label : {area.透明标签1, area.透明标签2}) {
+  for (QLabel* label : {area.PositionLabel(), area.StormNameLabel()}) {
     const QPoint on_label = label->geometry().center();
     ASSERT_EQ(area.childAt(on_label), label);
     MovePointer(on_label);
@@ -180,9 +181,9 @@ TEST_F(MainWindowFirstUseTest, HidingAndShowingTheMapKeepsTheTrackAndAZoomLeaves
     ResetGlobals();
     MainWindow* window = Open();
     MapArea& area = window->Area();
-    const QImage bare = area.画板1->Image().copy();
+    const QImage bare = area.MapCanvasWidget()->Image().copy();
     OnMainFilesDropped(std::vector<std::string>{deck});
-    const QImage drawn = area.画板1->Image().copy();
+    const QImage drawn = area.MapCanvasWidget()->Image().copy();
     int track_pixels = 0;
     for (int y = 0; y < drawn.height(); ++y) {
       for (int x = 0; x < drawn.width(); ++x) track_pixels += drawn.pixel(x, y) != bare.pixel(x, y);
@@ -192,7 +193,7 @@ TEST_F(MainWindowFirstUseTest, HidingAndShowingTheMapKeepsTheTrackAndAZoomLeaves
     QAction* show_map = window->Menu().Action("main.menu.setting.zoom.display");
     show_map->trigger();  // hidden
     ASSERT_FALSE(AppOptions().show_map);
-    const QImage hidden = area.画板1->Image();
+    const QImage hidden = area.MapCanvasWidget()->Image();
     const QRgb back = QColor(Qt::white).rgb();
     for (int y = 0; y < drawn.height(); ++y) {
       for (int x = 0; x < drawn.width(); ++x) {
@@ -205,12 +206,12 @@ TEST_F(MainWindowFirstUseTest, HidingAndShowingTheMapKeepsTheTrackAndAZoomLeaves
     }
     show_map->trigger();  // shown again: the picture as it was
     ASSERT_TRUE(AppOptions().show_map);
-    EXPECT_TRUE(area.画板1->Image() == drawn);
+    EXPECT_TRUE(area.MapCanvasWidget()->Image() == drawn);
 
     // A new scale: the bare map of that scale, nothing of the track drawn at the old one.
-    area.按钮加->click();
-    ASSERT_EQ(area.画板1->Width(), 2400);
-    EXPECT_TRUE(area.画板1->Image() == bare4.Image());
+    area.ZoomInButton()->click();
+    ASSERT_EQ(area.MapCanvasWidget()->Width(), 2400);
+    EXPECT_TRUE(area.MapCanvasWidget()->Image() == bare4.Image());
 
     window->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -105,7 +105,7 @@ TEST_F(MainWindowMenuTest, EveryItemHasItsCommandOnceTheWindowIsCreated) {
   }
   EXPECT_TRUE(disabled.empty()) << "disabled: " << ::testing::PrintToString(disabled);
   // The zoom controls and the label pop-ups have their commands too.
-  EXPECT_TRUE(window->Area().单选框1->isEnabled());
+  EXPECT_TRUE(window->Area().ZoomCaptionButton()->isEnabled());
   for (int label = 0; label < 3; ++label) {
     ASSERT_NE(window->Menu().LabelMenu(label), nullptr);
     for (QAction* action : window->Menu().LabelMenu(label)->actions()) EXPECT_TRUE(action->isEnabled());

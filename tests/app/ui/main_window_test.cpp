@@ -129,10 +129,10 @@ TEST_F(MainWindowTest, CreationShowsTheMapAndRestoresTheViewAndLastStormWithCapt
   window->show();
   MapArea& area = window->Area();
   EXPECT_EQ(window->centralWidget(), &area);
-  EXPECT_EQ(area.画板1->Width(), 1800);
-  EXPECT_EQ(area.画板1->Left(), -300);
-  EXPECT_EQ(area.画板1->Top(), -120);
-  EXPECT_EQ(area.画板1->PenWidth(), 2);
+  EXPECT_EQ(area.MapCanvasWidget()->Width(), 1800);
+  EXPECT_EQ(area.MapCanvasWidget()->Left(), -300);
+  EXPECT_EQ(area.MapCanvasWidget()->Top(), -120);
+  EXPECT_EQ(area.MapCanvasWidget()->PenWidth(), 2);
   // The remembered storm is back in the globals; the labels keep their captions until a track
   // is drawn.
   EXPECT_EQ(Globals().current_storm_id, "WP112014");
@@ -157,22 +157,22 @@ TEST_F(MainWindowTest, LabelsAndZoomButtonsCarryTheirDesignTextsAndLanguageKeys)
   // No map picture: nothing writes a readout over the position label's design text.
   QPointer<MainWindow> window = Create();
   MapArea& area = window->Area();
-  EXPECT_EQ(area.透明标签1->text(), QStringLiteral("纬度：XX.XXN  经度：XXX.XXE"));
-  EXPECT_EQ(area.透明标签2->text(), QStringLiteral("无气旋。"));  // no remembered storm: kept
-  EXPECT_EQ(area.透明标签3->text(), QStringLiteral("ACE 0"));
-  EXPECT_EQ(area.按钮加->text(), QStringLiteral("+"));
-  EXPECT_EQ(area.按钮减->text(), QStringLiteral("-"));
+  EXPECT_EQ(area.PositionLabel()->text(), QStringLiteral("纬度：XX.XXN  经度：XXX.XXE"));
+  EXPECT_EQ(area.StormNameLabel()->text(), QStringLiteral("无气旋。"));  // no remembered storm: kept
+  EXPECT_EQ(area.AceLabel()->text(), QStringLiteral("ACE 0"));
+  EXPECT_EQ(area.ZoomInButton()->text(), QStringLiteral("+"));
+  EXPECT_EQ(area.ZoomOutButton()->text(), QStringLiteral("-"));
 
   Put("Language/English.lang",
       "[language]\r\nmain.unit.tcname=No storm.\r\nmain.unit.position=Lat  Lon\r\nmain.unit.ace=ACE nil\r\n"
       "main.unit.zoom_in=In\r\nmain.unit.zoom_out=Out\r\n");
   ASSERT_TRUE(SetLanguage("English", "UTF-8"));
   window->ApplyMainWindowLanguage();
-  EXPECT_EQ(area.透明标签1->text(), QStringLiteral("Lat  Lon"));
-  EXPECT_EQ(area.透明标签2->text(), QStringLiteral("No storm."));
-  EXPECT_EQ(area.透明标签3->text(), QStringLiteral("ACE nil"));
-  EXPECT_EQ(area.按钮加->text(), QStringLiteral("In"));
-  EXPECT_EQ(area.按钮减->text(), QStringLiteral("Out"));
+  EXPECT_EQ(area.PositionLabel()->text(), QStringLiteral("Lat  Lon"));
+  EXPECT_EQ(area.StormNameLabel()->text(), QStringLiteral("No storm."));
+  EXPECT_EQ(area.AceLabel()->text(), QStringLiteral("ACE nil"));
+  EXPECT_EQ(area.ZoomInButton()->text(), QStringLiteral("In"));
+  EXPECT_EQ(area.ZoomOutButton()->text(), QStringLiteral("Out"));
   CloseAndDelete(window);
 }
 
@@ -196,8 +196,8 @@ TEST_F(MainWindowTest, OptionsChangedInTheMenusAreThereAfterARestart) {
         "main.menu.setting.grid.auto", "main.menu.tool.catch.from_gp"}) {
     menu.Action(key)->trigger();
   }
-  first->Area().按钮加->click();
-  EXPECT_EQ(first->Area().单选框1->text().toStdString(), "显示比例：40 %");
+  first->Area().ZoomInButton()->click();
+  EXPECT_EQ(first->Area().ZoomCaptionButton()->text().toStdString(), "显示比例：40 %");
   CloseAndDelete(first);
   ASSERT_TRUE(first.isNull());
 
@@ -217,7 +217,7 @@ TEST_F(MainWindowTest, OptionsChangedInTheMenusAreThereAfterARestart) {
     EXPECT_TRUE(again.Action(key)->isChecked()) << key;
   }
   EXPECT_FALSE(again.Action("main.menu.setting.zoom.display")->isChecked());
-  EXPECT_EQ(second->Area().单选框1->text().toStdString(), "显示比例：40 %");
+  EXPECT_EQ(second->Area().ZoomCaptionButton()->text().toStdString(), "显示比例：40 %");
   CloseAndDelete(second);
 }
 
@@ -245,7 +245,7 @@ TEST_F(MainWindowTest, DropAndExitDuringARunWaitUntilTheRunHasUnwound) {
     window->Menu().Action("main.menu.rightclick.drawing.exit.exit")->trigger();
     window->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    alive_after_exit = !window.isNull() && window->Area().画板1 != nullptr;
+    alive_after_exit = !window.isNull() && window->Area().MapCanvasWidget() != nullptr;
   };
 
   OnMainFilesDropped(std::vector<std::string>{bdeck});
@@ -268,37 +268,37 @@ TEST_F(MainWindowTest, RightClicksOpenTheirMenusAndDraggingWorksOverALabel) {
   window->show();
   MapArea& area = window->Area();
 
-  Send(area.画板1, QEvent::MouseButtonRelease, QPoint(50, 50), Qt::RightButton, Qt::NoButton);
+  Send(area.MapCanvasWidget(), QEvent::MouseButtonRelease, QPoint(50, 50), Qt::RightButton, Qt::NoButton);
   EXPECT_TRUE(window->Menu().FileMenu()->isVisible());
   window->Menu().FileMenu()->hide();
 
   Globals().queue_run_active = true;
-  Send(area.画板1, QEvent::MouseButtonRelease, QPoint(50, 50), Qt::RightButton, Qt::NoButton);
+  Send(area.MapCanvasWidget(), QEvent::MouseButtonRelease, QPoint(50, 50), Qt::RightButton, Qt::NoButton);
   EXPECT_TRUE(window->Menu().DrawingMenu()->isVisible());
   EXPECT_FALSE(window->Menu().FileMenu()->isVisible());
   window->Menu().DrawingMenu()->hide();
   Globals().queue_run_active = false;
 
   for (int label = 0; label < 3; ++label) {
-    Send(area.overlay_labels[static_cast<std::size_t>(label)], QEvent::MouseButtonRelease, QPoint(2, 2),
-         Qt::RightButton, Qt::NoButton);
+    Send(area.OverlayLabel(static_cast<std::size_t>(label)), QEvent::MouseButtonRelease, QPoint(2, 2), Qt::RightButton,
+         Qt::NoButton);
     EXPECT_TRUE(window->Menu().LabelMenu(label)->isVisible()) << label;
     window->Menu().LabelMenu(label)->hide();
   }
   // "&H.隐藏标签" on the ACE label hides it and the storm label.
   window->Menu().Action("main.menu.rightclick.label3.hide")->trigger();
-  EXPECT_FALSE(area.透明标签2->isVisible());
-  EXPECT_FALSE(area.透明标签3->isVisible());
-  EXPECT_TRUE(area.透明标签1->isVisible());
+  EXPECT_FALSE(area.StormNameLabel()->isVisible());
+  EXPECT_FALSE(area.AceLabel()->isVisible());
+  EXPECT_TRUE(area.PositionLabel()->isVisible());
 
   // A drag that starts on the position label moves the map beneath it.
-  QLabel* label = area.透明标签1;
-  const int left = area.画板1->Left();
+  QLabel* label = area.PositionLabel();
+  const int left = area.MapCanvasWidget()->Left();
   Send(label, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
   EXPECT_TRUE(area.MapDragActive());
   Send(label, QEvent::MouseMove, QPoint(-95, 5), Qt::NoButton, Qt::LeftButton);
-  EXPECT_EQ(area.画板1->Left(), left - 100);
-  Send(area.透明标签1, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(area.MapCanvasWidget()->Left(), left - 100);
+  Send(area.PositionLabel(), QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton, Qt::NoButton);
   EXPECT_FALSE(area.MapDragActive());
   CloseAndDelete(window);
 }
@@ -367,7 +367,7 @@ TEST_F(MainWindowTest, RemarksItemOpensItsWindowModallyUnlessTheCycleHandsAFile)
   EXPECT_TRUE(item->isEnabled());
 
   // The automatic cycle: the item is disabled by the cycle and stays so; no window opens.
-  QtCanvas& map = *window->Area().画板1;
+  QtCanvas& map = *window->Area().MapCanvasWidget();
   map.SetFontSize(20);
   item->setEnabled(false);
   services_.ClearCalls();  // creation's own notices (no map picture here)
@@ -393,11 +393,11 @@ TEST_F(MainWindowTest, ZoomButtonsOnlyBeepWhileDrawing) {
   PutPicture(4, 2400, 1200);
   QPointer<MainWindow> window = Create();
   Globals().drawing_in_progress = true;
-  window->Area().按钮加->click();
+  window->Area().ZoomInButton()->click();
   EXPECT_EQ(services_.CountOf("beep"), 1u);
   EXPECT_EQ(AppOptions().display_scale, 3);
   Globals().drawing_in_progress = false;
-  window->Area().按钮加->click();
+  window->Area().ZoomInButton()->click();
   EXPECT_EQ(AppOptions().display_scale, 4);
   EXPECT_TRUE(window->Menu().Action("main.menu.setting.zoom.4")->isChecked());
   CloseAndDelete(window);

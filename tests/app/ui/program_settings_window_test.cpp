@@ -64,8 +64,8 @@ class ProgramSettingsWindowTest : public TempProgramFolderTest {
   }
   QAction* Item(const char* key) { return main_->Menu().Action(key); }
   // A mark on the map canvas that only a reload of the map picture wipes.
-  void Mark() { main_->Area().画板1->Pixels().data[0] = 0xFFFF00FFu; }
-  bool Marked() { return main_->Area().画板1->Image().pixel(0, 0) == 0xFFFF00FFu; }
+  void Mark() { main_->Area().MapCanvasWidget()->Pixels().data[0] = 0xFFFF00FFu; }
+  bool Marked() { return main_->Area().MapCanvasWidget()->Image().pixel(0, 0) == 0xFFFF00FFu; }
 
   QPointer<MainWindow> main_;
   std::unique_ptr<ProgramSettingsWindow> window_;
@@ -127,7 +127,7 @@ TEST_F(ProgramSettingsWindowTest, TheSliderAppliesAScaleOrFallsBackToTheCheckedO
   EXPECT_EQ(w.ZoomText()->text(), QStringLiteral("40 %"));
   w.OkButton()->click();
   EXPECT_TRUE(Item("main.menu.setting.zoom.4")->isChecked());
-  EXPECT_EQ(main_->Area().画板1->Width(), 2400);
+  EXPECT_EQ(main_->Area().MapCanvasWidget()->Width(), 2400);
   EXPECT_EQ(w.result(), QDialog::Accepted);
 }
 

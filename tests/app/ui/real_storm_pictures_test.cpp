@@ -134,7 +134,7 @@ TEST_P(RealStormPicturesTest, AllThirteenDecksOnOneMap) {
   }
   Globals().open_file_queue = files;
   DrawQueuedFiles();
-  const QImage& map = area_->画板1->Image();
+  const QImage& map = area_->MapCanvasWidget()->Image();
   // The western Pacific and the Atlantic, where the decks are.
   map.copy(1800, 150, 1500, 900).save(QString::fromStdString("/tmp/vantorel_all_" + Look() + "_wpac.png"));
   map.copy(4200, 300, 1200, 900).save(QString::fromStdString("/tmp/vantorel_all_" + Look() + "_atl.png"));

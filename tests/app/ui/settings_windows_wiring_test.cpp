@@ -207,11 +207,11 @@ TEST_F(SettingsWindowsWiringTest, CaptureAndProgramSettingsOpenFromTheMenuAndThe
     focused = w->focusWidget();
     slider = w->ZoomSlider();
   });
-  window->Area().单选框1->click();
+  window->Area().ZoomCaptionButton()->click();
   EXPECT_TRUE(*seen);
   EXPECT_EQ(page, 7);
   EXPECT_EQ(focused, slider);
-  EXPECT_FALSE(window->Area().单选框1->isChecked());
+  EXPECT_FALSE(window->Area().ZoomCaptionButton()->isChecked());
   EXPECT_EQ(Globals().settings_start_page, -1);
 
   // While a drawing holds the menus (the ACE grid, a b-deck) the zoom text only beeps, and the
@@ -226,7 +226,7 @@ TEST_F(SettingsWindowsWiringTest, CaptureAndProgramSettingsOpenFromTheMenuAndThe
     }
     *looked = true;
   });
-  window->Area().单选框1->click();
+  window->Area().ZoomCaptionButton()->click();
   ASSERT_TRUE(WaitUntil([looked] { return *looked; }));
   EXPECT_FALSE(*opened);
   EXPECT_EQ(services_.CountOf("beep"), 1u);

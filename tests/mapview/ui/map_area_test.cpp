@@ -56,10 +56,10 @@ TEST_F(MapAreaTest, ScaleChangeSetsCanvasCaptionAndButtons) {
   for (const auto& c : cases) PutPicture(c.scale, "jpg", 18 * c.scale, 9 * c.scale);
   for (const auto& c : cases) {
     ASSERT_TRUE(Zoom(c.scale));
-    EXPECT_EQ(area_->画板1->Width(), 18 * c.scale);
-    EXPECT_EQ(area_->单选框1->text().toStdString(), "显示比例：" + std::to_string(c.scale * 10) + " %");
-    EXPECT_EQ(area_->按钮减->isEnabled(), c.minus) << c.scale;
-    EXPECT_EQ(area_->按钮加->isEnabled(), c.plus) << c.scale;
+    EXPECT_EQ(area_->MapCanvasWidget()->Width(), 18 * c.scale);
+    EXPECT_EQ(area_->ZoomCaptionButton()->text().toStdString(), "显示比例：" + std::to_string(c.scale * 10) + " %");
+    EXPECT_EQ(area_->ZoomOutButton()->isEnabled(), c.minus) << c.scale;
+    EXPECT_EQ(area_->ZoomInButton()->isEnabled(), c.plus) << c.scale;
     EXPECT_EQ(Globals().applied_display_scale, c.scale);
     EXPECT_EQ(AppOptions().display_scale, c.scale);
   }
@@ -71,8 +71,8 @@ TEST_F(MapAreaTest, FailedChangeKeepsScale) {
   EXPECT_FALSE(Zoom(7));
   EXPECT_EQ(Globals().display_scale, 4);
   EXPECT_EQ(AppOptions().display_scale, 4);
-  EXPECT_EQ(area_->单选框1->text().toStdString(), "显示比例：40 %");
-  EXPECT_EQ(area_->画板1->Width(), 72);
+  EXPECT_EQ(area_->ZoomCaptionButton()->text().toStdString(), "显示比例：40 %");
+  EXPECT_EQ(area_->MapCanvasWidget()->Width(), 72);
   const auto messages = services_.CallsOf("message");
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text, "70% 显示比例所指定的文件“" + Path("nasa/nasa_7.*") + "”不存在！");
@@ -84,40 +84,40 @@ TEST_F(MapAreaTest, FirstFailureNeverLoadsTheMinimapPicture) {
   EXPECT_FALSE(Zoom(3));
   EXPECT_EQ(Globals().display_scale, 0);
   EXPECT_FALSE(area_->ApplyZoom());  // scale 0 names no map
-  EXPECT_EQ(area_->画板1->Width(), 0);
+  EXPECT_EQ(area_->MapCanvasWidget()->Width(), 0);
 }
 
 TEST_F(MapAreaTest, PngPictureAtScaleThree) {
   PutPicture(3, "png", 540, 270);
   Globals().terrain_drawing_mode = 1;
   ASSERT_TRUE(Zoom(3));
-  EXPECT_EQ(area_->画板1->Width(), 540);
-  EXPECT_EQ(area_->画板1->Pixel(10, 10), 0xC8780Au);  // painted in: 0x00BBGGRR
+  EXPECT_EQ(area_->MapCanvasWidget()->Width(), 540);
+  EXPECT_EQ(area_->MapCanvasWidget()->Pixel(10, 10), 0xC8780Au);  // painted in: 0x00BBGGRR
   area_->RepaintBaseMap();                            // no JPEG for scale 3: the repaint paints no map
-  EXPECT_EQ(area_->画板1->Pixel(10, 10), 0xFFFFFFu);
+  EXPECT_EQ(area_->MapCanvasWidget()->Pixel(10, 10), 0xFFFFFFu);
 }
 
 TEST_F(MapAreaTest, PictureAbove128MegabytesLoads) {
   PutPicture(10, "jpg", 6000, 6000);  // 144 MB decoded
   ASSERT_TRUE(Zoom(10));
-  EXPECT_EQ(area_->画板1->Height(), 6000);
-  EXPECT_TRUE(area_->画板1->HasBackgroundPicture());
+  EXPECT_EQ(area_->MapCanvasWidget()->Height(), 6000);
+  EXPECT_TRUE(area_->MapCanvasWidget()->HasBackgroundPicture());
 }
 
 TEST_F(MapAreaTest, DragBeyondEdgeSnapsBackOnNextMove) {
-  area_->画板1->Resize(5400, 2700);
+  area_->MapCanvasWidget()->Resize(5400, 2700);
   area_->OnMainMapLeftDown(100, 100, 1);
   area_->UpdateMapView(400, 300, 1);  // drag right/down beyond the top-left edge
-  EXPECT_EQ(area_->画板1->Left(), 300);
+  EXPECT_EQ(area_->MapCanvasWidget()->Left(), 300);
   area_->OnMainMapLeftUp(400, 300, 0);
-  EXPECT_EQ(area_->画板1->Left(), 300);  // stays until the mouse moves again
+  EXPECT_EQ(area_->MapCanvasWidget()->Left(), 300);  // stays until the mouse moves again
   area_->UpdateMapView(10, 10, 0);
-  EXPECT_EQ(area_->画板1->Left(), 0);
-  EXPECT_EQ(area_->画板1->Top(), 0);
+  EXPECT_EQ(area_->MapCanvasWidget()->Left(), 0);
+  EXPECT_EQ(area_->MapCanvasWidget()->Top(), 0);
 }
 
 TEST_F(MapAreaTest, MinimapRecentres) {
-  area_->画板1->Resize(5400, 2700);
+  area_->MapCanvasWidget()->Resize(5400, 2700);
   Globals().applied_display_scale = 3;
   struct Case {
     int x, y, left, top;
@@ -125,17 +125,17 @@ TEST_F(MapAreaTest, MinimapRecentres) {
   for (const auto& c : cases) {
     area_->OnMinimapCanvasLeftDown(c.x, c.y, 1);
     area_->OnMinimapCanvasLeftUp(c.x, c.y, 0);
-    EXPECT_EQ(area_->画板1->Left(), c.left) << c.x;
-    EXPECT_EQ(area_->画板1->Top(), c.top) << c.y;
+    EXPECT_EQ(area_->MapCanvasWidget()->Left(), c.left) << c.x;
+    EXPECT_EQ(area_->MapCanvasWidget()->Top(), c.top) << c.y;
   }
   Globals().drawing_in_progress = true;  // during a run a click does not recentre
   area_->OnMinimapCanvasLeftDown(180, 90, 1);
-  EXPECT_EQ(area_->画板1->Left(), -4600);
+  EXPECT_EQ(area_->MapCanvasWidget()->Left(), -4600);
   EXPECT_FALSE(area_->MinimapDragActive());
 }
 
 TEST_F(MapAreaTest, SmallMapShrinksWindowAndHidesMinimap) {
-  area_->画板1->Resize(360, 180);
+  area_->MapCanvasWidget()->Resize(360, 180);
   area_->Minimap()->show();
   area_->UpdateMapView(5, 5, 0);
   EXPECT_EQ(area_->width(), 360);
@@ -144,12 +144,12 @@ TEST_F(MapAreaTest, SmallMapShrinksWindowAndHidesMinimap) {
 }
 
 TEST_F(MapAreaTest, ReadoutAndLabels) {
-  area_->画板1->Resize(5400, 2700);
+  area_->MapCanvasWidget()->Resize(5400, 2700);
   area_->UpdateMapView(4050, 0, 0);
-  EXPECT_EQ(area_->透明标签1->text().toStdString(), "纬度：90.00N  经度：90.00W");
+  EXPECT_EQ(area_->PositionLabel()->text().toStdString(), "纬度：90.00N  经度：90.00W");
   area_->SetOverlayLabelsVisible(false, true, true);
   area_->UpdateMapView(2700, 1350, 0);
-  EXPECT_EQ(area_->透明标签1->text().toStdString(), "纬度：90.00N  经度：90.00W");  // hidden: not updated
+  EXPECT_EQ(area_->PositionLabel()->text().toStdString(), "纬度：90.00N  经度：90.00W");  // hidden: not updated
   Globals().current_storm_id = "WP01";
   Globals().current_storm_name = "ALPHA";
   Globals().current_storm_ace = 12.3456789;
@@ -159,7 +159,7 @@ TEST_F(MapAreaTest, ReadoutAndLabels) {
 }
 
 TEST_F(MapAreaTest, AceLabelStaysUnderTheStormLabelAfterALayoutOnAPannedMap) {
-  area_->画板1->Resize(5400, 2700);
+  area_->MapCanvasWidget()->Resize(5400, 2700);
   area_->SetCanvasPosition(-1200, -700);
   area_->PlaceOverlayLabels();
   // A larger storm label, as the label settings window leaves it.
@@ -170,7 +170,7 @@ TEST_F(MapAreaTest, AceLabelStaysUnderTheStormLabelAfterALayoutOnAPannedMap) {
   EXPECT_EQ(labels.boxes[1].height, 50);
   EXPECT_EQ(labels.boxes[2].left, 1200);
   EXPECT_EQ(labels.boxes[2].top, 750);
-  EXPECT_EQ(area_->透明标签3->geometry().top(), 50);  // on the area: just under the storm label
+  EXPECT_EQ(area_->AceLabel()->geometry().top(), 50);  // on the area: just under the storm label
 }
 
 // Shown or raised, the minimap goes above the main window only: every secondary window still
@@ -229,7 +229,7 @@ TEST_F(MapAreaTest, MinimapMenuIsReadableWithoutFormTheme) {
   RegisterMenuBar(MenuBarOwner::kMain, &bar);
   Globals().menu_style = {};
   MapArea area;
-  EXPECT_EQ(MenuBarColours(area.Minimap()->超级菜单1), DefaultMenuStyle());
+  EXPECT_EQ(MenuBarColours(area.Minimap()->MenuBar()), DefaultMenuStyle());
   EXPECT_EQ(Globals().menu_style, DefaultMenuStyle());
   RegisterMenuBar(MenuBarOwner::kMain, nullptr);
 }
@@ -255,7 +255,7 @@ TEST_F(MapAreaTest, FormThemeAppliesLabelsAndMenuColours) {
   Put("Form.tfm", bytes);
   area_->LoadFormTheme();
   EXPECT_EQ(MenuBarColours(&bar)[10], 0x010203 * 11);
-  EXPECT_EQ(MenuBarColours(area_->Minimap()->超级菜单1)[10], 0x010203 * 11);
+  EXPECT_EQ(MenuBarColours(area_->Minimap()->MenuBar())[10], 0x010203 * 11);
   EXPECT_TRUE(bar.styleSheet().contains("QMenu"));
   RegisterMenuBar(MenuBarOwner::kMain, nullptr);
 }

@@ -105,8 +105,8 @@ class MapPictureRefusalTest : public TempProgramFolderTest {
     EXPECT_EQ(Globals().display_scale, 2);
     EXPECT_EQ(Globals().applied_display_scale, 2);
     EXPECT_EQ(AppOptions().display_scale, 2);
-    EXPECT_EQ(area_->画板1->Width(), 90);
-    EXPECT_EQ(area_->画板1->Height(), 45);
+    EXPECT_EQ(area_->MapCanvasWidget()->Width(), 90);
+    EXPECT_EQ(area_->MapCanvasWidget()->Height(), 45);
     const auto messages = services_.CallsOf("message");
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, ZoomMissingText(scale, MapPicturePattern(scale)));
@@ -160,7 +160,7 @@ TEST_F(MapPictureRefusalTest, SizesUpToTwiceTheDesignAreStillAccepted) {
   EXPECT_FALSE(MapPictureSizeAccepted({0, 9}, 1));
   PutMap(1, Encode(3600, 1800, "JPG", 40));
   EXPECT_TRUE(Zoom(1));
-  EXPECT_EQ(area_->画板1->Width(), 3600);
+  EXPECT_EQ(area_->MapCanvasWidget()->Width(), 3600);
 }
 
 TEST_F(MapPictureRefusalTest, APictureDamagedPartWayFailsAndTheScaleStillAppliedIsShownAgain) {
@@ -172,12 +172,12 @@ TEST_F(MapPictureRefusalTest, APictureDamagedPartWayFailsAndTheScaleStillApplied
     for (const std::string& damaged : {good.substr(0, good.size() * 6 / 10), png.substr(0, png.size() * 6 / 10)}) {
       SCOPED_TRACE("mode " + std::to_string(mode) + ", " + std::to_string(damaged.size()) + " bytes");
       ASSERT_TRUE(Zoom(2));
-      const std::uint32_t map_pixel = area_->画板1->Pixel(30, 20);
+      const std::uint32_t map_pixel = area_->MapCanvasWidget()->Pixel(30, 20);
       services_.ClearCalls();
       PutMap(3, damaged);
       EXPECT_FALSE(Zoom(3));
       ExpectRefusedAndScaleTwoKept(3);
-      EXPECT_EQ(area_->画板1->Pixel(30, 20), map_pixel);  // the scale-2 map, not a blank canvas
+      EXPECT_EQ(area_->MapCanvasWidget()->Pixel(30, 20), map_pixel);  // the scale-2 map, not a blank canvas
     }
   }
 }
@@ -189,11 +189,11 @@ TEST_F(MapPictureRefusalTest, RepaintAndMapSwitchTreatARefusedPictureAsMissing) 
   PutMap(2, HugeJpeg());
   const long peak_before = PeakResidentKb();
   area_->RepaintBaseMap();
-  EXPECT_EQ(area_->画板1->Width(), 90);
-  EXPECT_EQ(area_->画板1->Pixel(30, 20), 0xFFFFFFu);  // no map painted in
+  EXPECT_EQ(area_->MapCanvasWidget()->Width(), 90);
+  EXPECT_EQ(area_->MapCanvasWidget()->Pixel(30, 20), 0xFFFFFFu);  // no map painted in
   Globals().terrain_drawing_mode = 0;
   area_->ApplyShowMap();
-  EXPECT_FALSE(area_->画板1->HasBackgroundPicture());
+  EXPECT_FALSE(area_->MapCanvasWidget()->HasBackgroundPicture());
   EXPECT_TRUE(services_.CallsOf("message").empty());
   EXPECT_LT(PeakResidentKb() - peak_before, 64 * 1024);  // nothing of the claimed 4 GB was touched
 }
@@ -202,12 +202,12 @@ TEST_F(MapPictureRefusalTest, TheMinimapStaysBlankWithAnOversizedWorldPicture) {
   for (const std::string& world : {HugeJpeg(), Encode(3601, 10, "JPG")}) {
     PutMap(0, world);
     MapArea area;
-    const QImage& picture = area.Minimap()->画板2->Image();
+    const QImage& picture = area.Minimap()->WorldCanvas()->Image();
     EXPECT_EQ(picture.pixel(100, 50), qRgb(255, 255, 255));
   }
   PutMap(0, Encode(360, 180, "JPG"));
   MapArea area;
-  EXPECT_NE(area.Minimap()->画板2->Image().pixel(100, 50), qRgb(255, 255, 255));
+  EXPECT_NE(area.Minimap()->WorldCanvas()->Image().pixel(100, 50), qRgb(255, 255, 255));
 }
 
 }  // namespace

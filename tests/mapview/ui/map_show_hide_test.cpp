@@ -68,7 +68,7 @@ class MapShowHideTest : public TempProgramFolderTest, public ::testing::WithPara
     AppOptions().show_map = shown;
     area.ApplyShowMap();
   }
-  static QImage Picture(MapArea& area) { return area.画板1->Image().copy(); }
+  static QImage Picture(MapArea& area) { return area.MapCanvasWidget()->Image().copy(); }
 
   ScriptedServices services_;
   GdipMapLayer layer_;

@@ -45,8 +45,8 @@ class StartMapPictureTest : public TempProgramFolderTest {
     MapArea area;
     area.resize(800, 600);
     EXPECT_TRUE(area.ApplyZoom());
-    background_ = area.画板1->HasBackgroundPicture();
-    return area.画板1->Image().copy();
+    background_ = area.MapCanvasWidget()->HasBackgroundPicture();
+    return area.MapCanvasWidget()->Image().copy();
   }
   ScriptedServices services_;
   bool background_ = false;
