@@ -12,7 +12,7 @@ void ConnectAutoUpdateCommand(MainWindow& window);
 
 // The five main-menu items ("&O.打开热带气旋路径文件（Ctrl+O）", "&I.从网络获取路径数据" with the
 // Ctrl+F1 item inside it, "&C.清除路径数据（F1）", "&R.备注标记（F4）", "&P.显示比例") and the zoom
-// controls 按钮加, 按钮减, 单选框1, enabled or disabled together.
+// controls (the + and - buttons and the zoom text between them), enabled or disabled together.
 void SetAutoUpdateLockedControlsEnabled(MainWindow& window, bool enabled);
 
 }  // namespace vantorel
