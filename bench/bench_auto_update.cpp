@@ -268,15 +268,15 @@ void BM_AutoUpdateFiftyCyclesUnattended(benchmark::State& state) {
   hooks.run_guarded = [](const std::function<void()>& cycle) { return RunGuardedDrawing(cycle); };
   auto* window = new AutoUpdateWindow(nullptr, hooks);
   window->OnAutoUpdateWindowCreated(nullptr);
-  window->组合框1->setEditText(QString::fromStdString(server.Url("/list/?C=M;O=D")));
-  window->组合框2->setEditText(QString::fromStdString(server.Url("/fst/")));
+  window->DatSourceBox()->setEditText(QString::fromStdString(server.Url("/list/?C=M;O=D")));
+  window->FstSourceBox()->setEditText(QString::fromStdString(server.Url("/fst/")));
   std::tm local{};
   const std::time_t now = std::time(nullptr);
   localtime_r(&now, &local);
-  window->编辑框6->setText(QString::number(static_cast<double>(local.tm_gmtoff) / 3600.0));
-  window->选择框1->setChecked(true);
-  window->选择框3->setChecked(true);
-  window->编辑框1->setText(QStringLiteral("35791"));
+  window->LocalZoneBox()->setText(QString::number(static_cast<double>(local.tm_gmtoff) / 3600.0));
+  window->TemplateRemarksCheck()->setChecked(true);
+  window->UnlimitedCheck()->setChecked(true);
+  window->IntervalBox()->setText(QStringLiteral("35791"));
   const std::string latest = folder + "/Latest.png";
 
   // A reader that looks at the picture all the time, as a web server publishing it would.
@@ -301,7 +301,7 @@ void BM_AutoUpdateFiftyCyclesUnattended(benchmark::State& state) {
   int failed_requests = 0, labels_checked = 0;
   double seconds = 0;
   for (auto _ : state) {
-    window->按钮3->click();
+    window->StartButton()->click();
     const auto start = std::chrono::steady_clock::now();
     for (int cycle = 1; cycle <= kCycles && failure.empty(); ++cycle) {
       services.wall_seconds = std::time(nullptr);
@@ -325,7 +325,7 @@ void BM_AutoUpdateFiftyCyclesUnattended(benchmark::State& state) {
     }
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     rss_after_last = ResidentKb();
-    window->按钮2->click();
+    window->StopButton()->click();
   }
   reading = false;
   reader.join();

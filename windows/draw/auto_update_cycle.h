@@ -23,10 +23,10 @@ namespace vantorel {
 // What the automatic-update window's boxes hold for a cycle.
 struct AutoCycleSettings {
   AutoBdeckSources sources;       // DAT and FST sources, DAT zone and local zone
-  bool template_remarks = false;  // 选择框1: "Example.ini" drawn first
-  bool storm_remarks = false;     // 选择框2: the [Time] date written and "Present.ini" drawn
-  bool export_image = false;      // 选择框4
-  std::string output_path;        // 编辑框3
+  bool template_remarks = false;  // "Example.ini" drawn first
+  bool storm_remarks = false;     // the [Time] date written and "Present.ini" drawn
+  bool export_image = false;      // the map written as a picture to output_path
+  std::string output_path;
 };
 
 struct AutoCycleHooks {

@@ -103,81 +103,83 @@ AutoUpdateWindow::AutoUpdateWindow(QWidget* parent, AutoUpdateWindowHooks hooks)
   dialog_title_ = kDialogTitle;
   dialog_filter_ = kDialogFilter;
 
-  分组框1 = new QGroupBox(QStringLiteral("数据来源："), this);
-  分组框1->setGeometry(0, 0, 392, 96);
-  标签1 = MakePlainLabel(QStringLiteral("&DAT来源："), 分组框1, QRect(8, 18, 56, 25));
-  组合框1 = MakeSourceBox(分组框1, QRect(64, 18, 320, 25), DefaultDatSources());
-  标签2 = MakePlainLabel(QStringLiteral("&FST来源："), 分组框1, QRect(8, 43, 56, 25));
-  组合框2 = MakeSourceBox(分组框1, QRect(64, 43, 320, 25), DefaultFstSources());
-  标签1->setBuddy(组合框1);
-  标签2->setBuddy(组合框2);
-  标签5 = MakePlainLabel(QStringLiteral("DAT时区："), 分组框1, QRect(8, 68, 72, 24));
-  编辑框4 = MakeBox(QStringLiteral("0"), 分组框1, QRect(80, 68, 40, 24));
-  标签7 = MakePlainLabel(QStringLiteral("本地时区："), 分组框1, QRect(232, 68, 72, 24));
-  编辑框6 = MakeBox(QStringLiteral("8"), 分组框1, QRect(304, 68, 40, 24));
+  sources_group_ = new QGroupBox(QStringLiteral("数据来源："), this);
+  sources_group_->setGeometry(0, 0, 392, 96);
+  dat_source_label_ = MakePlainLabel(QStringLiteral("&DAT来源："), sources_group_, QRect(8, 18, 56, 25));
+  dat_source_box_ = MakeSourceBox(sources_group_, QRect(64, 18, 320, 25), DefaultDatSources());
+  fst_source_label_ = MakePlainLabel(QStringLiteral("&FST来源："), sources_group_, QRect(8, 43, 56, 25));
+  fst_source_box_ = MakeSourceBox(sources_group_, QRect(64, 43, 320, 25), DefaultFstSources());
+  dat_source_label_->setBuddy(dat_source_box_);
+  fst_source_label_->setBuddy(fst_source_box_);
+  dat_zone_label_ = MakePlainLabel(QStringLiteral("DAT时区："), sources_group_, QRect(8, 68, 72, 24));
+  dat_zone_box_ = MakeBox(QStringLiteral("0"), sources_group_, QRect(80, 68, 40, 24));
+  local_zone_label_ = MakePlainLabel(QStringLiteral("本地时区："), sources_group_, QRect(232, 68, 72, 24));
+  local_zone_box_ = MakeBox(QStringLiteral("8"), sources_group_, QRect(304, 68, 40, 24));
 
-  分组框2 = new QGroupBox(QStringLiteral("备注标记："), this);
-  分组框2->setGeometry(0, 96, 392, 48);
-  选择框1 = MakeCheck(QStringLiteral("基本模板 (&G)"), 分组框2, QRect(8, 16, 184, 24), false);
-  选择框2 = MakeCheck(QStringLiteral("气旋信息及时间 (&I)"), 分组框2, QRect(200, 16, 184, 24), true);
+  remarks_group_ = new QGroupBox(QStringLiteral("备注标记："), this);
+  remarks_group_->setGeometry(0, 96, 392, 48);
+  template_remarks_check_ = MakeCheck(QStringLiteral("基本模板 (&G)"), remarks_group_, QRect(8, 16, 184, 24), false);
+  storm_remarks_check_ =
+      MakeCheck(QStringLiteral("气旋信息及时间 (&I)"), remarks_group_, QRect(200, 16, 184, 24), true);
 
-  分组框3 = new QGroupBox(QStringLiteral("常规设置"), this);
-  分组框3->setGeometry(0, 144, 392, 48);
-  标签3 = MakePlainLabel(QStringLiteral("间隔时间（&min）："), 分组框3, QRect(8, 16, 104, 24));
-  编辑框1 = MakeBox(QStringLiteral("5"), 分组框3, QRect(112, 16, 40, 24));
-  标签3->setBuddy(编辑框1);
-  标签4 = MakePlainLabel(QStringLiteral("&T.更新次数："), 分组框3, QRect(184, 16, 72, 24));
-  编辑框2 = MakeBox(QStringLiteral("1"), 分组框3, QRect(256, 16, 40, 24));
-  标签4->setBuddy(编辑框2);
-  选择框3 = MakeCheck(QStringLiteral("无限制"), 分组框3, QRect(320, 16, 64, 24), false);
+  general_group_ = new QGroupBox(QStringLiteral("常规设置"), this);
+  general_group_->setGeometry(0, 144, 392, 48);
+  interval_label_ = MakePlainLabel(QStringLiteral("间隔时间（&min）："), general_group_, QRect(8, 16, 104, 24));
+  interval_box_ = MakeBox(QStringLiteral("5"), general_group_, QRect(112, 16, 40, 24));
+  interval_label_->setBuddy(interval_box_);
+  runs_label_ = MakePlainLabel(QStringLiteral("&T.更新次数："), general_group_, QRect(184, 16, 72, 24));
+  runs_box_ = MakeBox(QStringLiteral("1"), general_group_, QRect(256, 16, 40, 24));
+  runs_label_->setBuddy(runs_box_);
+  unlimited_check_ = MakeCheck(QStringLiteral("无限制"), general_group_, QRect(320, 16, 64, 24), false);
 
-  分组框4 = new QGroupBox(QStringLiteral("输出设置："), this);
-  分组框4->setGeometry(0, 192, 392, 48);
-  选择框4 = MakeCheck(QStringLiteral("&S.输出图片路径："), 分组框4, QRect(8, 16, 120, 24), true);
-  编辑框3 = MakeBox(QString(), 分组框4, QRect(128, 16, 208, 24));
-  按钮4 = MakeButton(QStringLiteral("&V.浏览"), 分组框4, QRect(336, 16, 48, 24));
+  output_group_ = new QGroupBox(QStringLiteral("输出设置："), this);
+  output_group_->setGeometry(0, 192, 392, 48);
+  export_image_check_ = MakeCheck(QStringLiteral("&S.输出图片路径："), output_group_, QRect(8, 16, 120, 24), true);
+  output_path_box_ = MakeBox(QString(), output_group_, QRect(128, 16, 208, 24));
+  browse_button_ = MakeButton(QStringLiteral("&V.浏览"), output_group_, QRect(336, 16, 48, 24));
 
-  按钮1 = MakeButton(QStringLiteral("隐藏"), this, QRect(8, 240, 64, 32));
-  按钮5 = MakeButton(QStringLiteral("关闭"), this, QRect(72, 240, 64, 32));
-  按钮2 = MakeButton(QStringLiteral("结束"), this, QRect(144, 240, 112, 32));
-  按钮3 = MakeButton(QStringLiteral("开始"), this, QRect(264, 240, 120, 32));
+  hide_button_ = MakeButton(QStringLiteral("隐藏"), this, QRect(8, 240, 64, 32));
+  close_button_ = MakeButton(QStringLiteral("关闭"), this, QRect(72, 240, 64, 32));
+  stop_button_ = MakeButton(QStringLiteral("结束"), this, QRect(144, 240, 112, 32));
+  start_button_ = MakeButton(QStringLiteral("开始"), this, QRect(264, 240, 120, 32));
 
-  时钟1 = new QTimer(this);
-  时钟1->setObjectName(QStringLiteral("时钟1"));
+  cycle_timer_ = new QTimer(this);
   // Each tick stops the timer first; the next interval is set once the cycle has ended.
-  时钟1->setSingleShot(true);
+  cycle_timer_->setSingleShot(true);
 
-  connect(按钮3, &QPushButton::clicked, this, [this] { OnAutoUpdateStartClicked(); });
-  connect(按钮2, &QPushButton::clicked, this, [this] { OnAutoUpdateStopClicked(); });
-  connect(按钮1, &QPushButton::clicked, this, [this] { OnAutoUpdateHideClicked(); });
-  connect(按钮5, &QPushButton::clicked, this, [this] { OnAutoUpdateCloseClicked(); });
-  connect(按钮4, &QPushButton::clicked, this, [this] { OnAutoUpdateBrowseClicked(); });
-  connect(时钟1, &QTimer::timeout, this, [this] { OnAutoUpdateTimerTick(); });
-  connect(选择框3, &QCheckBox::toggled, this, [this](bool checked) { OnAutoUpdateUnlimitedToggled(checked); });
-  connect(选择框4, &QCheckBox::toggled, this, [this](bool checked) { OnAutoUpdateSaveImageToggled(checked); });
-  connect(编辑框3, &QLineEdit::textChanged, this, [this](const QString& text) { OnAutoUpdateOutputPathChanged(text); });
-  OnAutoUpdateUnlimitedToggled(选择框3->isChecked());
-  OnAutoUpdateSaveImageToggled(选择框4->isChecked());
+  connect(start_button_, &QPushButton::clicked, this, [this] { OnAutoUpdateStartClicked(); });
+  connect(stop_button_, &QPushButton::clicked, this, [this] { OnAutoUpdateStopClicked(); });
+  connect(hide_button_, &QPushButton::clicked, this, [this] { OnAutoUpdateHideClicked(); });
+  connect(close_button_, &QPushButton::clicked, this, [this] { OnAutoUpdateCloseClicked(); });
+  connect(browse_button_, &QPushButton::clicked, this, [this] { OnAutoUpdateBrowseClicked(); });
+  connect(cycle_timer_, &QTimer::timeout, this, [this] { OnAutoUpdateTimerTick(); });
+  connect(unlimited_check_, &QCheckBox::toggled, this, [this](bool checked) { OnAutoUpdateUnlimitedToggled(checked); });
+  connect(export_image_check_, &QCheckBox::toggled, this,
+          [this](bool checked) { OnAutoUpdateSaveImageToggled(checked); });
+  connect(output_path_box_, &QLineEdit::textChanged, this,
+          [this](const QString& text) { OnAutoUpdateOutputPathChanged(text); });
+  OnAutoUpdateUnlimitedToggled(unlimited_check_->isChecked());
+  OnAutoUpdateSaveImageToggled(export_image_check_->isChecked());
 
-  texts_->Add(分组框1, "auto.unit.source");
-  texts_->Add(标签1, "auto.unit.btk_source");
-  texts_->Add(标签2, "auto.unit.fst_source");
-  texts_->Add(标签5, "auto.unit.btk_zone");
-  texts_->Add(标签7, "auto.unit.local_zone");
-  texts_->Add(分组框2, "auto.unit.remarks");
-  texts_->Add(选择框1, "auto.unit.remark_legend");
-  texts_->Add(选择框2, "auto.unit.remark_info");
-  texts_->Add(分组框3, "auto.unit.general");
-  texts_->Add(标签3, "auto.unit.interval");
-  texts_->Add(标签4, "auto.unit.times");
-  texts_->Add(选择框3, "auto.unit.loop");
-  texts_->Add(分组框4, "auto.unit.export");
-  texts_->Add(选择框4, "auto.unit.save_image");
-  texts_->Add(按钮4, "auto.unit.explore");
-  texts_->Add(按钮1, "auto.unit.hide");
-  texts_->Add(按钮5, "auto.unit.close");
-  texts_->Add(按钮2, "auto.unit.stop");
-  texts_->Add(按钮3, "auto.unit.start");
+  texts_->Add(sources_group_, "auto.unit.source");
+  texts_->Add(dat_source_label_, "auto.unit.btk_source");
+  texts_->Add(fst_source_label_, "auto.unit.fst_source");
+  texts_->Add(dat_zone_label_, "auto.unit.btk_zone");
+  texts_->Add(local_zone_label_, "auto.unit.local_zone");
+  texts_->Add(remarks_group_, "auto.unit.remarks");
+  texts_->Add(template_remarks_check_, "auto.unit.remark_legend");
+  texts_->Add(storm_remarks_check_, "auto.unit.remark_info");
+  texts_->Add(general_group_, "auto.unit.general");
+  texts_->Add(interval_label_, "auto.unit.interval");
+  texts_->Add(runs_label_, "auto.unit.times");
+  texts_->Add(unlimited_check_, "auto.unit.loop");
+  texts_->Add(output_group_, "auto.unit.export");
+  texts_->Add(export_image_check_, "auto.unit.save_image");
+  texts_->Add(browse_button_, "auto.unit.explore");
+  texts_->Add(hide_button_, "auto.unit.hide");
+  texts_->Add(close_button_, "auto.unit.close");
+  texts_->Add(stop_button_, "auto.unit.stop");
+  texts_->Add(start_button_, "auto.unit.start");
   texts_->AddCustom(
       this, "auto.unit.save_images.title", [this] { return QString::fromStdString(dialog_title_); },
       [this](const QString& text) { dialog_title_ = Std(text); });
@@ -189,28 +191,28 @@ AutoUpdateWindow::AutoUpdateWindow(QWidget* parent, AutoUpdateWindowHooks hooks)
 
 AutoUpdateWindow::~AutoUpdateWindow() {
   // No hook is called here: the main window may be going with its menus.
-  时钟1->stop();
+  cycle_timer_->stop();
   if (Instance() == this) Instance() = nullptr;
 }
 
 void AutoUpdateWindow::OnAutoUpdateWindowCreated(QWidget* centre_over) {
   SizeAndCentreWindow(this, kClientWidth, kClientHeight, centre_over);
   // The sources of the b-deck window; this window never writes them.
-  组合框1->setEditText(QString::fromStdString(ReadDatSource()));
-  组合框2->setEditText(QString::fromStdString(ReadFstSource()));
+  dat_source_box_->setEditText(QString::fromStdString(ReadDatSource()));
+  fst_source_box_->setEditText(QString::fromStdString(ReadFstSource()));
   const std::string& folder = Globals().last_export_folder;
   dialog_file_name_ = (folder.empty() ? ProgramFolder() : folder) + "/Latest.png";
-  编辑框3->setText(QString::fromStdString(dialog_file_name_));
+  output_path_box_->setText(QString::fromStdString(dialog_file_name_));
   OnAutoUpdateStopClicked();
 }
 
 void AutoUpdateWindow::ApplyAutoUpdateWindowLanguage() {
   const bool applied = texts_->Apply();
-  FitCaptionColumn({{标签1, 组合框1}, {标签2, 组合框2}});
-  FitCaptionBeside(标签3, 编辑框1);
-  FitCaptionBeside(选择框4, 编辑框3);
-  FitCaptionWithin(选择框2, 选择框1->x() + 选择框1->width());
-  FitCaptionWithin(选择框3, 编辑框2->x() + 编辑框2->width() + 4);
+  FitCaptionColumn({{dat_source_label_, dat_source_box_}, {fst_source_label_, fst_source_box_}});
+  FitCaptionBeside(interval_label_, interval_box_);
+  FitCaptionBeside(export_image_check_, output_path_box_);
+  FitCaptionWithin(storm_remarks_check_, template_remarks_check_->x() + template_remarks_check_->width());
+  FitCaptionWithin(unlimited_check_, runs_box_->x() + runs_box_->width() + 4);
   FitDropDownsOf(this);
   if (applied) ShowTitle();
 }
@@ -222,24 +224,24 @@ void AutoUpdateWindow::ShowTitle() {
 
 void AutoUpdateWindow::SetTimerInterval(int milliseconds) {
   if (milliseconds <= 0) {
-    时钟1->stop();
+    cycle_timer_->stop();
   } else {
-    时钟1->start(milliseconds);
+    cycle_timer_->start(milliseconds);
   }
 }
 
 void AutoUpdateWindow::SetStartedControls(bool started) {
   started_ = started;
-  for (QGroupBox* box : {分组框1, 分组框2, 分组框3, 分组框4}) box->setEnabled(!started);
-  按钮3->setEnabled(!started);
-  按钮2->setEnabled(started);
+  for (QGroupBox* box : {sources_group_, remarks_group_, general_group_, output_group_}) box->setEnabled(!started);
+  start_button_->setEnabled(!started);
+  stop_button_->setEnabled(started);
   if (hooks_.set_main_controls_enabled) hooks_.set_main_controls_enabled(!started);
 }
 
 bool AutoUpdateWindow::Started() const { return started_; }
 
 void AutoUpdateWindow::OnAutoUpdateStartClicked() {
-  if (!IntervalMilliseconds(Std(编辑框1->text()))) {
+  if (!IntervalMilliseconds(Std(interval_box_->text()))) {
     // The timer counts milliseconds in 31 bits: a longer wait would come round at once.
     ShowMessage(Translate("auto.interval_out_of_range", kIntervalRefused),
                 Translate("auto.interval_out_of_range.title", kIntervalRefusedTitle), MsgButtons::Ok, MsgIcon::Warning);
@@ -262,7 +264,7 @@ void AutoUpdateWindow::OnAutoUpdateStopClicked() {
 void AutoUpdateWindow::OnAutoUpdateHideClicked() { hide(); }
 
 void AutoUpdateWindow::OnAutoUpdateCloseClicked() {
-  按钮5->setEnabled(false);
+  close_button_->setEnabled(false);
   // Asked once this click has been handled, so the question never holds up the button's own
   // handler (a cycle keeps running around the question).
   QTimer::singleShot(0, this, [this] { ConfirmCloseAutoUpdate(); });
@@ -275,13 +277,13 @@ void AutoUpdateWindow::ConfirmCloseAutoUpdate() {
                   MsgButtons::YesNo, MsgIcon::Question);
   if (self.isNull()) return;
   if (answer != MsgResult::Yes) {
-    按钮5->setEnabled(true);
+    close_button_->setEnabled(true);
     return;
   }
-  if (!按钮3->isEnabled()) {
-    ShowMessage(TranslateFormat("auto.cannot_exit", kCannotExit, {Std(按钮2->text())}),
+  if (!start_button_->isEnabled()) {
+    ShowMessage(TranslateFormat("auto.cannot_exit", kCannotExit, {Std(stop_button_->text())}),
                 Translate("auto.cannot_exit.title", kExitTitle), MsgButtons::Ok, MsgIcon::Information);
-    if (!self.isNull()) 按钮5->setEnabled(true);
+    if (!self.isNull()) close_button_->setEnabled(true);
     return;
   }
   // Closed for good: the settings of the window go with it, and F12 makes a new one.
@@ -301,19 +303,19 @@ void AutoUpdateWindow::OnAutoUpdateBrowseClicked() {
   std::string folder, name;
   SplitPath(*chosen, folder, name);
   if (name.find('.') == std::string::npos) *chosen += ".png";
-  编辑框3->setText(QString::fromStdString(*chosen));
+  output_path_box_->setText(QString::fromStdString(*chosen));
 }
 
 AutoCycleSettings AutoUpdateWindow::CycleSettings() const {
   AutoCycleSettings settings;
-  settings.sources.dat_source = Std(组合框1->currentText());
-  settings.sources.fst_source = Std(组合框2->currentText());
-  settings.sources.dat_zone_hours = ReadNumber(Std(编辑框4->text()));
-  settings.sources.local_zone_hours = ReadNumber(Std(编辑框6->text()));
-  settings.template_remarks = 选择框1->isChecked();
-  settings.storm_remarks = 选择框2->isChecked();
-  settings.export_image = 选择框4->isChecked();
-  settings.output_path = Std(编辑框3->text());
+  settings.sources.dat_source = Std(dat_source_box_->currentText());
+  settings.sources.fst_source = Std(fst_source_box_->currentText());
+  settings.sources.dat_zone_hours = ReadNumber(Std(dat_zone_box_->text()));
+  settings.sources.local_zone_hours = ReadNumber(Std(local_zone_box_->text()));
+  settings.template_remarks = template_remarks_check_->isChecked();
+  settings.storm_remarks = storm_remarks_check_->isChecked();
+  settings.export_image = export_image_check_->isChecked();
+  settings.output_path = Std(output_path_box_->text());
   return settings;
 }
 
@@ -326,8 +328,8 @@ void AutoUpdateWindow::OnAutoUpdateTimerTick() {
     return;
   }
   const QPointer<AutoUpdateWindow> self(this);
-  按钮2->setEnabled(false);
-  if (!选择框3->isChecked()) ++run_count_;
+  stop_button_->setEnabled(false);
+  if (!unlimited_check_->isChecked()) ++run_count_;
   const AutoCycleSettings settings = CycleSettings();
   AutoCycleHooks cycle_hooks = hooks_.cycle;
   if (!cycle_hooks.run_slot) cycle_hooks.run_slot = RunBdeckAutomaticSlotWaiting;
@@ -342,27 +344,27 @@ void AutoUpdateWindow::OnAutoUpdateTimerTick() {
   }
   if (self.isNull()) return;
   cycle_running_ = false;
-  按钮2->setEnabled(true);
+  stop_button_->setEnabled(true);
   if (!ran) {
     // Another run took the map after all: this cycle did not happen.
-    if (!选择框3->isChecked()) --run_count_;
+    if (!unlimited_check_->isChecked()) --run_count_;
     SetTimerInterval(kBusyRetryMilliseconds);
     return;
   }
   last_cycle_ = report;
   // The program is closing: no further cycle.
   if (report.stopped) return;
-  if (MoreRunsToGo(run_count_, Std(编辑框2->text()), 选择框3->isChecked())) {
+  if (MoreRunsToGo(run_count_, Std(runs_box_->text()), unlimited_check_->isChecked())) {
     // An interval of 0 leaves the window started with no timer, until Stop.
-    SetTimerInterval(IntervalMilliseconds(Std(编辑框1->text())).value_or(0));
+    SetTimerInterval(IntervalMilliseconds(Std(interval_box_->text())).value_or(0));
   } else {
     OnAutoUpdateStopClicked();
   }
 }
 
-void AutoUpdateWindow::OnAutoUpdateUnlimitedToggled(bool checked) { 编辑框2->setEnabled(!checked); }
+void AutoUpdateWindow::OnAutoUpdateUnlimitedToggled(bool checked) { runs_box_->setEnabled(!checked); }
 
-void AutoUpdateWindow::OnAutoUpdateSaveImageToggled(bool checked) { 编辑框3->setEnabled(checked); }
+void AutoUpdateWindow::OnAutoUpdateSaveImageToggled(bool checked) { output_path_box_->setEnabled(checked); }
 
 void AutoUpdateWindow::OnAutoUpdateOutputPathChanged(const QString& text) { dialog_file_name_ = Std(text); }
 

@@ -69,33 +69,27 @@ class AutoUpdateWindow : public QDialog {
   // The save dialog's file name (follows the path box).
   const std::string& DialogFileName() const { return dialog_file_name_; }
 
-  QGroupBox* 分组框1 = nullptr;  // sources
-  QLabel* 标签1 = nullptr;
-  QComboBox* 组合框1 = nullptr;  // DAT source
-  QLabel* 标签2 = nullptr;
-  QComboBox* 组合框2 = nullptr;  // FST source
-  QLabel* 标签5 = nullptr;
-  QLineEdit* 编辑框4 = nullptr;  // DAT zone, hours
-  QLabel* 标签7 = nullptr;
-  QLineEdit* 编辑框6 = nullptr;  // local zone, hours
-  QGroupBox* 分组框2 = nullptr;  // remarks
-  QCheckBox* 选择框1 = nullptr;  // template remarks
-  QCheckBox* 选择框2 = nullptr;  // storm labels and time
-  QGroupBox* 分组框3 = nullptr;  // general
-  QLabel* 标签3 = nullptr;
-  QLineEdit* 编辑框1 = nullptr;  // interval, minutes
-  QLabel* 标签4 = nullptr;
-  QLineEdit* 编辑框2 = nullptr;  // number of runs
-  QCheckBox* 选择框3 = nullptr;  // unlimited
-  QGroupBox* 分组框4 = nullptr;  // output
-  QCheckBox* 选择框4 = nullptr;  // export the picture
-  QLineEdit* 编辑框3 = nullptr;  // output path
-  QPushButton* 按钮4 = nullptr;  // browse
-  QPushButton* 按钮1 = nullptr;  // hide
-  QPushButton* 按钮5 = nullptr;  // close
-  QPushButton* 按钮2 = nullptr;  // stop
-  QPushButton* 按钮3 = nullptr;  // start
-  QTimer* 时钟1 = nullptr;
+  // The boxes, buttons and timer, for tests and the unattended benchmark.
+  QGroupBox* SourcesGroup() const { return sources_group_; }
+  QGroupBox* RemarksGroup() const { return remarks_group_; }
+  QGroupBox* GeneralGroup() const { return general_group_; }
+  QGroupBox* OutputGroup() const { return output_group_; }
+  QComboBox* DatSourceBox() const { return dat_source_box_; }
+  QComboBox* FstSourceBox() const { return fst_source_box_; }
+  QLineEdit* DatZoneBox() const { return dat_zone_box_; }
+  QLineEdit* LocalZoneBox() const { return local_zone_box_; }
+  QCheckBox* TemplateRemarksCheck() const { return template_remarks_check_; }
+  QLineEdit* IntervalBox() const { return interval_box_; }
+  QLineEdit* RunsBox() const { return runs_box_; }
+  QCheckBox* UnlimitedCheck() const { return unlimited_check_; }
+  QCheckBox* ExportImageCheck() const { return export_image_check_; }
+  QLineEdit* OutputPathBox() const { return output_path_box_; }
+  QPushButton* BrowseButton() const { return browse_button_; }
+  QPushButton* HideButton() const { return hide_button_; }
+  QPushButton* CloseButton() const { return close_button_; }
+  QPushButton* StopButton() const { return stop_button_; }
+  QPushButton* StartButton() const { return start_button_; }
+  QTimer* CycleTimer() const { return cycle_timer_; }
 
  protected:
   // OnAutoUpdateWindowCloseQuery: the frame's close only hides the window.
@@ -105,6 +99,34 @@ class AutoUpdateWindow : public QDialog {
   void SetStartedControls(bool started);
   void ShowTitle();
   void SetTimerInterval(int milliseconds);
+
+  QGroupBox* sources_group_ = nullptr;
+  QLabel* dat_source_label_ = nullptr;
+  QComboBox* dat_source_box_ = nullptr;
+  QLabel* fst_source_label_ = nullptr;
+  QComboBox* fst_source_box_ = nullptr;
+  QLabel* dat_zone_label_ = nullptr;
+  QLineEdit* dat_zone_box_ = nullptr;  // hours
+  QLabel* local_zone_label_ = nullptr;
+  QLineEdit* local_zone_box_ = nullptr;  // hours
+  QGroupBox* remarks_group_ = nullptr;
+  QCheckBox* template_remarks_check_ = nullptr;
+  QCheckBox* storm_remarks_check_ = nullptr;  // storm labels and time
+  QGroupBox* general_group_ = nullptr;
+  QLabel* interval_label_ = nullptr;
+  QLineEdit* interval_box_ = nullptr;  // minutes
+  QLabel* runs_label_ = nullptr;
+  QLineEdit* runs_box_ = nullptr;
+  QCheckBox* unlimited_check_ = nullptr;
+  QGroupBox* output_group_ = nullptr;
+  QCheckBox* export_image_check_ = nullptr;  // export the map picture
+  QLineEdit* output_path_box_ = nullptr;
+  QPushButton* browse_button_ = nullptr;
+  QPushButton* hide_button_ = nullptr;
+  QPushButton* close_button_ = nullptr;
+  QPushButton* stop_button_ = nullptr;
+  QPushButton* start_button_ = nullptr;
+  QTimer* cycle_timer_ = nullptr;
 
   AutoUpdateWindowHooks hooks_;
   std::unique_ptr<WindowTexts> texts_;

@@ -16,35 +16,31 @@ TerrainMethodWindow::TerrainMethodWindow(QWidget* parent) : QDialog(parent), tex
   setWindowTitle(QStringLiteral("地形图绘画方式选择"));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   UseCompactFont(this);
-  单选框1 = new QRadioButton(QStringLiteral("&A.方式一"), this);
-  单选框1->setObjectName(QStringLiteral("单选框1"));
-  单选框1->setGeometry(12, 4, 130, 22);
-  单选框2 = new QRadioButton(QStringLiteral("&B.方式二"), this);
-  单选框2->setObjectName(QStringLiteral("单选框2"));
-  单选框2->setGeometry(156, 4, 130, 22);
-  分组框1 = new QGroupBox(QStringLiteral("地形图绘画方式选择帮助："), this);
-  分组框1->setObjectName(QStringLiteral("分组框1"));
-  分组框1->setGeometry(6, 28, 288, 136);
-  标签1 = new QLabel(分组框1);
-  标签1->setObjectName(QStringLiteral("标签1"));
-  标签1->setTextFormat(Qt::PlainText);
-  标签1->setWordWrap(true);
-  标签1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  标签1->setText(
+  method_one_radio_ = new QRadioButton(QStringLiteral("&A.方式一"), this);
+  method_one_radio_->setGeometry(12, 4, 130, 22);
+  method_two_radio_ = new QRadioButton(QStringLiteral("&B.方式二"), this);
+  method_two_radio_->setGeometry(156, 4, 130, 22);
+  hint_group_ = new QGroupBox(QStringLiteral("地形图绘画方式选择帮助："), this);
+  hint_group_->setGeometry(6, 28, 288, 136);
+  hint_label_ = new QLabel(hint_group_);
+  hint_label_->setTextFormat(Qt::PlainText);
+  hint_label_->setWordWrap(true);
+  hint_label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  hint_label_->setText(
       ToCaption("方式一（默认）：\r\n直接利用内存进行地形图的绘画，可以节省清除操作的时间，但会耗费较大的内存。\r\n\r\n"
                 "方式二：\r\n可以减小内存的占用量，但每次使用清除操作会耗费较长时间。"));
-  auto* layout = new QVBoxLayout(分组框1);
+  auto* layout = new QVBoxLayout(hint_group_);
   layout->setContentsMargins(6, 0, 6, 2);
-  layout->addWidget(标签1);
+  layout->addWidget(hint_label_);
 
-  connect(单选框1, &QRadioButton::clicked, this, [this] { OnTerrainMethodOneSelected(); });
-  connect(单选框2, &QRadioButton::clicked, this, [this] { OnTerrainMethodTwoSelected(); });
+  connect(method_one_radio_, &QRadioButton::clicked, this, [this] { OnTerrainMethodOneSelected(); });
+  connect(method_two_radio_, &QRadioButton::clicked, this, [this] { OnTerrainMethodTwoSelected(); });
 
   texts_->AddWindowTitle(this, "method.title");
-  texts_->Add(单选框1, "method.unit.A");
-  texts_->Add(单选框2, "method.unit.B");
-  texts_->Add(分组框1, "method.unit.hint_title");
-  texts_->Add(标签1, "method.unit.hint");
+  texts_->Add(method_one_radio_, "method.unit.A");
+  texts_->Add(method_two_radio_, "method.unit.B");
+  texts_->Add(hint_group_, "method.unit.hint_title");
+  texts_->Add(hint_label_, "method.unit.hint");
   ApplyOnFirstActivation(this, [this] { ApplyTerrainMethodWindowLanguage(); });
 }
 
@@ -53,7 +49,7 @@ TerrainMethodWindow::~TerrainMethodWindow() = default;
 void TerrainMethodWindow::OnTerrainMethodWindowCreated(QWidget* centre_over) {
   SizeAndCentreWindow(this, 300, 168, centre_over);
   ShowChoice();
-  (TerrainMethodChoice() == 1 ? 单选框2 : 单选框1)->setFocus();
+  (TerrainMethodChoice() == 1 ? method_two_radio_ : method_one_radio_)->setFocus();
 }
 
 void TerrainMethodWindow::ApplyTerrainMethodWindowLanguage() { texts_->Apply(); }
@@ -67,8 +63,8 @@ void TerrainMethodWindow::SwitchTo(int method) {
 
 void TerrainMethodWindow::ShowChoice() {
   const bool one = TerrainMethodChoice() == 0;
-  单选框1->setChecked(one);
-  单选框2->setChecked(!one);
+  method_one_radio_->setChecked(one);
+  method_two_radio_->setChecked(!one);
 }
 
 void RunTerrainMethodWindow(QWidget* parent) {

@@ -25,14 +25,19 @@ class TerrainMethodWindow : public QDialog {
   void OnTerrainMethodOneSelected();
   void OnTerrainMethodTwoSelected();
 
-  QRadioButton* 单选框1 = nullptr;
-  QRadioButton* 单选框2 = nullptr;
-  QGroupBox* 分组框1 = nullptr;
-  QLabel* 标签1 = nullptr;
+  QRadioButton* MethodOneRadio() const { return method_one_radio_; }
+  QRadioButton* MethodTwoRadio() const { return method_two_radio_; }
+  QLabel* HintLabel() const { return hint_label_; }
 
  private:
   void SwitchTo(int method);
   void ShowChoice();
+
+  // Method one keeps the map picture in memory; method two saves memory but clears slowly.
+  QRadioButton* method_one_radio_ = nullptr;
+  QRadioButton* method_two_radio_ = nullptr;
+  QGroupBox* hint_group_ = nullptr;
+  QLabel* hint_label_ = nullptr;
   std::unique_ptr<WindowTexts> texts_;
 };
 

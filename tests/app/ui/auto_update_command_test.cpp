@@ -124,11 +124,11 @@ class AutoUpdateCommandTest : public TempProgramFolderTest {
   AutoUpdateWindow* StartedAgainstTheLoopbackListing(const std::string& fst_source) {
     AutoUpdateWindow* w = OpenWithF12();
     if (w == nullptr) return nullptr;
-    w->组合框1->setEditText(QString::fromStdString(Servers().Http("/jtwc/?C=M;O=D")));
-    w->组合框2->setEditText(QString::fromStdString(fst_source));
-    w->选择框3->setChecked(true);
-    w->编辑框3->setText(QString::fromStdString(Path("Latest.png")));
-    w->按钮3->click();
+    w->DatSourceBox()->setEditText(QString::fromStdString(Servers().Http("/jtwc/?C=M;O=D")));
+    w->FstSourceBox()->setEditText(QString::fromStdString(fst_source));
+    w->UnlimitedCheck()->setChecked(true);
+    w->OutputPathBox()->setText(QString::fromStdString(Path("Latest.png")));
+    w->StartButton()->click();
     return w;
   }
   // After the program's close: it is gone, with its settings saved and nothing asked.
@@ -154,16 +154,16 @@ TEST_F(AutoUpdateCommandTest, AStartedRunLocksFiveMenuItemsAndTheZoomControls) {
   ASSERT_NE(w, nullptr);
   EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(LockedControls(), all);
-  w->按钮3->click();
+  w->StartButton()->click();
   EXPECT_EQ(LockedControls(), none);
   // Hidden, the run goes on; F12 brings back the same window.
-  w->按钮1->click();
+  w->HideButton()->click();
   EXPECT_EQ(OpenWithF12(), w);
   EXPECT_TRUE(w->isVisible());
   EXPECT_TRUE(w->Started());
   // Stop while a drawing run has the menus locked: the items come back when the lock ends.
   window_->Menu().SetTopMenusEnabled(false);
-  w->按钮2->click();
+  w->StopButton()->click();
   EXPECT_FALSE(window_->Menu().Action("main.menu.file.open")->isEnabled());
   window_->Menu().SetTopMenusEnabled(true);
   EXPECT_EQ(LockedControls(), all);
@@ -173,17 +173,17 @@ TEST_F(AutoUpdateCommandTest, TwoCyclesAgainstTheLoopbackServerLeaveTheStormsInL
   const auto& s = Servers();
   AutoUpdateWindow* w = OpenWithF12();
   ASSERT_NE(w, nullptr);
-  w->组合框1->setEditText(QString::fromStdString(s.Http("/jtwc/?C=M;O=D")));
-  w->组合框2->setEditText(QString::fromStdString(s.Http("/fst/")));
-  w->编辑框2->setText("2");
-  w->编辑框3->setText(QString::fromStdString(Path("Latest.png")));
+  w->DatSourceBox()->setEditText(QString::fromStdString(s.Http("/jtwc/?C=M;O=D")));
+  w->FstSourceBox()->setEditText(QString::fromStdString(s.Http("/fst/")));
+  w->RunsBox()->setText("2");
+  w->OutputPathBox()->setText(QString::fromStdString(Path("Latest.png")));
   if (SavePictures()) {
     w->grab().save(QStringLiteral("/tmp/vantorel_auto_update_window.png"));
     // The whole screen as a display server shows it (run under xvfb-run with QT_QPA_PLATFORM=xcb).
     QApplication::processEvents();
     QGuiApplication::primaryScreen()->grabWindow(0).save(QStringLiteral("/tmp/vantorel_auto_update_screen.png"));
   }
-  w->按钮3->click();
+  w->StartButton()->click();
   w->OnAutoUpdateTimerTick();
 
   EXPECT_EQ(Present("Time1"), "AL09 IAN 35.3N 79.7W 30kts 999mb EX");
@@ -199,7 +199,7 @@ TEST_F(AutoUpdateCommandTest, TwoCyclesAgainstTheLoopbackServerLeaveTheStormsInL
   EXPECT_EQ(first.convertToFormat(QImage::Format_RGB32),
             window_->Area().MapCanvasWidget()->Image().convertToFormat(QImage::Format_RGB32));
   EXPECT_TRUE(w->Started());
-  EXPECT_EQ(w->时钟1->interval(), 5 * 60000);
+  EXPECT_EQ(w->CycleTimer()->interval(), 5 * 60000);
   EXPECT_EQ(Globals().auto_update_slot, 0);
   EXPECT_FALSE(Globals().queue_run_active);
   EXPECT_TRUE(window_->Menu().Action("main.menu.tool.advanced.auto")->isEnabled());  // the run's lock is over
@@ -234,10 +234,10 @@ TEST_F(AutoUpdateCommandTest, ClosingTheProgramMidTransferCancelsItAndClosesOnce
   ASSERT_NE(w, nullptr);
   // The server holds the listing until the client leaves: only the cancel ends the wait.
   testing_online::OnlyCancelEndsTransfers no_time_limits;
-  w->组合框1->setEditText(QString::fromStdString(s.Held("close-mid-listing")));
-  w->组合框2->setEditText(QString::fromStdString(s.Http("/fst/")));
-  w->选择框3->setChecked(true);
-  w->按钮3->click();
+  w->DatSourceBox()->setEditText(QString::fromStdString(s.Held("close-mid-listing")));
+  w->FstSourceBox()->setEditText(QString::fromStdString(s.Http("/fst/")));
+  w->UnlimitedCheck()->setChecked(true);
+  w->StartButton()->click();
   bool waiting_when_closed = false;
   bool pending_after_close = false;
   QTimer watch;
@@ -254,7 +254,7 @@ TEST_F(AutoUpdateCommandTest, ClosingTheProgramMidTransferCancelsItAndClosesOnce
   EXPECT_TRUE(pending_after_close);
   EXPECT_TRUE(w->LastCycle().stopped);
   EXPECT_TRUE(w->LastCycle().labels.empty());
-  EXPECT_FALSE(w->时钟1->isActive());
+  EXPECT_FALSE(w->CycleTimer()->isActive());
   EXPECT_FALSE(TransferWaiting());
   EXPECT_EQ(Globals().auto_update_slot, 0);
   EXPECT_FALSE(Globals().queue_run_active);
@@ -271,7 +271,7 @@ TEST_F(AutoUpdateCommandTest, ClosingTheProgramMidTransferCancelsItAndClosesOnce
 TEST_F(AutoUpdateCommandTest, ClosingTheProgramBeforeTheFirstTickClosesAtOnce) {
   AutoUpdateWindow* w = StartedAgainstTheLoopbackListing(Servers().Http("/fst/"));
   ASSERT_NE(w, nullptr);
-  EXPECT_TRUE(w->时钟1->isActive());
+  EXPECT_TRUE(w->CycleTimer()->isActive());
   window_->close();
   ExpectClosedCleanly();
   EXPECT_FALSE(FileExists(Path("Latest.png")));
@@ -334,11 +334,11 @@ TEST_F(AutoUpdateCommandTest, TheDrawingMenusStopEndsTheCycleAndTheRunGoesOn) {
   ASSERT_NE(w, nullptr);
   // The server holds the listing until the client leaves: only the stop ends the wait.
   testing_online::OnlyCancelEndsTransfers no_time_limits;
-  w->组合框1->setEditText(QString::fromStdString(Servers().Held("stop-mid-listing")));
-  w->组合框2->setEditText(QString::fromStdString(Servers().Http("/fst/")));
-  w->编辑框2->setText("2");
-  w->编辑框3->setText(QString::fromStdString(Path("Latest.png")));
-  w->按钮3->click();
+  w->DatSourceBox()->setEditText(QString::fromStdString(Servers().Held("stop-mid-listing")));
+  w->FstSourceBox()->setEditText(QString::fromStdString(Servers().Http("/fst/")));
+  w->RunsBox()->setText("2");
+  w->OutputPathBox()->setText(QString::fromStdString(Path("Latest.png")));
+  w->StartButton()->click();
   QMenu* popped = nullptr;
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -364,9 +364,9 @@ TEST_F(AutoUpdateCommandTest, TheDrawingMenusStopEndsTheCycleAndTheRunGoesOn) {
   // Only the cycle ended: the run waits for its second cycle, the program goes on.
   EXPECT_TRUE(w->Started());
   EXPECT_EQ(w->RunCount(), 1);
-  EXPECT_TRUE(w->时钟1->isActive());
-  EXPECT_EQ(w->时钟1->interval(), 5 * 60000);
-  EXPECT_TRUE(w->按钮2->isEnabled());
+  EXPECT_TRUE(w->CycleTimer()->isActive());
+  EXPECT_EQ(w->CycleTimer()->interval(), 5 * 60000);
+  EXPECT_TRUE(w->StopButton()->isEnabled());
   ASSERT_FALSE(window_.isNull());
   EXPECT_TRUE(services_.CallsOf("message").empty());
 

@@ -255,7 +255,7 @@ TEST_F(SettingsWindowsWiringTest, OptionsSetInProgramSettingsShowInTheMenuAndSur
         w->ColourList()->setCurrentIndex(10);
         w->ColourSlider(1)->setValue(0x42);
         // The method window from its page, over the main window.
-        method_seen = WhenModal<TerrainMethodWindow>([](TerrainMethodWindow* m) { m->单选框2->click(); });
+        method_seen = WhenModal<TerrainMethodWindow>([](TerrainMethodWindow* m) { m->MethodTwoRadio()->click(); });
         w->TerrainMethodButton()->click();
       },
       [](ProgramSettingsWindow* w) { w->OkButton()->click(); });

@@ -45,7 +45,7 @@ class AutoUpdateWindowTest : public TempProgramFolderTest {
       if (n == 1) {
         ++cycles_;
         seen_sources_ = sources;
-        stop_enabled_in_cycle_ = window_->按钮2->isEnabled();
+        stop_enabled_in_cycle_ = window_->StopButton()->isEnabled();
         if (during_cycle_) during_cycle_();
       }
       if (n > storms_) return AutoSlotOutcome::kNoItem;
@@ -70,10 +70,12 @@ class AutoUpdateWindowTest : public TempProgramFolderTest {
     return *window_;
   }
   static bool SettingsEnabled(const AutoUpdateWindow& w) {
-    return w.分组框1->isEnabled() && w.分组框2->isEnabled() && w.分组框3->isEnabled() && w.分组框4->isEnabled();
+    return w.SourcesGroup()->isEnabled() && w.RemarksGroup()->isEnabled() && w.GeneralGroup()->isEnabled() &&
+           w.OutputGroup()->isEnabled();
   }
   static bool SettingsDisabled(const AutoUpdateWindow& w) {
-    return !w.分组框1->isEnabled() && !w.分组框2->isEnabled() && !w.分组框3->isEnabled() && !w.分组框4->isEnabled();
+    return !w.SourcesGroup()->isEnabled() && !w.RemarksGroup()->isEnabled() && !w.GeneralGroup()->isEnabled() &&
+           !w.OutputGroup()->isEnabled();
   }
 
   RecordingMapViewHost host_{360, 180};
@@ -95,31 +97,31 @@ TEST_F(AutoUpdateWindowTest, OpensStoppedWithTheBdeckSourcesAndLatestPngInTheExp
   EXPECT_EQ(w.width(), 392);
   EXPECT_EQ(w.height(), 272);
   EXPECT_EQ(w.windowTitle().toStdString(), "未开始 - 自动更新行为设定");
-  EXPECT_EQ(w.组合框1->currentText().toStdString(), "http://127.0.0.1:1/dat/");
-  EXPECT_EQ(w.组合框2->currentText().toStdString(), "http://127.0.0.1:1/fst/");
-  EXPECT_EQ(w.组合框1->count(), 4);
-  EXPECT_EQ(w.组合框2->count(), 4);
-  EXPECT_EQ(w.编辑框4->text(), "0");
-  EXPECT_EQ(w.编辑框6->text(), "8");
-  EXPECT_EQ(w.编辑框1->text(), "5");
-  EXPECT_EQ(w.编辑框2->text(), "1");
-  EXPECT_EQ(w.编辑框3->text().toStdString(), Path("out/Latest.png"));
+  EXPECT_EQ(w.DatSourceBox()->currentText().toStdString(), "http://127.0.0.1:1/dat/");
+  EXPECT_EQ(w.FstSourceBox()->currentText().toStdString(), "http://127.0.0.1:1/fst/");
+  EXPECT_EQ(w.DatSourceBox()->count(), 4);
+  EXPECT_EQ(w.FstSourceBox()->count(), 4);
+  EXPECT_EQ(w.DatZoneBox()->text(), "0");
+  EXPECT_EQ(w.LocalZoneBox()->text(), "8");
+  EXPECT_EQ(w.IntervalBox()->text(), "5");
+  EXPECT_EQ(w.RunsBox()->text(), "1");
+  EXPECT_EQ(w.OutputPathBox()->text().toStdString(), Path("out/Latest.png"));
   EXPECT_EQ(w.DialogFileName(), Path("out/Latest.png"));
   EXPECT_FALSE(w.Started());
   EXPECT_TRUE(SettingsEnabled(w));
-  EXPECT_TRUE(w.按钮3->isEnabled());
-  EXPECT_FALSE(w.按钮2->isEnabled());
-  EXPECT_FALSE(w.时钟1->isActive());
+  EXPECT_TRUE(w.StartButton()->isEnabled());
+  EXPECT_FALSE(w.StopButton()->isEnabled());
+  EXPECT_FALSE(w.CycleTimer()->isActive());
   EXPECT_EQ(main_controls_, (std::vector<bool>{true}));
   // The two check boxes rule their boxes.
-  w.选择框3->setChecked(true);
-  EXPECT_FALSE(w.编辑框2->isEnabled());
-  w.选择框3->setChecked(false);
-  EXPECT_TRUE(w.编辑框2->isEnabled());
-  w.选择框4->setChecked(false);
-  EXPECT_FALSE(w.编辑框3->isEnabled());
-  w.选择框4->setChecked(true);
-  EXPECT_TRUE(w.编辑框3->isEnabled());
+  w.UnlimitedCheck()->setChecked(true);
+  EXPECT_FALSE(w.RunsBox()->isEnabled());
+  w.UnlimitedCheck()->setChecked(false);
+  EXPECT_TRUE(w.RunsBox()->isEnabled());
+  w.ExportImageCheck()->setChecked(false);
+  EXPECT_FALSE(w.OutputPathBox()->isEnabled());
+  w.ExportImageCheck()->setChecked(true);
+  EXPECT_TRUE(w.OutputPathBox()->isEnabled());
   // Opening the window wrote nothing of its own.
   EXPECT_EQ(ReadWholeFile(Path("Settings.ini")).value_or(""),
             "[ZAV]\r\nHTTP1=\"http://127.0.0.1:1/dat/\"\r\nHTTP2=\"http://127.0.0.1:1/fst/\"\r\n");
@@ -127,15 +129,15 @@ TEST_F(AutoUpdateWindowTest, OpensStoppedWithTheBdeckSourcesAndLatestPngInTheExp
 
 TEST_F(AutoUpdateWindowTest, OneCycleTwoSecondsAfterStartThenStoppedAgain) {
   AutoUpdateWindow& w = Open();
-  w.编辑框4->setText("1.5");
-  w.编辑框6->setText("9");
-  w.按钮3->click();
+  w.DatZoneBox()->setText("1.5");
+  w.LocalZoneBox()->setText("9");
+  w.StartButton()->click();
   EXPECT_TRUE(w.Started());
   EXPECT_TRUE(SettingsDisabled(w));
-  EXPECT_FALSE(w.按钮3->isEnabled());
-  EXPECT_TRUE(w.按钮2->isEnabled());
-  EXPECT_TRUE(w.时钟1->isActive());
-  EXPECT_EQ(w.时钟1->interval(), 2000);
+  EXPECT_FALSE(w.StartButton()->isEnabled());
+  EXPECT_TRUE(w.StopButton()->isEnabled());
+  EXPECT_TRUE(w.CycleTimer()->isActive());
+  EXPECT_EQ(w.CycleTimer()->interval(), 2000);
   EXPECT_EQ(main_controls_, (std::vector<bool>{true, false}));
 
   w.OnAutoUpdateTimerTick();
@@ -148,7 +150,7 @@ TEST_F(AutoUpdateWindowTest, OneCycleTwoSecondsAfterStartThenStoppedAgain) {
   EXPECT_EQ(w.LastCycle().labels.size(), 2u);
   // One run asked for: the window is stopped again.
   EXPECT_FALSE(w.Started());
-  EXPECT_FALSE(w.时钟1->isActive());
+  EXPECT_FALSE(w.CycleTimer()->isActive());
   EXPECT_TRUE(SettingsEnabled(w));
   EXPECT_EQ(main_controls_, (std::vector<bool>{true, false, true}));
   EXPECT_TRUE(FileExists(Path("out/Latest.png")));
@@ -157,42 +159,42 @@ TEST_F(AutoUpdateWindowTest, OneCycleTwoSecondsAfterStartThenStoppedAgain) {
 
 TEST_F(AutoUpdateWindowTest, CountedUnlimitedAndZeroIntervals) {
   AutoUpdateWindow& w = Open();
-  w.编辑框2->setText("3");
-  w.编辑框1->setText("1.5");
-  w.按钮3->click();
+  w.RunsBox()->setText("3");
+  w.IntervalBox()->setText("1.5");
+  w.StartButton()->click();
   w.OnAutoUpdateTimerTick();
   EXPECT_EQ(w.RunCount(), 1);
   EXPECT_TRUE(w.Started());
-  EXPECT_EQ(w.时钟1->interval(), 90000);
-  EXPECT_TRUE(w.时钟1->isActive());
+  EXPECT_EQ(w.CycleTimer()->interval(), 90000);
+  EXPECT_TRUE(w.CycleTimer()->isActive());
   w.OnAutoUpdateTimerTick();
   w.OnAutoUpdateTimerTick();
   EXPECT_EQ(cycles_, 3);
   EXPECT_FALSE(w.Started());
 
   // Unlimited: the runs are not counted and the timer always comes back.
-  w.选择框3->setChecked(true);
-  w.编辑框1->setText("35791");
-  w.按钮3->click();
+  w.UnlimitedCheck()->setChecked(true);
+  w.IntervalBox()->setText("35791");
+  w.StartButton()->click();
   for (int i = 0; i < 4; ++i) w.OnAutoUpdateTimerTick();
   EXPECT_EQ(cycles_, 7);
   EXPECT_EQ(w.RunCount(), 0);
   EXPECT_TRUE(w.Started());
-  EXPECT_EQ(w.时钟1->interval(), 2147460000);
-  w.按钮2->click();
+  EXPECT_EQ(w.CycleTimer()->interval(), 2147460000);
+  w.StopButton()->click();
   EXPECT_FALSE(w.Started());
-  EXPECT_FALSE(w.时钟1->isActive());
+  EXPECT_FALSE(w.CycleTimer()->isActive());
 
   // An interval of 0 with cycles to go: started, but no timer, until Stop.
-  w.编辑框1->setText("0");
-  w.按钮3->click();
+  w.IntervalBox()->setText("0");
+  w.StartButton()->click();
   w.OnAutoUpdateTimerTick();
   EXPECT_TRUE(w.Started());
-  EXPECT_FALSE(w.时钟1->isActive());
-  EXPECT_TRUE(w.按钮2->isEnabled());
+  EXPECT_FALSE(w.CycleTimer()->isActive());
+  EXPECT_TRUE(w.StopButton()->isEnabled());
   Globals().auto_remark_file = "Present.ini";
   Globals().auto_update_slot = 4;
-  w.按钮2->click();
+  w.StopButton()->click();
   EXPECT_FALSE(w.Started());
   EXPECT_EQ(Globals().auto_remark_file, "");
   EXPECT_EQ(Globals().auto_update_slot, 0);
@@ -202,10 +204,10 @@ TEST_F(AutoUpdateWindowTest, AnIntervalTheTimerCannotCountIsRefusedAtStart) {
   AutoUpdateWindow& w = Open();
   for (const char* interval : {"35792", "-1", "1e12"}) {
     services_.ClearCalls();
-    w.编辑框1->setText(interval);
-    w.按钮3->click();
+    w.IntervalBox()->setText(interval);
+    w.StartButton()->click();
     EXPECT_FALSE(w.Started()) << interval;
-    EXPECT_FALSE(w.时钟1->isActive()) << interval;
+    EXPECT_FALSE(w.CycleTimer()->isActive()) << interval;
     ASSERT_EQ(services_.CallsOf("message").size(), 1u) << interval;
     EXPECT_EQ(services_.CallsOf("message")[0].text, "间隔时间必须在 0 到 35791 分钟之间。");
   }
@@ -214,13 +216,13 @@ TEST_F(AutoUpdateWindowTest, AnIntervalTheTimerCannotCountIsRefusedAtStart) {
 
 TEST_F(AutoUpdateWindowTest, ATickWaitsForAnotherDrawingRun) {
   AutoUpdateWindow& w = Open();
-  w.按钮3->click();
+  w.StartButton()->click();
   Globals().queue_run_active = true;
   w.OnAutoUpdateTimerTick();
   EXPECT_EQ(cycles_, 0);
   EXPECT_EQ(w.RunCount(), 0);
-  EXPECT_TRUE(w.时钟1->isActive());
-  EXPECT_EQ(w.时钟1->interval(), 2000);
+  EXPECT_TRUE(w.CycleTimer()->isActive());
+  EXPECT_EQ(w.CycleTimer()->interval(), 2000);
   Globals().queue_run_active = false;
 
   // The guard refuses the run after all: the cycle is not counted and tried again.
@@ -233,12 +235,12 @@ TEST_F(AutoUpdateWindowTest, ATickWaitsForAnotherDrawingRun) {
     return true;
   };
   AutoUpdateWindow& guarded = Open();
-  guarded.按钮3->click();
+  guarded.StartButton()->click();
   guarded.OnAutoUpdateTimerTick();
   EXPECT_EQ(cycles_, 0);
   EXPECT_EQ(guarded.RunCount(), 0);
   EXPECT_TRUE(guarded.Started());
-  EXPECT_EQ(guarded.时钟1->interval(), 2000);
+  EXPECT_EQ(guarded.CycleTimer()->interval(), 2000);
   refuse = false;
   guarded.OnAutoUpdateTimerTick();
   EXPECT_EQ(cycles_, 1);
@@ -253,36 +255,36 @@ TEST_F(AutoUpdateWindowTest, TheCloseQuestionHidingAndTheFramesClose) {
   EXPECT_FALSE(w.isVisible());
   EXPECT_FALSE(window_.isNull());
   w.show();
-  w.按钮1->click();
+  w.HideButton()->click();
   EXPECT_FALSE(w.isVisible());
 
   // No: the window stays.
   services_.message_answers = {MsgResult::No};
-  w.按钮5->click();
-  EXPECT_FALSE(w.按钮5->isEnabled());
+  w.CloseButton()->click();
+  EXPECT_FALSE(w.CloseButton()->isEnabled());
   QApplication::processEvents();
-  EXPECT_TRUE(w.按钮5->isEnabled());
+  EXPECT_TRUE(w.CloseButton()->isEnabled());
   ASSERT_EQ(services_.CallsOf("message").size(), 1u);
   EXPECT_EQ(services_.CallsOf("message")[0].text, "关闭之后当前自定义配置将清除。\r\n是否继续退出？");
   EXPECT_EQ(services_.CallsOf("message")[0].buttons, MsgButtons::YesNo);
 
   // Yes while a run is started: the message names the stop button.
   services_.ClearCalls();
-  w.按钮3->click();
+  w.StartButton()->click();
   services_.message_answers = {MsgResult::Yes, MsgResult::Ok};
-  w.按钮5->click();
+  w.CloseButton()->click();
   QApplication::processEvents();
   ASSERT_FALSE(window_.isNull());
   ASSERT_EQ(services_.CallsOf("message").size(), 2u);
   EXPECT_EQ(services_.CallsOf("message")[1].text,
             "任务正在执行中，暂时不能关闭当前功能。\r\n请等待数据处理完成或单击“结束”来结束任务。");
-  EXPECT_TRUE(w.按钮5->isEnabled());
+  EXPECT_TRUE(w.CloseButton()->isEnabled());
   EXPECT_TRUE(w.Started());
 
   // Yes once stopped: the window is gone, with its settings.
-  w.按钮2->click();
+  w.StopButton()->click();
   services_.message_answers = {MsgResult::Yes};
-  w.按钮5->click();
+  w.CloseButton()->click();
   QApplication::processEvents();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(window_.isNull());
@@ -291,15 +293,15 @@ TEST_F(AutoUpdateWindowTest, TheCloseQuestionHidingAndTheFramesClose) {
 
 TEST_F(AutoUpdateWindowTest, StopBeforeTheFirstTickMeansNoCycle) {
   AutoUpdateWindow& w = Open();
-  w.按钮3->click();
-  EXPECT_TRUE(w.时钟1->isActive());
-  w.按钮2->click();
-  EXPECT_FALSE(w.时钟1->isActive());
+  w.StartButton()->click();
+  EXPECT_TRUE(w.CycleTimer()->isActive());
+  w.StopButton()->click();
+  EXPECT_FALSE(w.CycleTimer()->isActive());
   w.OnAutoUpdateTimerTick();  // a tick already on its way
   EXPECT_EQ(cycles_, 0);
   EXPECT_EQ(w.RunCount(), 0);
   EXPECT_FALSE(w.Started());
-  EXPECT_FALSE(w.时钟1->isActive());
+  EXPECT_FALSE(w.CycleTimer()->isActive());
   EXPECT_TRUE(SettingsEnabled(w));
   EXPECT_FALSE(FileExists(Path("out/Latest.png")));
 }
@@ -307,17 +309,17 @@ TEST_F(AutoUpdateWindowTest, StopBeforeTheFirstTickMeansNoCycle) {
 TEST_F(AutoUpdateWindowTest, TheWindowsCloseHideAndFrameDuringACycle) {
   AutoUpdateWindow& w = Open();
   w.show();
-  w.编辑框2->setText("2");
-  w.按钮3->click();
+  w.RunsBox()->setText("2");
+  w.StartButton()->click();
   // During the cycle the close question is answered Yes: the run is started, so the window
   // stays and says why; hiding and the frame's close hide it; the cycle goes on.
   services_.message_answers = {MsgResult::Yes, MsgResult::Ok};
   bool close_enabled_after_question = false;
   during_cycle_ = [&] {
-    window_->按钮5->click();
+    window_->CloseButton()->click();
     QApplication::processEvents();
-    close_enabled_after_question = window_->按钮5->isEnabled();
-    window_->按钮1->click();
+    close_enabled_after_question = window_->CloseButton()->isEnabled();
+    window_->HideButton()->click();
     window_->show();
     window_->close();
   };
@@ -332,15 +334,15 @@ TEST_F(AutoUpdateWindowTest, TheWindowsCloseHideAndFrameDuringACycle) {
   EXPECT_EQ(w.LastCycle().labels.size(), 2u);
   EXPECT_FALSE(w.LastCycle().stopped);
   EXPECT_TRUE(w.Started());
-  EXPECT_TRUE(w.时钟1->isActive());
-  EXPECT_TRUE(w.按钮2->isEnabled());
+  EXPECT_TRUE(w.CycleTimer()->isActive());
+  EXPECT_TRUE(w.StopButton()->isEnabled());
 
   // The question asked during the last cycle, answered Yes once it has ended: closed.
   during_cycle_ = nullptr;
   w.OnAutoUpdateTimerTick();
   EXPECT_FALSE(w.Started());
   services_.message_answers = {MsgResult::Yes};
-  w.按钮5->click();
+  w.CloseButton()->click();
   QApplication::processEvents();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(window_.isNull());
@@ -348,8 +350,8 @@ TEST_F(AutoUpdateWindowTest, TheWindowsCloseHideAndFrameDuringACycle) {
 
 TEST_F(AutoUpdateWindowTest, ACycleEndedByTheDrawingStopIsFollowedByTheNext) {
   AutoUpdateWindow& w = Open();
-  w.编辑框2->setText("3");
-  w.按钮3->click();
+  w.RunsBox()->setText("3");
+  w.StartButton()->click();
   during_cycle_ = [] { Globals().stop_drawing_request = true; };
   w.OnAutoUpdateTimerTick();
   EXPECT_TRUE(w.LastCycle().interrupted);
@@ -357,8 +359,8 @@ TEST_F(AutoUpdateWindowTest, ACycleEndedByTheDrawingStopIsFollowedByTheNext) {
   EXPECT_FALSE(Globals().stop_drawing_request);
   EXPECT_EQ(w.RunCount(), 1);
   EXPECT_TRUE(w.Started());
-  EXPECT_TRUE(w.时钟1->isActive());
-  EXPECT_EQ(w.时钟1->interval(), 5 * 60000);
+  EXPECT_TRUE(w.CycleTimer()->isActive());
+  EXPECT_EQ(w.CycleTimer()->interval(), 5 * 60000);
   EXPECT_FALSE(FileExists(Path("out/Latest.png")));
   during_cycle_ = nullptr;
   w.OnAutoUpdateTimerTick();
@@ -371,18 +373,18 @@ TEST_F(AutoUpdateWindowTest, ACycleEndedByTheDrawingStopIsFollowedByTheNext) {
 TEST_F(AutoUpdateWindowTest, TheOutputDialogAndThePathBox) {
   AutoUpdateWindow& w = Open();
   services_.save_answers = {std::optional<std::string>("/pictures/now"), std::nullopt};
-  w.按钮4->click();
+  w.BrowseButton()->click();
   ASSERT_EQ(services_.CallsOf("save").size(), 1u);
   const ScriptedServices::Call call = services_.CallsOf("save")[0];
   EXPECT_EQ(call.text, "设置输出图片路径");
   EXPECT_EQ(call.caption, Path("out"));                  // the folder
   EXPECT_EQ(call.args[0], "Latest.png");                 // the file name
   EXPECT_EQ(call.args[1], "PNG 图片（*.png） (*.png)");  // the filter
-  EXPECT_EQ(w.编辑框3->text().toStdString(), "/pictures/now.png");
+  EXPECT_EQ(w.OutputPathBox()->text().toStdString(), "/pictures/now.png");
   EXPECT_EQ(w.DialogFileName(), "/pictures/now.png");
-  w.按钮4->click();  // cancelled: nothing changes
-  EXPECT_EQ(w.编辑框3->text().toStdString(), "/pictures/now.png");
-  w.编辑框3->setText("/typed/there.png");
+  w.BrowseButton()->click();  // cancelled: nothing changes
+  EXPECT_EQ(w.OutputPathBox()->text().toStdString(), "/pictures/now.png");
+  w.OutputPathBox()->setText("/typed/there.png");
   EXPECT_EQ(w.DialogFileName(), "/typed/there.png");
   EXPECT_EQ(w.CycleSettings().output_path, "/typed/there.png");
 }
@@ -394,26 +396,26 @@ TEST_F(AutoUpdateWindowTest, LanguageTextsOnFirstShowAndTheStateTitles) {
       "auto.unit.source=Data sources:\r\nauto.unit.save_images.title=Output picture path\r\n");
   ASSERT_TRUE(SetLanguage("Test", "UTF-8"));
   AutoUpdateWindow& w = Open();
-  EXPECT_EQ(w.按钮3->text(), "开始");
+  EXPECT_EQ(w.StartButton()->text(), "开始");
   w.show();
   QApplication::processEvents();
   EXPECT_EQ(w.windowTitle(), "Not started - Automatic update");
-  EXPECT_EQ(w.按钮3->text(), "Start");
-  EXPECT_EQ(w.按钮2->text(), "Stop");
-  EXPECT_EQ(w.选择框3->text(), "Unlimited");
-  EXPECT_EQ(w.分组框1->title(), "Data sources:");
-  EXPECT_EQ(w.按钮1->text(), "隐藏");  // a key the file lacks keeps its text
-  w.按钮3->click();
+  EXPECT_EQ(w.StartButton()->text(), "Start");
+  EXPECT_EQ(w.StopButton()->text(), "Stop");
+  EXPECT_EQ(w.UnlimitedCheck()->text(), "Unlimited");
+  EXPECT_EQ(w.SourcesGroup()->title(), "Data sources:");
+  EXPECT_EQ(w.HideButton()->text(), "隐藏");  // a key the file lacks keeps its text
+  w.StartButton()->click();
   EXPECT_EQ(w.windowTitle(), "Running - Automatic update");
   services_.message_answers = {MsgResult::Yes, MsgResult::Ok};
-  w.按钮5->click();
+  w.CloseButton()->click();
   QApplication::processEvents();
   ASSERT_EQ(services_.CallsOf("message").size(), 2u);
   EXPECT_NE(services_.CallsOf("message")[1].text.find("“Stop”"), std::string::npos);
-  w.按钮2->click();
+  w.StopButton()->click();
   EXPECT_EQ(w.windowTitle(), "Not started - Automatic update");
   services_.save_answers = {std::nullopt};
-  w.按钮4->click();
+  w.BrowseButton()->click();
   EXPECT_EQ(services_.CallsOf("save")[0].text, "Output picture path");
   if (std::getenv("VANTOREL_SAVE_PICTURES") != nullptr) w.grab().save("/tmp/vantorel_auto_update_english.png");
 }
@@ -427,12 +429,12 @@ TEST_F(AutoUpdateWindowTest, F12ShowsTheSameWindowAgain) {
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->isVisible());
   EXPECT_EQ(AutoUpdateWindowInstance(), first);
-  first->编辑框1->setText("17");
-  first->按钮1->click();
+  first->IntervalBox()->setText("17");
+  first->HideButton()->click();
   EXPECT_FALSE(first->isVisible());
   EXPECT_EQ(ShowAutoUpdateWindow(&main, hooks_), first);
   EXPECT_TRUE(first->isVisible());
-  EXPECT_EQ(first->编辑框1->text(), "17");  // hiding kept its values
+  EXPECT_EQ(first->IntervalBox()->text(), "17");  // hiding kept its values
   if (std::getenv("VANTOREL_SAVE_PICTURES") != nullptr) first->grab().save("/tmp/vantorel_auto_update.png");
   delete first;
   EXPECT_EQ(AutoUpdateWindowInstance(), nullptr);

@@ -293,27 +293,27 @@ TEST_F(SettingsWindowsTest, TerrainMethodWindowShowsTheChoiceAndFallsBackAfterAF
     TerrainMethodWindow window;
     window.OnTerrainMethodWindowCreated(nullptr);
     EXPECT_EQ(window.size(), QSize(300, 168));
-    EXPECT_TRUE(window.单选框1->isChecked());
-    window.单选框2->click();
+    EXPECT_TRUE(window.MethodOneRadio()->isChecked());
+    window.MethodTwoRadio()->click();
     EXPECT_EQ(Read("ZENTHA", "MapDrawingMode"), "1");
     EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"重新运行程序后启动最新设置。"}));
-    window.单选框2->click();  // already chosen
+    window.MethodTwoRadio()->click();  // already chosen
     EXPECT_EQ(services_.CountOf("message"), 1u);
   }
   {
     // Reopened in the same run: the method written, not the one in force.
     TerrainMethodWindow window;
     window.OnTerrainMethodWindowCreated(nullptr);
-    EXPECT_TRUE(window.单选框2->isChecked());
+    EXPECT_TRUE(window.MethodTwoRadio()->isChecked());
     std::filesystem::remove(SettingsPath());
     std::filesystem::create_directories(SettingsPath());
-    window.单选框1->click();
-    EXPECT_TRUE(window.单选框2->isChecked());  // put back
-    EXPECT_FALSE(window.单选框1->isChecked());
+    window.MethodOneRadio()->click();
+    EXPECT_TRUE(window.MethodTwoRadio()->isChecked());  // put back
+    EXPECT_FALSE(window.MethodOneRadio()->isChecked());
     EXPECT_EQ(services_.CountOf("message"), 1u);
     std::filesystem::remove_all(SettingsPath());
-    window.单选框1->click();
-    EXPECT_TRUE(window.单选框1->isChecked());
+    window.MethodOneRadio()->click();
+    EXPECT_TRUE(window.MethodOneRadio()->isChecked());
     EXPECT_EQ(Read("ZENTHA", "MapDrawingMode"), "0");
     EXPECT_EQ(services_.CountOf("message"), 2u);
   }
@@ -345,8 +345,8 @@ TEST_F(SettingsWindowsTest, WindowTextsComeFromTheLanguageFile) {
 
   TerrainMethodWindow method;
   method.ApplyTerrainMethodWindowLanguage();
-  EXPECT_EQ(method.单选框2->text(), QStringLiteral("&B. Method two"));
-  EXPECT_EQ(method.标签1->text(), QStringLiteral("One\nTwo"));
+  EXPECT_EQ(method.MethodTwoRadio()->text(), QStringLiteral("&B. Method two"));
+  EXPECT_EQ(method.HintLabel()->text(), QStringLiteral("One\nTwo"));
 }
 
 }  // namespace
