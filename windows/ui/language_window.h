@@ -45,6 +45,9 @@ class LanguageWindow : public QDialog {
   QPushButton* CloseButton() const { return 按钮2; }
 
  private:
+  void PlaceControls(int widen, int narrow);
+  void FitListToItems();
+
   QWidget* centre_over_;
   std::vector<std::function<void()>> apply_to_open_windows_;
   std::vector<LanguageListItem> items_;
