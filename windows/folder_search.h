@@ -45,7 +45,7 @@ std::string MountPointHolding(const std::string& folder, const std::vector<std::
 
 enum class FolderSearchStatus { kIdle = 0, kSearching = 1, kSorting = 2 };  // OpenFolderStatus
 
-// 标签3's text: the count while searching or sorting, else empty.
+// The status line's text: the count while searching or sorting, else empty.
 std::string FolderSearchStatusText(FolderSearchStatus status, std::size_t found);
 
 // ---- The search -------------------------------------------------------------------------

@@ -27,9 +27,9 @@ std::string LanguageFileCharset(const std::string& stem);
 
 // What OnLanguageSelected shows for an item.
 struct LanguageSample {
-  std::string description;   // 编辑框1: the item's text
-  std::string example;       // 编辑框2: the file's [type] "example", or "language.none"
-  std::string charset_line;  // 标签3: "language.charset" with the charset
+  std::string description;   // the description box: the item's text
+  std::string example;       // the sample box: the file's [type] "example", or "language.none"
+  std::string charset_line;  // under the sample: "language.charset" with the charset
 };
 LanguageSample LanguageSampleFor(const LanguageListItem& item);
 

@@ -53,9 +53,8 @@ void FitDropDownToItems(QComboBox* box) {
   view->setMinimumWidth(width);
 }
 
-void FitComboBoxToItems(QComboBox* box) {
-  if (box == nullptr) return;
-  FitDropDownToItems(box);
+int ComboBoxWidthForItems(const QComboBox* box) {
+  if (box == nullptr) return 0;
   QStyleOptionComboBox option;
   option.initFrom(box);
   option.editable = box->isEditable();
@@ -63,7 +62,14 @@ void FitComboBoxToItems(QComboBox* box) {
   const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
   int widest = 0;
   for (int i = 0; i < box->count(); ++i) widest = std::max(widest, box->fontMetrics().horizontalAdvance(box->itemText(i)));
-  box->setMinimumWidth(widest + box->width() - field.width());
+  // The style draws the item 1 pixel in from each side of its field.
+  return widest + 2 + box->width() - field.width();
+}
+
+void FitComboBoxToItems(QComboBox* box) {
+  if (box == nullptr) return;
+  FitDropDownToItems(box);
+  box->setMinimumWidth(ComboBoxWidthForItems(box));
 }
 
 void FitDropDownsOf(QWidget* window) {

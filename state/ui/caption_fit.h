@@ -28,6 +28,8 @@ void FitDropDownToItems(QComboBox* box);
 // A closed combo box placed by a layout asks for the width of its widest item, so the layout
 // takes the room from the controls beside it; the drop-down fits as above.
 void FitComboBoxToItems(QComboBox* box);
+// The width a closed combo box needs to show its widest item whole (pixels).
+int ComboBoxWidthForItems(const QComboBox* box);
 
 // FitDropDownToItems for every combo box of `window`.
 void FitDropDownsOf(QWidget* window);

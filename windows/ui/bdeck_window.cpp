@@ -59,86 +59,87 @@ BdeckWindow::BdeckWindow(QWidget* parent) : QDialog(parent), texts_(std::make_un
   setWindowTitle(QStringLiteral("b-deck (HTTP & FTP)"));
   resize(kClientWidth, kClientHeight);
 
-  标签1 = new QLabel(QStringLiteral("&DAT来源："), this);
-  标签1->setGeometry(0, 0, kLabelWidth, 20);
-  组合框1 = new QComboBox(this);
-  组合框1->setEditable(true);
-  组合框1->setGeometry(kLabelWidth, 0, 368, 25);
-  标签2 = new QLabel(QStringLiteral("&FST来源："), this);
-  标签2->setGeometry(0, 25, kLabelWidth, 20);
-  组合框2 = new QComboBox(this);
-  组合框2->setEditable(true);
-  组合框2->setGeometry(kLabelWidth, 25, 368, 25);
-  for (const std::string& source : DefaultDatSources()) 组合框1->addItem(QString::fromStdString(source));
-  for (const std::string& source : DefaultFstSources()) 组合框2->addItem(QString::fromStdString(source));
-  标签1->setBuddy(组合框1);
-  标签2->setBuddy(组合框2);
+  dat_source_caption_ = new QLabel(QStringLiteral("&DAT来源："), this);
+  dat_source_caption_->setGeometry(0, 0, kLabelWidth, 20);
+  dat_source_box_ = new QComboBox(this);
+  dat_source_box_->setEditable(true);
+  dat_source_box_->setGeometry(kLabelWidth, 0, 368, 25);
+  fst_source_caption_ = new QLabel(QStringLiteral("&FST来源："), this);
+  fst_source_caption_->setGeometry(0, 25, kLabelWidth, 20);
+  fst_source_box_ = new QComboBox(this);
+  fst_source_box_->setEditable(true);
+  fst_source_box_->setGeometry(kLabelWidth, 25, 368, 25);
+  for (const std::string& source : DefaultDatSources()) dat_source_box_->addItem(QString::fromStdString(source));
+  for (const std::string& source : DefaultFstSources()) fst_source_box_->addItem(QString::fromStdString(source));
+  dat_source_caption_->setBuddy(dat_source_box_);
+  fst_source_caption_->setBuddy(fst_source_box_);
   // Their captions come from the language file: shown as written, never as markup.
-  标签1->setTextFormat(Qt::PlainText);
-  标签2->setTextFormat(Qt::PlainText);
+  dat_source_caption_->setTextFormat(Qt::PlainText);
+  fst_source_caption_->setTextFormat(Qt::PlainText);
 
-  分组框1 = new QGroupBox(QStringLiteral("b-deck列表"), this);
+  listing_group_ = new QGroupBox(QStringLiteral("b-deck列表"), this);
   // Within the 272-pixel client area, so its bottom edge shows; its controls keep 6 pixels clear of it.
-  分组框1->setGeometry(4, 50, 416, 220);
-  组合框3 = new QComboBox(分组框1);
-  组合框3->setGeometry(8, 16, 296, 25);
-  for (const char* choice : kRefreshChoices) 组合框3->addItem(QString::fromUtf8(choice));
-  列表框1 = new QListWidget(分组框1);
-  列表框1->setGeometry(8, 41, 296, 173);
-  按钮3 = new QPushButton(QString::fromUtf8(kButtonTexts[kListing].caption), 分组框1);
-  按钮3->setGeometry(308, 16, 100, 32);
-  编辑框1 = new QLineEdit(分组框1);
-  编辑框1->setGeometry(308, 96, 76, 24);
-  编辑框2 = new QLineEdit(QStringLiteral("dat"), 分组框1);
-  编辑框2->setGeometry(384, 96, 24, 24);
-  按钮4 = new QPushButton(QString::fromUtf8(kButtonTexts[kBdeckLoad].caption), 分组框1);
-  按钮4->setGeometry(308, 120, 100, 32);
-  按钮1 = new QPushButton(QString::fromUtf8(kButtonTexts[kForecastLoad].caption), 分组框1);
-  按钮1->setGeometry(308, 152, 100, 32);
-  按钮2 = new QPushButton(QString::fromUtf8(kButtonTexts[kRawDownload].caption), 分组框1);
-  按钮2->setGeometry(308, 182, 100, 32);
+  listing_group_->setGeometry(4, 50, 416, 220);
+  refresh_choice_box_ = new QComboBox(listing_group_);
+  refresh_choice_box_->setGeometry(8, 16, 296, 25);
+  for (const char* choice : kRefreshChoices) refresh_choice_box_->addItem(QString::fromUtf8(choice));
+  remote_list_ = new QListWidget(listing_group_);
+  remote_list_->setGeometry(8, 41, 296, 173);
+  refresh_button_ = new QPushButton(QString::fromUtf8(kButtonTexts[kListing].caption), listing_group_);
+  refresh_button_->setGeometry(308, 16, 100, 32);
+  storm_id_box_ = new QLineEdit(listing_group_);
+  storm_id_box_->setGeometry(308, 96, 76, 24);
+  extension_box_ = new QLineEdit(QStringLiteral("dat"), listing_group_);
+  extension_box_->setGeometry(384, 96, 24, 24);
+  load_bdeck_button_ = new QPushButton(QString::fromUtf8(kButtonTexts[kBdeckLoad].caption), listing_group_);
+  load_bdeck_button_->setGeometry(308, 120, 100, 32);
+  load_forecast_button_ = new QPushButton(QString::fromUtf8(kButtonTexts[kForecastLoad].caption), listing_group_);
+  load_forecast_button_->setGeometry(308, 152, 100, 32);
+  download_button_ = new QPushButton(QString::fromUtf8(kButtonTexts[kRawDownload].caption), listing_group_);
+  download_button_->setGeometry(308, 182, 100, 32);
   // Only the load button is the default button; focus does not move that role around.
-  for (QPushButton* button : {按钮3, 按钮4, 按钮1, 按钮2}) button->setAutoDefault(false);
-  按钮4->setDefault(true);
+  for (QPushButton* button : {refresh_button_, load_bdeck_button_, load_forecast_button_, download_button_})
+    button->setAutoDefault(false);
+  load_bdeck_button_->setDefault(true);
 
-  超级菜单1 = new QMenuBar(this);
-  超级菜单1->setObjectName(QStringLiteral("超级菜单1"));
-  超级菜单1->hide();
-  DownloadList = new QMenu(QStringLiteral("DownloadList"), 超级菜单1);
+  menu_colours_bar_ = new QMenuBar(this);
+  menu_colours_bar_->hide();
+  DownloadList = new QMenu(QStringLiteral("DownloadList"), menu_colours_bar_);
   DownloadList->setObjectName(QStringLiteral("DownloadList"));
-  超级菜单1->addMenu(DownloadList);
+  menu_colours_bar_->addMenu(DownloadList);
   download_bdeck_item = DownloadList->addAction(QStringLiteral("下载b-deck（默认）"));
   download_forecast_item = DownloadList->addAction(QStringLiteral("下载forecast"));
   download_bdeck_item->setCheckable(true);
   download_forecast_item->setCheckable(true);
   download_bdeck_item->setChecked(true);
-  RegisterMenuBar(MenuBarOwner::kBdeck, 超级菜单1);
+  RegisterMenuBar(MenuBarOwner::kBdeck, menu_colours_bar_);
 
-  connect(按钮3, &QPushButton::clicked, this, [this] { OnBdeckRefreshClicked(); });
-  connect(按钮4, &QPushButton::clicked, this, [this] { OnBdeckLoadBdeckClicked(); });
-  connect(按钮1, &QPushButton::clicked, this, [this] { OnBdeckLoadForecastClicked(); });
-  connect(按钮2, &QPushButton::clicked, this, [this] { OnBdeckDownloadClicked(); });
-  connect(列表框1, &QListWidget::itemSelectionChanged, this, [this] { OnBdeckListSelected(); });
-  connect(列表框1, &QListWidget::itemDoubleClicked, this, [this] { OnBdeckListDoubleClicked(); });
+  connect(refresh_button_, &QPushButton::clicked, this, [this] { OnBdeckRefreshClicked(); });
+  connect(load_bdeck_button_, &QPushButton::clicked, this, [this] { OnBdeckLoadBdeckClicked(); });
+  connect(load_forecast_button_, &QPushButton::clicked, this, [this] { OnBdeckLoadForecastClicked(); });
+  connect(download_button_, &QPushButton::clicked, this, [this] { OnBdeckDownloadClicked(); });
+  connect(remote_list_, &QListWidget::itemSelectionChanged, this, [this] { OnBdeckListSelected(); });
+  connect(remote_list_, &QListWidget::itemDoubleClicked, this, [this] { OnBdeckListDoubleClicked(); });
   connect(download_bdeck_item, &QAction::triggered, this, [this] { OnBdeckDownloadMenuBdeck(); });
   connect(download_forecast_item, &QAction::triggered, this, [this] { OnBdeckDownloadMenuForecast(); });
-  connect(组合框3, &QComboBox::currentIndexChanged, this,
+  connect(refresh_choice_box_, &QComboBox::currentIndexChanged, this,
           [this](int index) { OnBdeckAutoRefreshChoiceChanged(index); });
-  按钮2->installEventFilter(this);
+  download_button_->installEventFilter(this);
 
   texts_->AddWindowTitle(this, "btk.title");
-  texts_->Add(标签1, "btk.unit.btk_source");
-  texts_->Add(标签2, "btk.unit.fst_source");
-  texts_->Add(分组框1, "btk.unit.fieldset");
+  texts_->Add(dat_source_caption_, "btk.unit.btk_source");
+  texts_->Add(fst_source_caption_, "btk.unit.fst_source");
+  texts_->Add(listing_group_, "btk.unit.fieldset");
   for (int i = 0; i < 3; ++i) {
     texts_->AddCustom(
-        组合框3, "btk.unit.auto_update." + std::to_string(i), [this, i] { return 组合框3->itemText(i); },
-        [this, i](const QString& text) { 组合框3->setItemText(i, text); });
+        refresh_choice_box_, "btk.unit.auto_update." + std::to_string(i),
+        [this, i] { return refresh_choice_box_->itemText(i); },
+        [this, i](const QString& text) { refresh_choice_box_->setItemText(i, text); });
   }
-  texts_->Add(按钮3, kButtonTexts[kListing].key);
-  texts_->Add(按钮4, kButtonTexts[kBdeckLoad].key);
-  texts_->Add(按钮1, kButtonTexts[kForecastLoad].key);
-  texts_->Add(按钮2, kButtonTexts[kRawDownload].key);
+  texts_->Add(refresh_button_, kButtonTexts[kListing].key);
+  texts_->Add(load_bdeck_button_, kButtonTexts[kBdeckLoad].key);
+  texts_->Add(load_forecast_button_, kButtonTexts[kForecastLoad].key);
+  texts_->Add(download_button_, kButtonTexts[kRawDownload].key);
   texts_->Add(download_bdeck_item, "btk.menu.download.btk");
   texts_->Add(download_forecast_item, "btk.menu.download.fst");
   ApplyOnFirstActivation(this, [this] { ApplyBdeckWindowLanguage(); });
@@ -157,25 +158,25 @@ void BdeckWindow::OnBdeckWindowDestroying() {
   workers_.clear();
   handles_ = {};
   std::vector<std::string> items;
-  items.reserve(static_cast<std::size_t>(列表框1->count()));
-  for (int i = 0; i < 列表框1->count(); ++i) items.push_back(列表框1->item(i)->text().toStdString());
+  items.reserve(static_cast<std::size_t>(remote_list_->count()));
+  for (int i = 0; i < remote_list_->count(); ++i) items.push_back(remote_list_->item(i)->text().toStdString());
   SaveListingCache(items);
-  WriteSources(Text(组合框1), Text(组合框2));
+  WriteSources(Text(dat_source_box_), Text(fst_source_box_));
 }
 
 void BdeckWindow::OnBdeckWindowCreated(QWidget* centre_over) {
   SizeAndCentreWindow(this, kClientWidth, kClientHeight, centre_over);
-  ApplyMenuStyle(超级菜单1, true);
-  组合框1->resize(width() - 组合框1->x(), 组合框1->height());
-  组合框2->resize(width() - 组合框2->x(), 组合框2->height());
-  for (const std::string& item : LoadListingCache()) 列表框1->addItem(QString::fromStdString(item));
-  组合框1->setEditText(QString::fromStdString(ReadDatSource()));
-  组合框2->setEditText(QString::fromStdString(ReadFstSource()));
+  ApplyMenuStyle(menu_colours_bar_, true);
+  dat_source_box_->resize(width() - dat_source_box_->x(), dat_source_box_->height());
+  fst_source_box_->resize(width() - fst_source_box_->x(), fst_source_box_->height());
+  for (const std::string& item : LoadListingCache()) remote_list_->addItem(QString::fromStdString(item));
+  dat_source_box_->setEditText(QString::fromStdString(ReadDatSource()));
+  fst_source_box_->setEditText(QString::fromStdString(ReadFstSource()));
   // Showing the remembered choice is no change of it: nothing is written.
   const int choice = ReadAutoRefreshChoice();
   {
-    const QSignalBlocker quiet(组合框3);
-    组合框3->setCurrentIndex(choice >= 0 && choice < 组合框3->count() ? choice : 0);
+    const QSignalBlocker quiet(refresh_choice_box_);
+    refresh_choice_box_->setCurrentIndex(choice >= 0 && choice < refresh_choice_box_->count() ? choice : 0);
   }
   if (RefreshOnOpen(choice, Globals().bdeck_first_open)) OnBdeckRefreshClicked();
   Globals().bdeck_first_open = false;
@@ -183,7 +184,7 @@ void BdeckWindow::OnBdeckWindowCreated(QWidget* centre_over) {
 
 void BdeckWindow::ApplyBdeckWindowLanguage() {
   texts_->Apply();
-  FitCaptionColumn({{标签1, 组合框1}, {标签2, 组合框2}});
+  FitCaptionColumn({{dat_source_caption_, dat_source_box_}, {fst_source_caption_, fst_source_box_}});
   FitDropDownsOf(this);
   // A worker started before the first activation keeps its button showing "cancel".
   for (Job job : {kListing, kBdeckLoad, kForecastLoad, kRawDownload}) {
@@ -194,15 +195,15 @@ void BdeckWindow::ApplyBdeckWindowLanguage() {
 QPushButton* BdeckWindow::ButtonOf(Job job) const {
   switch (job) {
     case kListing:
-      return 按钮3;
+      return refresh_button_;
     case kBdeckLoad:
-      return 按钮4;
+      return load_bdeck_button_;
     case kForecastLoad:
-      return 按钮1;
+      return load_forecast_button_;
     case kRawDownload:
-      return 按钮2;
+      return download_button_;
   }
-  return 按钮3;
+  return refresh_button_;
 }
 
 void BdeckWindow::SetButtonCaption(Job job, bool running) {
@@ -214,11 +215,12 @@ void BdeckWindow::SetButtonCaption(Job job, bool running) {
 void BdeckWindow::SetJobControls(Job job, bool running) {
   SetButtonCaption(job, running);
   for (QWidget* control :
-       std::initializer_list<QWidget*>{组合框1, 组合框2, 列表框1, 编辑框1, 编辑框2, 按钮3, 按钮4, 按钮1, 按钮2}) {
+       std::initializer_list<QWidget*>{dat_source_box_, fst_source_box_, remote_list_, storm_id_box_, extension_box_,
+                                       refresh_button_, load_bdeck_button_, load_forecast_button_, download_button_}) {
     if (control != ButtonOf(job)) control->setEnabled(!running);
   }
   // Enter would cancel the load: it is no default button while it runs.
-  if (job == kBdeckLoad) 按钮4->setDefault(!running);
+  if (job == kBdeckLoad) load_bdeck_button_->setDefault(!running);
 }
 
 void BdeckWindow::StartWorker(Job job, Work work) {
@@ -278,18 +280,18 @@ void BdeckWindow::JoinCancelledWorkers() {
 }
 
 void BdeckWindow::OnBdeckRefreshClicked() {
-  按钮3->setFocus();
+  refresh_button_->setFocus();
   if (handles_[kListing] != 0) {
     CancelWorker(kListing);
     return;
   }
-  const std::string source = Text(组合框1);
+  const std::string source = Text(dat_source_box_);
   StartWorker(kListing, [this, source](const std::atomic<bool>* cancel) -> std::function<void()> {
     auto result = std::make_shared<ListingResult>(ListRemoteBdeckFiles(source, cancel));
     return [this, source, result] {
       if (result->replace_list) {
-        列表框1->clear();
-        for (const std::string& item : result->items) 列表框1->addItem(QString::fromStdString(item));
+        remote_list_->clear();
+        for (const std::string& item : result->items) remote_list_->addItem(QString::fromStdString(item));
       }
       if (result->status == ListingStatus::kNoContent) ShowNoContentMessage(source);
       SetJobControls(kListing, false);
@@ -298,17 +300,17 @@ void BdeckWindow::OnBdeckRefreshClicked() {
 }
 
 void BdeckWindow::OnBdeckLoadBdeckClicked() {
-  按钮4->setFocus();
+  load_bdeck_button_->setFocus();
   if (handles_[kBdeckLoad] != 0) {
     CancelWorker(kBdeckLoad);
     return;
   }
   DownloadRequest request;
-  request.source = Text(组合框1);
-  request.storm_id = Text(编辑框1);
-  request.extension = Text(编辑框2);
+  request.source = Text(dat_source_box_);
+  request.storm_id = Text(storm_id_box_);
+  request.extension = Text(extension_box_);
   if (request.storm_id.empty() || request.source.empty()) return;
-  if (const QListWidgetItem* item = 列表框1->currentItem(); item != nullptr && item->isSelected()) {
+  if (const QListWidgetItem* item = remote_list_->currentItem(); item != nullptr && item->isSelected()) {
     request.listed_name = ListedNameFor(item->text().toStdString(), request.storm_id, request.extension);
   }
   request.radii_mode = RadiiModeFromOptions();
@@ -324,14 +326,14 @@ void BdeckWindow::OnBdeckLoadBdeckClicked() {
 }
 
 void BdeckWindow::OnBdeckLoadForecastClicked() {
-  按钮1->setFocus();
+  load_forecast_button_->setFocus();
   if (handles_[kForecastLoad] != 0) {
     CancelWorker(kForecastLoad);
     return;
   }
   DownloadRequest request;
-  request.source = Text(组合框2);
-  request.storm_id = Text(编辑框1);
+  request.source = Text(fst_source_box_);
+  request.storm_id = Text(storm_id_box_);
   if (request.storm_id.empty() || request.source.empty()) return;
   StartWorker(kForecastLoad, [this, request](const std::atomic<bool>* cancel) mutable -> std::function<void()> {
     request.cancel = cancel;
@@ -344,17 +346,17 @@ void BdeckWindow::OnBdeckLoadForecastClicked() {
 }
 
 void BdeckWindow::OnBdeckDownloadClicked() {
-  按钮2->setFocus();
+  download_button_->setFocus();
   if (handles_[kRawDownload] != 0) {
     CancelWorker(kRawDownload);
     return;
   }
   const RawKind kind = download_forecast_item->isChecked() ? RawKind::kForecast : RawKind::kBdeck;
   DownloadRequest request;
-  request.source = Text(kind == RawKind::kForecast ? 组合框2 : 组合框1);
-  request.storm_id = Text(编辑框1);
-  request.extension = Text(编辑框2);
-  if (const QListWidgetItem* item = 列表框1->currentItem(); item != nullptr && item->isSelected()) {
+  request.source = Text(kind == RawKind::kForecast ? fst_source_box_ : dat_source_box_);
+  request.storm_id = Text(storm_id_box_);
+  request.extension = Text(extension_box_);
+  if (const QListWidgetItem* item = remote_list_->currentItem(); item != nullptr && item->isSelected()) {
     request.listed_name = ListedNameFor(item->text().toStdString(), request.storm_id, request.extension);
   }
   StartWorker(kRawDownload, [this, request, kind](const std::atomic<bool>* cancel) mutable -> std::function<void()> {
@@ -368,11 +370,11 @@ void BdeckWindow::OnBdeckDownloadClicked() {
 }
 
 void BdeckWindow::OnBdeckListSelected() {
-  const QList<QListWidgetItem*> selected = 列表框1->selectedItems();
+  const QList<QListWidgetItem*> selected = remote_list_->selectedItems();
   if (selected.isEmpty()) return;
   const StormOfItem storm = ReadStormOfItem(selected.front()->text().toStdString());
-  编辑框1->setText(QString::fromStdString(storm.id));
-  编辑框2->setText(QString::fromStdString(storm.extension));
+  storm_id_box_->setText(QString::fromStdString(storm.id));
+  extension_box_->setText(QString::fromStdString(storm.extension));
 }
 
 void BdeckWindow::OnBdeckListDoubleClicked() { OnBdeckLoadBdeckClicked(); }
@@ -399,9 +401,9 @@ void BdeckWindow::OnBdeckAutoRefreshChoiceChanged(int index) {
 }
 
 bool BdeckWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == 按钮2 && event->type() == QEvent::MouseButtonRelease) {
+  if (watched == download_button_ && event->type() == QEvent::MouseButtonRelease) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() == Qt::RightButton && 按钮2->isEnabled()) {
+    if (mouse->button() == Qt::RightButton && download_button_->isEnabled()) {
       OnBdeckDownloadRightUp(mouse->globalPosition().toPoint());
       return true;
     }

@@ -62,20 +62,21 @@ class BdeckWindow : public QDialog {
   // Worker threads not joined yet (cancelled ones wind down within a second).
   std::size_t LiveWorkers() const { return workers_.size(); }
 
-  QLabel* 标签1 = nullptr;
-  QComboBox* 组合框1 = nullptr;  // DAT source
-  QLabel* 标签2 = nullptr;
-  QComboBox* 组合框2 = nullptr;  // FST source
-  QGroupBox* 分组框1 = nullptr;
-  QComboBox* 组合框3 = nullptr;  // refresh choice
-  QListWidget* 列表框1 = nullptr;
-  QPushButton* 按钮3 = nullptr;   // refresh
-  QLineEdit* 编辑框1 = nullptr;   // storm id
-  QLineEdit* 编辑框2 = nullptr;   // extension
-  QPushButton* 按钮4 = nullptr;   // load b-deck
-  QPushButton* 按钮1 = nullptr;   // load forecast
-  QPushButton* 按钮2 = nullptr;   // download
-  QMenuBar* 超级菜单1 = nullptr;  // carries the menu colours of the pop-up, its child
+  QLabel* DatSourceCaption() const { return dat_source_caption_; }
+  QComboBox* DatSourceBox() const { return dat_source_box_; }
+  QLabel* FstSourceCaption() const { return fst_source_caption_; }
+  QComboBox* FstSourceBox() const { return fst_source_box_; }
+  QGroupBox* ListingGroup() const { return listing_group_; }
+  QComboBox* RefreshChoiceBox() const { return refresh_choice_box_; }
+  QListWidget* RemoteList() const { return remote_list_; }
+  QPushButton* RefreshButton() const { return refresh_button_; }
+  QLineEdit* StormIdBox() const { return storm_id_box_; }
+  QLineEdit* ExtensionBox() const { return extension_box_; }
+  QPushButton* LoadBdeckButton() const { return load_bdeck_button_; }
+  QPushButton* LoadForecastButton() const { return load_forecast_button_; }
+  QPushButton* DownloadButton() const { return download_button_; }
+  QMenuBar* MenuColoursBar() const { return menu_colours_bar_; }
+
   QMenu* DownloadList = nullptr;
   QAction* download_bdeck_item = nullptr;
   QAction* download_forecast_item = nullptr;
@@ -103,6 +104,21 @@ class BdeckWindow : public QDialog {
   void SetJobControls(Job job, bool running);
   void SetButtonCaption(Job job, bool running);
   void OnBdeckWindowDestroying();
+
+  QLabel* dat_source_caption_ = nullptr;
+  QComboBox* dat_source_box_ = nullptr;
+  QLabel* fst_source_caption_ = nullptr;
+  QComboBox* fst_source_box_ = nullptr;
+  QGroupBox* listing_group_ = nullptr;
+  QComboBox* refresh_choice_box_ = nullptr;  // when the list refreshes itself
+  QListWidget* remote_list_ = nullptr;       // the remote best-track files
+  QPushButton* refresh_button_ = nullptr;
+  QLineEdit* storm_id_box_ = nullptr;
+  QLineEdit* extension_box_ = nullptr;
+  QPushButton* load_bdeck_button_ = nullptr;
+  QPushButton* load_forecast_button_ = nullptr;
+  QPushButton* download_button_ = nullptr;
+  QMenuBar* menu_colours_bar_ = nullptr;  // carries the menu colours of the pop-up, its child
 
   std::array<int, 4> handles_{};
   int last_handle_ = 0;

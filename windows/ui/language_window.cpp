@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <algorithm>
 #include <utility>
 
 #include "state/ui/window_sizing.h"
@@ -15,16 +17,21 @@ namespace vantorel {
 
 namespace {
 
-QPlainTextEdit* TextBox(QWidget* parent, int x, int y, int width, int height) {
+// The client area as designed, pixels.
+constexpr int kClientWidth = 400;
+constexpr int kClientHeight = 200;
+// Each of the two groups, and the list and boxes in them, as designed.
+constexpr int kGroupWidth = 200;
+constexpr int kBoxWidth = 184;
+
+QPlainTextEdit* TextBox(QWidget* parent) {
   auto* box = new QPlainTextEdit(parent);
-  box->setGeometry(x, y, width, height);
   box->setReadOnly(true);
   return box;
 }
 
-QLabel* Label(const QString& text, QWidget* parent, int x, int y, int width, int height) {
+QLabel* Label(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
-  label->setGeometry(x, y, width, height);
   label->setTextFormat(Qt::PlainText);
   return label;
 }
@@ -37,40 +44,35 @@ LanguageWindow::LanguageWindow(QWidget* centre_over, std::vector<std::function<v
       apply_to_open_windows_(std::move(apply_to_open_windows)),
       texts_(std::make_unique<WindowTexts>()) {
   setWindowTitle(QStringLiteral("更改语言"));
-  resize(400, 200);
-  分组框1 = new QGroupBox(QStringLiteral("语言信息"), this);
-  分组框1->setGeometry(0, 0, 200, 200);
-  标签1 = Label(QStringLiteral("&P.语言包："), 分组框1, 8, 16, 184, 24);
-  组合框1 = new QComboBox(分组框1);
-  组合框1->setGeometry(8, 40, 184, 25);
-  标签1->setBuddy(组合框1);
-  标签2 = Label(QStringLiteral("描述："), 分组框1, 8, 72, 184, 24);
-  编辑框1 = TextBox(分组框1, 8, 96, 184, 96);
-  分组框2 = new QGroupBox(QStringLiteral("示例文本"), this);
-  分组框2->setGeometry(200, 0, 200, 176);
-  编辑框2 = TextBox(分组框2, 8, 16, 184, 128);
-  标签3 = Label(QString(), 分组框2, 8, 144, 184, 24);
-  按钮1 = new QPushButton(QStringLiteral("&S.保存更改"), this);
-  按钮1->setGeometry(300, 176, 100, 24);
-  按钮2 = new QPushButton(QStringLiteral("&C.关闭"), this);
-  按钮2->setGeometry(200, 176, 100, 24);
+  info_group_ = new QGroupBox(QStringLiteral("语言信息"), this);
+  pack_caption_ = Label(QStringLiteral("&P.语言包："), info_group_);
+  language_list_ = new QComboBox(info_group_);
+  pack_caption_->setBuddy(language_list_);
+  description_caption_ = Label(QStringLiteral("描述："), info_group_);
+  description_box_ = TextBox(info_group_);
+  example_group_ = new QGroupBox(QStringLiteral("示例文本"), this);
+  example_box_ = TextBox(example_group_);
+  charset_label_ = Label(QString(), example_group_);
+  save_button_ = new QPushButton(QStringLiteral("&S.保存更改"), this);
+  close_button_ = new QPushButton(QStringLiteral("&C.关闭"), this);
+  PlaceControls(0, 0);
   // Enter in the list must not save behind the user's back.
-  按钮1->setAutoDefault(false);
-  按钮2->setAutoDefault(false);
+  save_button_->setAutoDefault(false);
+  close_button_->setAutoDefault(false);
 
-  connect(组合框1, &QComboBox::currentIndexChanged, this, [this](int index) {
+  connect(language_list_, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (!filling_) OnLanguageSelected(index);
   });
-  connect(按钮1, &QPushButton::clicked, this, [this] { OnLanguageSaveClicked(); });
-  connect(按钮2, &QPushButton::clicked, this, [this] { OnLanguageCloseClicked(); });
+  connect(save_button_, &QPushButton::clicked, this, [this] { OnLanguageSaveClicked(); });
+  connect(close_button_, &QPushButton::clicked, this, [this] { OnLanguageCloseClicked(); });
 
   texts_->AddWindowTitle(this, "language.title");
-  texts_->Add(分组框1, "language.unit.info");
-  texts_->Add(标签1, "language.unit.pack");
-  texts_->Add(标签2, "language.unit.description");
-  texts_->Add(分组框2, "language.unit.example");
-  texts_->Add(按钮1, "language.unit.save");
-  texts_->Add(按钮2, "language.unit.close");
+  texts_->Add(info_group_, "language.unit.info");
+  texts_->Add(pack_caption_, "language.unit.pack");
+  texts_->Add(description_caption_, "language.unit.description");
+  texts_->Add(example_group_, "language.unit.example");
+  texts_->Add(save_button_, "language.unit.save");
+  texts_->Add(close_button_, "language.unit.close");
   ApplyOnFirstActivation(this, [this] { ApplyLanguageWindowLanguage(); });
 }
 
@@ -79,20 +81,57 @@ LanguageWindow::~LanguageWindow() = default;
 void LanguageWindow::ApplyLanguageWindowLanguage() {
   texts_->Apply();
   FitDropDownsOf(this);
+  FitListToItems();
+}
+
+// The list and the description under it are `widen` pixels wider than designed; the sample
+// group on their right gives up `narrow` of its width, and the window grows by the rest.
+void LanguageWindow::PlaceControls(int widen, int narrow) {
+  const int sample_x = kGroupWidth + widen;
+  const int sample_width = kGroupWidth - narrow;
+  info_group_->setGeometry(0, 0, kGroupWidth + widen, kClientHeight);
+  pack_caption_->setGeometry(8, 16, kBoxWidth + widen, 24);
+  language_list_->setGeometry(8, 40, kBoxWidth + widen, 25);
+  description_caption_->setGeometry(8, 72, kBoxWidth + widen, 24);
+  description_box_->setGeometry(8, 96, kBoxWidth + widen, 96);
+  example_group_->setGeometry(sample_x, 0, sample_width, 176);
+  example_box_->setGeometry(8, 16, kBoxWidth - narrow, 128);
+  charset_label_->setGeometry(8, 144, kBoxWidth - narrow, 24);
+  close_button_->setGeometry(sample_x, 176, sample_width / 2, 24);
+  save_button_->setGeometry(sample_x + sample_width / 2, 176, sample_width - sample_width / 2, 24);
+  resize(kClientWidth + widen - narrow, kClientHeight);
+}
+
+// An item names a file's language, maker, date and description, often wider than the designed
+// box: the closed box widens to show the longest whole and the window grows with it, never past
+// its screen; what the screen lacks the sample group gives, down to half its width.
+void LanguageWindow::FitListToItems() {
+  const int widen = std::max(0, ComboBoxWidthForItems(language_list_) - kBoxWidth);
+  int grow = widen;
+  if (const QScreen* screen = this->screen()) {
+    const int frame = std::max(0, frameGeometry().width() - width());
+    grow = std::clamp(screen->availableGeometry().width() - frame - kClientWidth, 0, widen);
+  }
+  const int narrow = std::min(widen - grow, kGroupWidth / 2);
+  const int old_width = width();
+  PlaceControls(grow + narrow, narrow);
+  // Shown already (its frame is known only now): it stays centred where it was.
+  if (isVisible()) move(x() - (width() - old_width) / 2, y());
 }
 
 void LanguageWindow::OnLanguageWindowCreated() {
-  SizeAndCentreWindow(this, 400, 200, centre_over_);
   FillLanguageList();
+  SizeAndCentreWindow(this, width(), kClientHeight, centre_over_);
 }
 
 void LanguageWindow::FillLanguageList() {
   filling_ = true;
-  组合框1->clear();
+  language_list_->clear();
   items_ = LanguageListItems();
-  for (const LanguageListItem& item : items_) 组合框1->addItem(ToCaption(item.text));
+  for (const LanguageListItem& item : items_) language_list_->addItem(ToCaption(item.text));
   const auto selected = static_cast<int>(CurrentLanguageIndex(items_));
-  组合框1->setCurrentIndex(selected);
+  language_list_->setCurrentIndex(selected);
+  FitListToItems();
   filling_ = false;
   OnLanguageSelected(selected);
 }
@@ -100,13 +139,13 @@ void LanguageWindow::FillLanguageList() {
 void LanguageWindow::OnLanguageSelected(int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= items_.size()) return;
   const LanguageSample sample = LanguageSampleFor(items_[static_cast<std::size_t>(index)]);
-  编辑框1->setPlainText(ToCaption(sample.description));
-  编辑框2->setPlainText(ToCaption(sample.example));
-  标签3->setText(ToCaption(sample.charset_line));
+  description_box_->setPlainText(ToCaption(sample.description));
+  example_box_->setPlainText(ToCaption(sample.example));
+  charset_label_->setText(ToCaption(sample.charset_line));
 }
 
 void LanguageWindow::OnLanguageSaveClicked() {
-  const int index = 组合框1->currentIndex();
+  const int index = language_list_->currentIndex();
   if (index < 0 || static_cast<std::size_t>(index) >= items_.size()) return;
   SaveLanguageFromWindow(items_[static_cast<std::size_t>(index)], [this] {
     ApplyLanguageWindowLanguage();

@@ -37,27 +37,30 @@ class LanguageWindow : public QDialog {
 
   // LanguageStems, item by item.
   const std::vector<LanguageListItem>& Items() const { return items_; }
-  QComboBox* List() const { return 组合框1; }
-  QPlainTextEdit* DescriptionBox() const { return 编辑框1; }
-  QPlainTextEdit* ExampleBox() const { return 编辑框2; }
-  QLabel* CharsetLabel() const { return 标签3; }
-  QPushButton* SaveButton() const { return 按钮1; }
-  QPushButton* CloseButton() const { return 按钮2; }
+  QComboBox* List() const { return language_list_; }
+  QPlainTextEdit* DescriptionBox() const { return description_box_; }
+  QPlainTextEdit* ExampleBox() const { return example_box_; }
+  QLabel* CharsetLabel() const { return charset_label_; }
+  QPushButton* SaveButton() const { return save_button_; }
+  QPushButton* CloseButton() const { return close_button_; }
 
  private:
+  void PlaceControls(int widen, int narrow);
+  void FitListToItems();
+
   QWidget* centre_over_;
   std::vector<std::function<void()>> apply_to_open_windows_;
   std::vector<LanguageListItem> items_;
-  QGroupBox* 分组框1 = nullptr;
-  QLabel* 标签1 = nullptr;
-  QComboBox* 组合框1 = nullptr;
-  QLabel* 标签2 = nullptr;
-  QPlainTextEdit* 编辑框1 = nullptr;
-  QGroupBox* 分组框2 = nullptr;
-  QPlainTextEdit* 编辑框2 = nullptr;
-  QLabel* 标签3 = nullptr;
-  QPushButton* 按钮1 = nullptr;
-  QPushButton* 按钮2 = nullptr;
+  QGroupBox* info_group_ = nullptr;
+  QLabel* pack_caption_ = nullptr;
+  QComboBox* language_list_ = nullptr;
+  QLabel* description_caption_ = nullptr;
+  QPlainTextEdit* description_box_ = nullptr;
+  QGroupBox* example_group_ = nullptr;
+  QPlainTextEdit* example_box_ = nullptr;
+  QLabel* charset_label_ = nullptr;
+  QPushButton* save_button_ = nullptr;
+  QPushButton* close_button_ = nullptr;
   std::unique_ptr<WindowTexts> texts_;
   bool filling_ = false;
 };

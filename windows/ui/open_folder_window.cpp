@@ -35,46 +35,46 @@ OpenFolderWindow::OpenFolderWindow(QWidget* centre_over)
     : QDialog(centre_over), centre_over_(centre_over), texts_(std::make_unique<WindowTexts>()) {
   setWindowTitle(QStringLiteral("打开当前目录下所有路径文件"));
   resize(400, 300);
-  驱动器框1 = new QComboBox(this);
-  驱动器框1->setGeometry(0, 0, 200, 24);
-  目录框1 = new QTreeView(this);
-  目录框1->setGeometry(0, 24, 200, 200);
+  drive_list_ = new QComboBox(this);
+  drive_list_->setGeometry(0, 0, 200, 24);
+  folder_tree_ = new QTreeView(this);
+  folder_tree_->setGeometry(0, 24, 200, 200);
   folder_model_ = new QFileSystemModel(this);
   // Folders only; the preview list shows the files.
   folder_model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
   folder_model_->setRootPath(QStringLiteral("/"));
-  目录框1->setModel(folder_model_);
-  for (int column = 1; column < folder_model_->columnCount(); ++column) 目录框1->hideColumn(column);
-  目录框1->header()->hide();
-  目录框1->setSortingEnabled(true);
-  目录框1->sortByColumn(0, Qt::AscendingOrder);
-  组合框1 = new QComboBox(this);
-  组合框1->setGeometry(200, 0, 200, 24);
+  folder_tree_->setModel(folder_model_);
+  for (int column = 1; column < folder_model_->columnCount(); ++column) folder_tree_->hideColumn(column);
+  folder_tree_->header()->hide();
+  folder_tree_->setSortingEnabled(true);
+  folder_tree_->sortByColumn(0, Qt::AscendingOrder);
+  quick_place_list_ = new QComboBox(this);
+  quick_place_list_->setGeometry(200, 0, 200, 24);
   for (const char* caption : {"收藏夹", "程序目录", "桌面", "我的文档", "主文件夹"}) {
-    组合框1->addItem(QString::fromUtf8(caption));
+    quick_place_list_->addItem(QString::fromUtf8(caption));
   }
-  列表框1 = new QListWidget(this);
-  列表框1->setGeometry(200, 24, 200, 200);
-  标签1 = new QLabel(QStringLiteral("当前模式下将自动查找选中目录下的所有路径文件并打开；"
-                                    "需选择单个文件请通过“打开热带气旋路径文件”选择文件。"),
-                     this);
-  标签1->setGeometry(4, 226, 392, 40);
-  标签1->setTextFormat(Qt::PlainText);
-  标签1->setWordWrap(true);
-  标签3 = new QLabel(this);
-  标签3->setGeometry(4, 266, 232, 34);
-  标签3->setTextFormat(Qt::PlainText);
-  按钮1 = new QPushButton(QStringLiteral("&O.打开"), this);
-  按钮1->setGeometry(240, 270, 76, 28);
-  按钮2 = new QPushButton(QStringLiteral("&C.关闭"), this);
-  按钮2->setGeometry(320, 270, 76, 28);
-  按钮1->setAutoDefault(false);
-  按钮2->setAutoDefault(false);
-  时钟1 = new QTimer(this);
+  preview_list_ = new QListWidget(this);
+  preview_list_->setGeometry(200, 24, 200, 200);
+  hint_label_ = new QLabel(QStringLiteral("当前模式下将自动查找选中目录下的所有路径文件并打开；"
+                                          "需选择单个文件请通过“打开热带气旋路径文件”选择文件。"),
+                           this);
+  hint_label_->setGeometry(4, 226, 392, 40);
+  hint_label_->setTextFormat(Qt::PlainText);
+  hint_label_->setWordWrap(true);
+  status_label_ = new QLabel(this);
+  status_label_->setGeometry(4, 266, 232, 34);
+  status_label_->setTextFormat(Qt::PlainText);
+  open_button_ = new QPushButton(QStringLiteral("&O.打开"), this);
+  open_button_->setGeometry(240, 270, 76, 28);
+  cancel_button_ = new QPushButton(QStringLiteral("&C.关闭"), this);
+  cancel_button_->setGeometry(320, 270, 76, 28);
+  open_button_->setAutoDefault(false);
+  cancel_button_->setAutoDefault(false);
+  status_timer_ = new QTimer(this);
 
-  connect(组合框1, &QComboBox::activated, this, [this](int index) { OnOpenFolderQuickPlaceSelected(index); });
-  connect(驱动器框1, &QComboBox::activated, this, [this](int index) { OnOpenFolderDriveChanged(index); });
-  connect(目录框1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+  connect(quick_place_list_, &QComboBox::activated, this, [this](int index) { OnOpenFolderQuickPlaceSelected(index); });
+  connect(drive_list_, &QComboBox::activated, this, [this](int index) { OnOpenFolderDriveChanged(index); });
+  connect(folder_tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current, const QModelIndex&) {
             if (setting_folder_ || !current.isValid()) return;
             folder_ = folder_model_->filePath(current).toStdString();
@@ -85,25 +85,26 @@ OpenFolderWindow::OpenFolderWindow(QWidget* centre_over)
   connect(folder_model_, &QFileSystemModel::directoryLoaded, this, [this] { KeepChosenFolderInView(); });
   connect(folder_model_, &QAbstractItemModel::layoutChanged, this, [this] { KeepChosenFolderInView(); });
   connect(folder_model_, &QAbstractItemModel::rowsInserted, this, [this] { KeepChosenFolderInView(); });
-  connect(目录框1->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { follow_chosen_ = false; });
+  connect(folder_tree_->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { follow_chosen_ = false; });
   for (auto signal : {&QTreeView::expanded, &QTreeView::collapsed}) {
-    connect(目录框1, signal, this, [this] {
+    connect(folder_tree_, signal, this, [this] {
       if (!setting_folder_) follow_chosen_ = false;
     });
   }
-  connect(按钮1, &QPushButton::clicked, this, [this] { OnOpenFolderOpenClicked(); });
-  connect(按钮2, &QPushButton::clicked, this, [this] { OnOpenFolderCancelClicked(); });
-  connect(时钟1, &QTimer::timeout, this, [this] { OnOpenFolderTimerTick(); });
+  connect(open_button_, &QPushButton::clicked, this, [this] { OnOpenFolderOpenClicked(); });
+  connect(cancel_button_, &QPushButton::clicked, this, [this] { OnOpenFolderCancelClicked(); });
+  connect(status_timer_, &QTimer::timeout, this, [this] { OnOpenFolderTimerTick(); });
 
   texts_->AddWindowTitle(this, "open.title");
-  for (int i = 0; i < 组合框1->count(); ++i) {
+  for (int i = 0; i < quick_place_list_->count(); ++i) {
     texts_->AddCustom(
-        组合框1, "open.unit.jump_to." + std::to_string(i), [this, i] { return 组合框1->itemText(i); },
-        [this, i](const QString& text) { 组合框1->setItemText(i, text); });
+        quick_place_list_, "open.unit.jump_to." + std::to_string(i),
+        [this, i] { return quick_place_list_->itemText(i); },
+        [this, i](const QString& text) { quick_place_list_->setItemText(i, text); });
   }
-  texts_->Add(标签1, "open.unit.hint");
-  texts_->Add(按钮2, "open.unit.close");
-  texts_->Add(按钮1, "open.unit.open");
+  texts_->Add(hint_label_, "open.unit.hint");
+  texts_->Add(cancel_button_, "open.unit.close");
+  texts_->Add(open_button_, "open.unit.open");
   ApplyOnFirstActivation(this, [this] { ApplyOpenFolderWindowLanguage(); });
 }
 
@@ -122,8 +123,8 @@ void OpenFolderWindow::OnOpenFolderWindowCreated() {
                    StandardFolder(QStandardPaths::DocumentsLocation), StandardFolder(QStandardPaths::HomeLocation)};
   mount_points_ = SystemMountPoints();
   drives_ = DriveListItems(mount_points_, StandardFolder(QStandardPaths::HomeLocation));
-  驱动器框1->clear();
-  for (const std::string& drive : drives_) 驱动器框1->addItem(QString::fromStdString(drive));
+  drive_list_->clear();
+  for (const std::string& drive : drives_) drive_list_->addItem(QString::fromStdString(drive));
   SetDriveFor(g.last_open_folder);
   SetFolder(g.last_open_folder);
   SizeAndCentreWindow(this, 400, 300, centre_over_);
@@ -135,10 +136,10 @@ void OpenFolderWindow::SetDriveFor(const std::string& folder) {
   auto it = std::find(drives_.begin(), drives_.end(), drive);
   if (it == drives_.end()) {
     drives_.push_back(drive);
-    驱动器框1->addItem(QString::fromStdString(drive));
+    drive_list_->addItem(QString::fromStdString(drive));
     it = drives_.end() - 1;
   }
-  驱动器框1->setCurrentIndex(static_cast<int>(it - drives_.begin()));
+  drive_list_->setCurrentIndex(static_cast<int>(it - drives_.begin()));
 }
 
 void OpenFolderWindow::SetFolder(const std::string& folder) {
@@ -147,19 +148,19 @@ void OpenFolderWindow::SetFolder(const std::string& folder) {
   const QModelIndex index = folder_model_->index(QString::fromStdString(folder_));
   if (!index.isValid()) return;
   setting_folder_ = true;
-  目录框1->setCurrentIndex(index);
-  目录框1->expand(index);
+  folder_tree_->setCurrentIndex(index);
+  folder_tree_->expand(index);
   follow_chosen_ = true;
   KeepChosenFolderInView();
   setting_folder_ = false;
 }
 
 void OpenFolderWindow::KeepChosenFolderInView() {
-  if (!follow_chosen_ || !目录框1->currentIndex().isValid()) return;
+  if (!follow_chosen_ || !folder_tree_->currentIndex().isValid()) return;
   // Scrolling there opens the folders on the way: not the user's doing.
   const bool was_setting = setting_folder_;
   setting_folder_ = true;
-  目录框1->scrollTo(目录框1->currentIndex(), QAbstractItemView::PositionAtCenter);
+  folder_tree_->scrollTo(folder_tree_->currentIndex(), QAbstractItemView::PositionAtCenter);
   setting_folder_ = was_setting;
 }
 
@@ -169,37 +170,38 @@ void OpenFolderWindow::ChooseFolder(const std::string& folder) {
 }
 
 void OpenFolderWindow::ListFolderTrackFiles() {
-  列表框1->clear();
+  preview_list_->clear();
   for (const std::string& name : vantorel::ListFolderTrackFiles(folder_))
-    列表框1->addItem(QString::fromStdString(name));
+    preview_list_->addItem(QString::fromStdString(name));
 }
 
 void OpenFolderWindow::OnOpenFolderQuickPlaceSelected(int index) {
   if (index <= 0 || static_cast<std::size_t>(index) >= quick_places_.size()) return;
   const std::string place = quick_places_[static_cast<std::size_t>(index)];
-  组合框1->setCurrentIndex(0);
+  quick_place_list_->setCurrentIndex(0);
   // A place the desktop names but that was never made (no Desktop folder) leads nowhere.
   if (place.empty() || !FolderExists(place)) return;
   SetDriveFor(place);
   SetFolder(place);
   ListFolderTrackFiles();
-  目录框1->setFocus();
+  folder_tree_->setFocus();
 }
 
 void OpenFolderWindow::OnOpenFolderDriveChanged(int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= drives_.size()) return;
   SetFolder(drives_[static_cast<std::size_t>(index)]);
   ListFolderTrackFiles();
-  目录框1->setFocus();
+  folder_tree_->setFocus();
 }
 
 void OpenFolderWindow::OnOpenFolderDirectoryChanged() {
   ListFolderTrackFiles();
-  列表框1->setFocus();
+  preview_list_->setFocus();
 }
 
 void OpenFolderWindow::SetControlsEnabled(bool enabled) {
-  for (QWidget* control : std::initializer_list<QWidget*>{驱动器框1, 目录框1, 列表框1, 按钮1, 组合框1}) {
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{drive_list_, folder_tree_, preview_list_, open_button_, quick_place_list_}) {
     control->setEnabled(enabled);
   }
 }
@@ -208,9 +210,9 @@ void OpenFolderWindow::OnOpenFolderOpenClicked() {
   if (searching_) return;
   Globals().last_open_folder = folder_;
   SetControlsEnabled(false);
-  按钮2->setEnabled(true);  // now it cancels
+  cancel_button_->setEnabled(true);  // now it cancels
   searching_ = true;
-  时钟1->start(kStatusIntervalMs);
+  status_timer_->start(kStatusIntervalMs);
   search_.Start(SearchFolderText(folder_), [this] {
     // On the worker: only a queued call, which is dropped if the window has gone by then.
     QMetaObject::invokeMethod(
@@ -221,27 +223,27 @@ void OpenFolderWindow::OnOpenFolderOpenClicked() {
 void OpenFolderWindow::OnSearchFinished() {
   if (!searching_) return;  // stopped meanwhile
   searching_ = false;
-  时钟1->stop();
+  status_timer_->stop();
   // The worker has ended: its list is ours now.
   Globals().open_file_queue = search_.TakeResults();
-  标签3->clear();
+  status_label_->clear();
   accept();
 }
 
 void OpenFolderWindow::OnOpenFolderTimerTick() {
   const FolderSearchStatus status = searching_ ? search_.Status() : FolderSearchStatus::kIdle;
-  if (status == FolderSearchStatus::kSorting) 按钮2->setEnabled(false);
-  标签3->setText(ToCaption(FolderSearchStatusText(status, search_.FoundCount())));
+  if (status == FolderSearchStatus::kSorting) cancel_button_->setEnabled(false);
+  status_label_->setText(ToCaption(FolderSearchStatusText(status, search_.FoundCount())));
 }
 
 void OpenFolderWindow::StopSearch() {
-  时钟1->stop();
+  status_timer_->stop();
   if (!searching_) return;
   searching_ = false;
   search_.Stop();
   Globals().open_file_queue.clear();
   SetControlsEnabled(true);
-  按钮2->setEnabled(true);
+  cancel_button_->setEnabled(true);
 }
 
 void OpenFolderWindow::OnOpenFolderCancelClicked() { reject(); }

@@ -50,14 +50,14 @@ class OpenFolderWindow : public QDialog {
   bool Searching() const { return searching_; }
   const FolderSearch& Search() const { return search_; }
 
-  QComboBox* DriveList() const { return 驱动器框1; }
-  QTreeView* FolderTree() const { return 目录框1; }
-  QListWidget* Preview() const { return 列表框1; }
-  QComboBox* QuickPlaces() const { return 组合框1; }
-  QLabel* StatusLabel() const { return 标签3; }
-  QPushButton* OpenButton() const { return 按钮1; }
-  QPushButton* CancelButton() const { return 按钮2; }
-  QTimer* Timer() const { return 时钟1; }
+  QComboBox* DriveList() const { return drive_list_; }
+  QTreeView* FolderTree() const { return folder_tree_; }
+  QListWidget* Preview() const { return preview_list_; }
+  QComboBox* QuickPlaces() const { return quick_place_list_; }
+  QLabel* StatusLabel() const { return status_label_; }
+  QPushButton* OpenButton() const { return open_button_; }
+  QPushButton* CancelButton() const { return cancel_button_; }
+  QTimer* Timer() const { return status_timer_; }
 
  public slots:
   void reject() override;  // the close box, Escape and the cancel button
@@ -75,16 +75,16 @@ class OpenFolderWindow : public QDialog {
   std::vector<std::string> mount_points_;
   std::vector<std::string> quick_places_;
   std::string folder_;
-  QComboBox* 驱动器框1 = nullptr;
-  QTreeView* 目录框1 = nullptr;
+  QComboBox* drive_list_ = nullptr;
+  QTreeView* folder_tree_ = nullptr;
   QFileSystemModel* folder_model_ = nullptr;
-  QListWidget* 列表框1 = nullptr;
-  QComboBox* 组合框1 = nullptr;
-  QLabel* 标签1 = nullptr;
-  QLabel* 标签3 = nullptr;
-  QPushButton* 按钮1 = nullptr;
-  QPushButton* 按钮2 = nullptr;
-  QTimer* 时钟1 = nullptr;
+  QListWidget* preview_list_ = nullptr;
+  QComboBox* quick_place_list_ = nullptr;
+  QLabel* hint_label_ = nullptr;
+  QLabel* status_label_ = nullptr;
+  QPushButton* open_button_ = nullptr;
+  QPushButton* cancel_button_ = nullptr;
+  QTimer* status_timer_ = nullptr;
   std::unique_ptr<WindowTexts> texts_;
   FolderSearch search_;
   bool searching_ = false;

@@ -129,14 +129,14 @@ TEST_F(BdeckCommandTest, ListLoadAStormWithItsForecastAndCancelMidTransfer) {
 
   // A load cancelled mid-transfer, then the window closed: nothing is drawn.
   RunCommand([&](BdeckWindow& w) {
-    EXPECT_EQ(w.列表框1->count(), 2);  // listed at the first opening
+    EXPECT_EQ(w.RemoteList()->count(), 2);  // listed at the first opening
     // The server holds the load until the client leaves.
     testing_online::OnlyCancelEndsTransfers no_time_limits;
-    w.组合框1->setEditText(QString::fromStdString(s.Held("cancel-mid-load")));
-    w.编辑框1->setText(QStringLiteral("al092022"));
-    w.按钮4->click();
+    w.DatSourceBox()->setEditText(QString::fromStdString(s.Held("cancel-mid-load")));
+    w.StormIdBox()->setText(QStringLiteral("al092022"));
+    w.LoadBdeckButton()->click();
     ASSERT_TRUE(s.WaitSeen("cancel-mid-load"));
-    w.按钮4->click();
+    w.LoadBdeckButton()->click();
     EXPECT_EQ(w.BdeckLoadThread(), 0);
     w.reject();
   });
@@ -146,10 +146,10 @@ TEST_F(BdeckCommandTest, ListLoadAStormWithItsForecastAndCancelMidTransfer) {
   // Halong over HTTP: the window closes by itself and the track is drawn with its radii.
   RunCommand([&](BdeckWindow& w) {
     EXPECT_EQ(w.ListingThread(), 0);  // the second opening keeps the cached list
-    w.组合框1->setEditText(QString::fromStdString(s.Http("/jtwc/?C=M;O=D")));
-    w.编辑框1->setText(QStringLiteral("wp112014"));
+    w.DatSourceBox()->setEditText(QString::fromStdString(s.Http("/jtwc/?C=M;O=D")));
+    w.StormIdBox()->setText(QStringLiteral("wp112014"));
     if (SavePictures()) w.grab().save(QStringLiteral("/tmp/vantorel_bdeck_window.png"));
-    w.按钮4->click();
+    w.LoadBdeckButton()->click();
     ASSERT_TRUE(WaitUntil([&] { return !w.isVisible(); }));
   });
   EXPECT_EQ(Globals().current_track_file, Path("Data/bdeck/bwp112014.tcl"));
@@ -159,8 +159,8 @@ TEST_F(BdeckCommandTest, ListLoadAStormWithItsForecastAndCancelMidTransfer) {
 
   // Its forecast: drawn over the track.
   RunCommand([&](BdeckWindow& w) {
-    w.编辑框1->setText(QStringLiteral("wp112014"));
-    w.按钮1->click();
+    w.StormIdBox()->setText(QStringLiteral("wp112014"));
+    w.LoadForecastButton()->click();
     ASSERT_TRUE(WaitUntil([&] { return !w.isVisible(); }));
   });
   EXPECT_FALSE(FileExists(Path("T2.tcl")));

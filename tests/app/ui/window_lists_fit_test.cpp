@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -87,7 +88,8 @@ void CheckComboBox(QComboBox* box, std::vector<std::string>& cut) {
     option.frame = box->hasFrame();
     option.currentText = box->currentText();
     const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
-    const int needed = box->fontMetrics().horizontalAdvance(box->currentText());
+    // The style draws the item 1 pixel in from each side of the field.
+    const int needed = box->fontMetrics().horizontalAdvance(box->currentText()) + 2;
     if (needed > field.width()) {
       cut.push_back(name + " shows its item cut (" + std::to_string(needed) + " > " + std::to_string(field.width()) + ")");
     }
@@ -179,15 +181,17 @@ TEST_P(WindowListsFitTest, CaptureSettingsWindowInBothUnits) {
 TEST_P(WindowListsFitTest, LanguageWindow) {
   LanguageWindow window(nullptr, {});
   window.OnLanguageWindowCreated();
-  std::vector<std::string> cut = Check(window);
-  // An item names the file's language, maker, date and description (up to 570 pixels): the
-  // closed box of a 400-pixel window cannot hold it, so the box beneath shows the chosen item
-  // whole. Its drop-down still shows every item whole.
+  // An item names the file's language, maker, date and description (up to 570 pixels, more than
+  // the designed 400-pixel window): the closed box shows whichever item is chosen whole, and the
+  // window stays on its screen.
   QComboBox* box = window.findChild<QComboBox*>();
-  const auto closed = "combo box \"" + Text(box->currentText()) + "\" shows its item cut";
-  std::erase_if(cut, [&closed](const std::string& c) { return c.rfind(closed, 0) == 0; });
-  EXPECT_EQ(cut, std::vector<std::string>{});
-  EXPECT_EQ(window.DescriptionBox()->toPlainText(), box->currentText());
+  ASSERT_GE(box->count(), 2);
+  for (int index = 0; index < box->count(); ++index) {
+    box->setCurrentIndex(index);
+    EXPECT_EQ(Check(window), std::vector<std::string>{}) << "item " << index;
+    EXPECT_EQ(window.DescriptionBox()->toPlainText(), box->currentText());
+  }
+  EXPECT_LE(window.frameGeometry().width(), window.screen()->availableGeometry().width());
 }
 
 TEST_P(WindowListsFitTest, BdeckAndAutomaticUpdateWindows) {

@@ -76,21 +76,22 @@ class BdeckWindowTest : public TempProgramFolderTest {
   }
   std::vector<std::string> ListItems() const {
     Items items;
-    for (int i = 0; i < window_->列表框1->count(); ++i)
-      items.push_back(window_->列表框1->item(i)->text().toStdString());
+    for (int i = 0; i < window_->RemoteList()->count(); ++i)
+      items.push_back(window_->RemoteList()->item(i)->text().toStdString());
     return items;
   }
-  void SetDat(const std::string& source) const { window_->组合框1->setEditText(QString::fromStdString(source)); }
-  void SetFst(const std::string& source) const { window_->组合框2->setEditText(QString::fromStdString(source)); }
+  void SetDat(const std::string& source) const { window_->DatSourceBox()->setEditText(QString::fromStdString(source)); }
+  void SetFst(const std::string& source) const { window_->FstSourceBox()->setEditText(QString::fromStdString(source)); }
   void SetStorm(const std::string& id, const std::string& extension = "dat") const {
-    window_->编辑框1->setText(QString::fromStdString(id));
-    window_->编辑框2->setText(QString::fromStdString(extension));
+    window_->StormIdBox()->setText(QString::fromStdString(id));
+    window_->ExtensionBox()->setText(QString::fromStdString(extension));
   }
   // The window's transfer controls other than `running`, all enabled or all disabled.
   bool ControlsEnabled(QPushButton* running, bool enabled) const {
     const BdeckWindow& w = *window_;
-    for (QWidget* c : std::initializer_list<QWidget*>{w.组合框1, w.组合框2, w.列表框1, w.编辑框1, w.编辑框2, w.按钮3,
-                                                      w.按钮4, w.按钮1, w.按钮2}) {
+    for (QWidget* c : std::initializer_list<QWidget*>{
+             w.DatSourceBox(), w.FstSourceBox(), w.RemoteList(), w.StormIdBox(), w.ExtensionBox(), w.RefreshButton(),
+             w.LoadBdeckButton(), w.LoadForecastButton(), w.DownloadButton()}) {
       if (c != running && c->isEnabled() != enabled) return false;
     }
     return true;
@@ -112,42 +113,43 @@ TEST_F(BdeckWindowTest, ControlsDefaultsAndLanguageTexts) {
     Globals().menu_style[i] = 0x101010 * static_cast<int>(i);
   BdeckWindow& w = Open();
   // Its pop-up takes the menu colours, and a later ApplyMenuStyle finds its bar.
-  EXPECT_EQ(RegisteredMenuBar(MenuBarOwner::kBdeck), w.超级菜单1);
-  EXPECT_EQ(MenuBarColours(w.超级菜单1), Globals().menu_style);
-  EXPECT_EQ(w.DownloadList->parent(), w.超级菜单1);
+  EXPECT_EQ(RegisteredMenuBar(MenuBarOwner::kBdeck), w.MenuColoursBar());
+  EXPECT_EQ(MenuBarColours(w.MenuColoursBar()), Globals().menu_style);
+  EXPECT_EQ(w.DownloadList->parent(), w.MenuColoursBar());
   EXPECT_EQ(w.windowTitle(), QStringLiteral("b-deck (HTTP & FTP)"));
   EXPECT_EQ(w.size(), QSize(424, 272));
   // The source boxes fill the row from the designed 56 pixels, or from where a caption that
   // needs more room than that ends, to the window's edge.
-  for (const auto& [caption, box, top] : {std::tuple{w.标签1, w.组合框1, 0}, std::tuple{w.标签2, w.组合框2, 25}}) {
+  for (const auto& [caption, box, top] : {std::tuple{w.DatSourceCaption(), w.DatSourceBox(), 0},
+                                          std::tuple{w.FstSourceCaption(), w.FstSourceBox(), 25}}) {
     EXPECT_GE(box->x(), 56);
-    EXPECT_EQ(box->x(), w.标签1->width());
+    EXPECT_EQ(box->x(), w.DatSourceCaption()->width());
     EXPECT_GE(caption->width(), caption->sizeHint().width());
     EXPECT_EQ(box->geometry().right(), 423);
     EXPECT_EQ(box->y(), top);
     EXPECT_EQ(box->height(), 25);
   }
   // The group box ends inside the 272-pixel client area, its bottom edge in view.
-  EXPECT_EQ(w.分组框1->geometry(), QRect(4, 50, 416, 220));
-  EXPECT_EQ(w.列表框1->geometry(), QRect(8, 41, 296, 173));
-  EXPECT_EQ(w.编辑框1->geometry(), QRect(308, 96, 76, 24));
-  EXPECT_EQ(w.编辑框2->geometry(), QRect(384, 96, 24, 24));
-  EXPECT_EQ(w.按钮2->geometry(), QRect(308, 182, 100, 32));
-  ASSERT_EQ(w.组合框1->count(), 4);
-  ASSERT_EQ(w.组合框2->count(), 4);
-  EXPECT_EQ(w.组合框1->currentText().toStdString(), DefaultDatSources()[0]);
-  EXPECT_EQ(w.组合框2->currentText().toStdString(), DefaultFstSources()[0]);
-  EXPECT_EQ(w.组合框3->count(), 3);
-  EXPECT_EQ(w.组合框3->currentIndex(), 0);
-  EXPECT_EQ(w.编辑框2->text(), QStringLiteral("dat"));
-  EXPECT_EQ(w.按钮3->text(), QStringLiteral("&R.刷新列表"));
-  EXPECT_EQ(w.按钮4->text(), QStringLiteral("载入&b-deck"));
-  EXPECT_EQ(w.按钮1->text(), QStringLiteral("载入f&orecast"));
-  EXPECT_EQ(w.按钮2->text(), QStringLiteral("&D.下载 .."));
-  EXPECT_TRUE(w.按钮4->isDefault());
+  EXPECT_EQ(w.ListingGroup()->geometry(), QRect(4, 50, 416, 220));
+  EXPECT_EQ(w.RemoteList()->geometry(), QRect(8, 41, 296, 173));
+  EXPECT_EQ(w.StormIdBox()->geometry(), QRect(308, 96, 76, 24));
+  EXPECT_EQ(w.ExtensionBox()->geometry(), QRect(384, 96, 24, 24));
+  EXPECT_EQ(w.DownloadButton()->geometry(), QRect(308, 182, 100, 32));
+  ASSERT_EQ(w.DatSourceBox()->count(), 4);
+  ASSERT_EQ(w.FstSourceBox()->count(), 4);
+  EXPECT_EQ(w.DatSourceBox()->currentText().toStdString(), DefaultDatSources()[0]);
+  EXPECT_EQ(w.FstSourceBox()->currentText().toStdString(), DefaultFstSources()[0]);
+  EXPECT_EQ(w.RefreshChoiceBox()->count(), 3);
+  EXPECT_EQ(w.RefreshChoiceBox()->currentIndex(), 0);
+  EXPECT_EQ(w.ExtensionBox()->text(), QStringLiteral("dat"));
+  EXPECT_EQ(w.RefreshButton()->text(), QStringLiteral("&R.刷新列表"));
+  EXPECT_EQ(w.LoadBdeckButton()->text(), QStringLiteral("载入&b-deck"));
+  EXPECT_EQ(w.LoadForecastButton()->text(), QStringLiteral("载入f&orecast"));
+  EXPECT_EQ(w.DownloadButton()->text(), QStringLiteral("&D.下载 .."));
+  EXPECT_TRUE(w.LoadBdeckButton()->isDefault());
   EXPECT_TRUE(w.download_bdeck_item->isChecked());
   EXPECT_FALSE(w.download_forecast_item->isChecked());
-  EXPECT_FALSE(w.超级菜单1->isVisible());
+  EXPECT_FALSE(w.MenuColoursBar()->isVisible());
   EXPECT_FALSE(Globals().bdeck_first_open);
   // Showing the remembered choice wrote nothing.
   EXPECT_EQ(ReadSetting("Action", "b-deckAutoUpdate", "unset"), "unset");
@@ -156,7 +158,7 @@ TEST_F(BdeckWindowTest, ControlsDefaultsAndLanguageTexts) {
   // holds the listing, and then the download, until the client leaves.
   testing_online::OnlyCancelEndsTransfers no_time_limits;
   SetDat(Servers().Held("texts-listing"));
-  w.按钮3->click();
+  w.RefreshButton()->click();
   Put("Language/English.lang",
       "[language]\r\nbtk.title=b-deck window\r\nbtk.unit.btk_source=&DAT:\r\nbtk.unit.fieldset=List\r\n"
       "btk.unit.auto_update.1=Every time\r\nbtk.unit.refresh=&Refresh\r\nbtk.unit.download=&Download\r\n"
@@ -164,27 +166,28 @@ TEST_F(BdeckWindowTest, ControlsDefaultsAndLanguageTexts) {
   ASSERT_TRUE(SetLanguage("English", "UTF-8"));
   w.ApplyBdeckWindowLanguage();
   EXPECT_EQ(w.windowTitle(), QStringLiteral("b-deck window"));
-  EXPECT_EQ(w.标签1->text(), QStringLiteral("&DAT:"));
+  EXPECT_EQ(w.DatSourceCaption()->text(), QStringLiteral("&DAT:"));
   // A translation is shown as it is written, never as markup.
-  EXPECT_EQ(w.标签2->text(), QStringLiteral("<b>&FST</b>:"));
-  for (const QLabel* label : {w.标签1, w.标签2}) EXPECT_EQ(label->textFormat(), Qt::PlainText);
-  EXPECT_EQ(w.分组框1->title(), QStringLiteral("List"));
-  EXPECT_EQ(w.组合框3->itemText(1), QStringLiteral("Every time"));
-  EXPECT_EQ(w.组合框3->itemText(2), QStringLiteral("自动更新列表：在程序运行后第一次打开此窗口时更新"));
-  EXPECT_EQ(w.按钮2->text(), QStringLiteral("&Download"));
+  EXPECT_EQ(w.FstSourceCaption()->text(), QStringLiteral("<b>&FST</b>:"));
+  for (const QLabel* label : {w.DatSourceCaption(), w.FstSourceCaption()})
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+  EXPECT_EQ(w.ListingGroup()->title(), QStringLiteral("List"));
+  EXPECT_EQ(w.RefreshChoiceBox()->itemText(1), QStringLiteral("Every time"));
+  EXPECT_EQ(w.RefreshChoiceBox()->itemText(2), QStringLiteral("自动更新列表：在程序运行后第一次打开此窗口时更新"));
+  EXPECT_EQ(w.DownloadButton()->text(), QStringLiteral("&Download"));
   EXPECT_EQ(w.download_forecast_item->text(), QStringLiteral("Forecast"));
   EXPECT_EQ(w.download_bdeck_item->text(), QStringLiteral("下载b-deck（默认）"));
-  EXPECT_EQ(w.按钮3->text(), QStringLiteral("&Cancel"));
-  w.按钮3->click();
-  EXPECT_EQ(w.按钮3->text(), QStringLiteral("&Refresh"));
+  EXPECT_EQ(w.RefreshButton()->text(), QStringLiteral("&Cancel"));
+  w.RefreshButton()->click();
+  EXPECT_EQ(w.RefreshButton()->text(), QStringLiteral("&Refresh"));
   // The download button's cancel caption has a default of its own.
   ASSERT_TRUE(SetLanguage(kDefaultLanguage, "UTF-8"));
   SetStorm("wp012014");
   SetDat(Servers().Held("texts-download"));
-  w.按钮2->click();
-  EXPECT_EQ(w.按钮2->text(), QStringLiteral("&D.取消"));
-  w.按钮2->click();
-  EXPECT_EQ(w.按钮2->text(), QStringLiteral("&D.下载 .."));
+  w.DownloadButton()->click();
+  EXPECT_EQ(w.DownloadButton()->text(), QStringLiteral("&D.取消"));
+  w.DownloadButton()->click();
+  EXPECT_EQ(w.DownloadButton()->text(), QStringLiteral("&D.下载 .."));
 }
 
 TEST_F(BdeckWindowTest, ListsEveryKindOfSource) {
@@ -203,14 +206,14 @@ TEST_F(BdeckWindowTest, ListsEveryKindOfSource) {
   };
   for (const Case& c : cases) {
     SetDat(c.source);
-    w.按钮3->click();
+    w.RefreshButton()->click();
     EXPECT_NE(w.ListingThread(), 0) << c.source;
-    EXPECT_EQ(w.按钮3->text(), QStringLiteral("&R.取消"));
-    EXPECT_TRUE(ControlsEnabled(w.按钮3, false));
-    EXPECT_TRUE(w.组合框3->isEnabled());
+    EXPECT_EQ(w.RefreshButton()->text(), QStringLiteral("&R.取消"));
+    EXPECT_TRUE(ControlsEnabled(w.RefreshButton(), false));
+    EXPECT_TRUE(w.RefreshChoiceBox()->isEnabled());
     ASSERT_TRUE(WaitUntil([&] { return w.ListingThread() == 0; })) << c.source;
     EXPECT_EQ(ListItems(), c.items) << c.source;
-    EXPECT_EQ(w.按钮3->text(), QStringLiteral("&R.刷新列表"));
+    EXPECT_EQ(w.RefreshButton()->text(), QStringLiteral("&R.刷新列表"));
     EXPECT_TRUE(ControlsEnabled(nullptr, true));
     EXPECT_EQ(w.LiveWorkers(), 0u);
   }
@@ -222,7 +225,7 @@ TEST_F(BdeckWindowTest, ListsEveryKindOfSource) {
   for (const std::string& source : {s.Ftp("/nowhere/"), s.Https("/redirect-http/jtwc/?C=M;O=D")}) {
     services_.ClearCalls();
     SetDat(source);
-    w.按钮3->click();
+    w.RefreshButton()->click();
     ASSERT_TRUE(WaitUntil([&] { return w.ListingThread() == 0; }));
     ASSERT_EQ(services_.CountOf("message"), 1u) << source;
     EXPECT_EQ(services_.CallsOf("message")[0].text, "获取 " + source + " 的内容失败，或者此目录当前没有匹配的文件。");
@@ -236,27 +239,27 @@ TEST_F(BdeckWindowTest, SelectionFillsTheBoxesAndADoubleClickLoadsTheFileAsListe
   BdeckWindow& w = Open();
   AppOptions().radii = 0;
   SetDat(s.Ftp("/atcf/upper/"));
-  w.按钮3->click();
+  w.RefreshButton()->click();
   ASSERT_TRUE(WaitUntil([&] { return w.ListingThread() == 0; }));
   ASSERT_EQ(ListItems(), (Items{"Bwp012014.DAT - 2023-09-15 06:00"}));
   // The load needs an id.
   SetStorm("");
-  w.按钮4->click();
+  w.LoadBdeckButton()->click();
   EXPECT_EQ(w.BdeckLoadThread(), 0);
-  w.列表框1->item(0)->setSelected(true);
-  w.列表框1->setCurrentRow(0);
-  EXPECT_EQ(w.编辑框1->text(), QStringLiteral("wp012014"));
-  EXPECT_EQ(w.编辑框2->text(), QStringLiteral("DAT"));
-  emit w.列表框1->itemDoubleClicked(w.列表框1->item(0));
+  w.RemoteList()->item(0)->setSelected(true);
+  w.RemoteList()->setCurrentRow(0);
+  EXPECT_EQ(w.StormIdBox()->text(), QStringLiteral("wp012014"));
+  EXPECT_EQ(w.ExtensionBox()->text(), QStringLiteral("DAT"));
+  emit w.RemoteList()->itemDoubleClicked(w.RemoteList()->item(0));
   EXPECT_NE(w.BdeckLoadThread(), 0);
-  EXPECT_EQ(w.按钮4->text(), QStringLiteral("&R.取消"));
-  EXPECT_FALSE(w.按钮4->isDefault());
-  EXPECT_TRUE(ControlsEnabled(w.按钮4, false));
+  EXPECT_EQ(w.LoadBdeckButton()->text(), QStringLiteral("&R.取消"));
+  EXPECT_FALSE(w.LoadBdeckButton()->isDefault());
+  EXPECT_TRUE(ControlsEnabled(w.LoadBdeckButton(), false));
   // A finished load closes the window; the track and its radii are there to be drawn.
   ASSERT_TRUE(WaitUntil([&] { return !w.isVisible(); }));
   EXPECT_EQ(w.result(), QDialog::Accepted);
   EXPECT_EQ(w.BdeckLoadThread(), 0);
-  EXPECT_TRUE(w.按钮4->isDefault());
+  EXPECT_TRUE(w.LoadBdeckButton()->isDefault());
   EXPECT_EQ(Read("T2.tcl"), BdeckToTclText(Testdata("bwp012014.dat")));
   EXPECT_NE(Read("T4.rad"), "<none>");
   EXPECT_EQ(Globals().current_track_file, Path("Data/bdeck/bwp012014.tcl"));
@@ -273,9 +276,9 @@ TEST_F(BdeckWindowTest, LoadsTheForecastAndDownloadsRawFiles) {
   BdeckWindow& w = Open();
   SetFst(s.Http("/fst/"));
   SetStorm("wp012014");
-  w.按钮1->click();
+  w.LoadForecastButton()->click();
   EXPECT_NE(w.ForecastLoadThread(), 0);
-  EXPECT_EQ(w.按钮1->text(), QStringLiteral("&R.取消"));
+  EXPECT_EQ(w.LoadForecastButton()->text(), QStringLiteral("&R.取消"));
   ASSERT_TRUE(WaitUntil([&] { return !w.isVisible(); }));
   EXPECT_EQ(w.result(), QDialog::Accepted);
   EXPECT_NE(Read("T3.log"), "<none>");
@@ -285,16 +288,16 @@ TEST_F(BdeckWindowTest, LoadsTheForecastAndDownloadsRawFiles) {
   // Raw downloads: the b-deck from the plain-http DAT source, the forecast from the pop-up.
   w.show();
   SetDat(s.Http("/jtwc/?C=M;O=D"));
-  w.按钮2->click();
+  w.DownloadButton()->click();
   EXPECT_NE(w.RawDownloadThread(), 0);
   ASSERT_TRUE(WaitUntil([&] { return w.RawDownloadThread() == 0; }));
   EXPECT_EQ(Read("Data/Download/bwp012014.dat"), Testdata("bwp012014.dat"));
   ASSERT_EQ(services_.CountOf("message"), 1u);
   EXPECT_EQ(services_.CallsOf("message")[0].text, "文件已保存到 " + Path("Data/Download/bwp012014.dat") + "。");
   // The right button released on the download button shows the pop-up.
-  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(w.按钮2->mapToGlobal(QPoint(5, 5))),
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(w.DownloadButton()->mapToGlobal(QPoint(5, 5))),
                       Qt::RightButton, Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(w.按钮2, &release);
+  QApplication::sendEvent(w.DownloadButton(), &release);
   EXPECT_TRUE(w.DownloadList->isVisible());
   w.DownloadList->hide();
   EXPECT_EQ(w.RawDownloadThread(), 0);
@@ -315,30 +318,30 @@ TEST_F(BdeckWindowTest, LoadsTheForecastAndDownloadsRawFiles) {
 TEST_F(BdeckWindowTest, CancelDuringThrottledTransfersGivesTheControlsBackAtOnceAndWritesNothing) {
   const auto& s = Servers();
   BdeckWindow& w = Open();
-  w.列表框1->addItem(QStringLiteral("bwp012014.dat - 2023-09-15 06:00"));
+  w.RemoteList()->addItem(QStringLiteral("bwp012014.dat - 2023-09-15 06:00"));
   // The server holds the listing and then the load until the client leaves.
   testing_online::OnlyCancelEndsTransfers no_time_limits;
   SetDat(s.Held("cancel-listing"));
-  w.按钮3->click();
+  w.RefreshButton()->click();
   ASSERT_TRUE(s.WaitSeen("cancel-listing"));
-  w.按钮3->click();
+  w.RefreshButton()->click();
   EXPECT_EQ(w.ListingThread(), 0);
-  EXPECT_EQ(w.按钮3->text(), QStringLiteral("&R.刷新列表"));
+  EXPECT_EQ(w.RefreshButton()->text(), QStringLiteral("&R.刷新列表"));
   EXPECT_TRUE(ControlsEnabled(nullptr, true));
   EXPECT_TRUE(WaitUntil([&] { return w.LiveWorkers() == 0; }));  // joined once it has wound down
   EXPECT_EQ(ListItems(), (Items{"bwp012014.dat - 2023-09-15 06:00"}));
   SetDat(s.Held("cancel-load"));
   SetStorm("al092022");
-  w.按钮4->click();
+  w.LoadBdeckButton()->click();
   ASSERT_TRUE(s.WaitSeen("cancel-load"));
-  w.按钮4->click();
+  w.LoadBdeckButton()->click();
   EXPECT_EQ(w.BdeckLoadThread(), 0);
-  EXPECT_TRUE(w.按钮4->isDefault());
+  EXPECT_TRUE(w.LoadBdeckButton()->isDefault());
   EXPECT_TRUE(ControlsEnabled(nullptr, true));
   // At once a new load may start: it waits for the cancelled one, then runs.
   SetDat(s.Http("/jtwc/"));
   SetStorm("wp012014");
-  w.按钮4->click();
+  w.LoadBdeckButton()->click();
   ASSERT_TRUE(WaitUntil([&] { return !w.isVisible(); }));
   EXPECT_EQ(Read("T2.tcl"), BdeckToTclText(Testdata("bwp012014.dat")));
   EXPECT_FALSE(FileExists(Path("Data/bdeck/bal092022.tcl")));
@@ -349,12 +352,12 @@ TEST_F(BdeckWindowTest, CancelDuringThrottledTransfersGivesTheControlsBackAtOnce
 TEST_F(BdeckWindowTest, ClosingTheWindowDuringATransferEndsItAndSavesTheList) {
   const auto& s = Servers();
   BdeckWindow& w = Open();
-  w.列表框1->addItem(QStringLiteral("bal092022.dat - 2023-09-15 12:00"));
+  w.RemoteList()->addItem(QStringLiteral("bal092022.dat - 2023-09-15 12:00"));
   // The server holds the load until the client leaves.
   testing_online::OnlyCancelEndsTransfers no_time_limits;
   SetDat(s.Held("close-mid-load"));
   SetStorm("al092022");
-  w.按钮4->click();
+  w.LoadBdeckButton()->click();
   ASSERT_NE(w.BdeckLoadThread(), 0);
   ASSERT_TRUE(s.WaitSeen("close-mid-load"));
   window_.reset();  // joins the worker
@@ -371,7 +374,7 @@ TEST_F(BdeckWindowTest, TheDeadlineEndsATricklingListing) {
   SetDeadline(1500);
   BdeckWindow& w = Open();
   SetDat(Servers().Http("/trickle"));
-  w.按钮3->click();
+  w.RefreshButton()->click();
   ASSERT_TRUE(WaitUntil([&] { return w.ListingThread() == 0; }));
   EXPECT_EQ(services_.CountOf("message"), 1u);
   EXPECT_TRUE(ControlsEnabled(nullptr, true));
@@ -391,18 +394,18 @@ TEST_F(BdeckWindowTest, TheRefreshChoiceAndTheFirstOpening) {
     Put("EMCdata.txt", "bwp992099.dat - 2099-01-01 00:00\r\n");
     Globals().bdeck_first_open = c.first_open;
     BdeckWindow& w = Open();
-    EXPECT_EQ(w.组合框3->currentIndex(), c.choice);
+    EXPECT_EQ(w.RefreshChoiceBox()->currentIndex(), c.choice);
     EXPECT_EQ(w.ListingThread() != 0, c.refreshes) << c.choice << c.first_open;
     EXPECT_FALSE(Globals().bdeck_first_open);
     ASSERT_TRUE(WaitUntil([&] { return w.ListingThread() == 0; }));
     EXPECT_EQ(ListItems().front(),
               c.refreshes ? "bal092022.dat - 15-Sep-2023 12:00" : "bwp992099.dat - 2099-01-01 00:00");
   }
-  window_->组合框3->setCurrentIndex(1);
+  window_->RefreshChoiceBox()->setCurrentIndex(1);
   EXPECT_EQ(ReadAutoRefreshChoice(), 1);
   // A choice the window does not know shows as "off".
   WriteAutoRefreshChoice(9);
-  EXPECT_EQ(Open().组合框3->currentIndex(), 0);
+  EXPECT_EQ(Open().RefreshChoiceBox()->currentIndex(), 0);
   EXPECT_EQ(window_->ListingThread(), 0);
 }
 

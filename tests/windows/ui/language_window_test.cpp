@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -45,7 +46,10 @@ TEST_F(LanguageWindowTest, ListsTheFilesAndShowsTheChosenOnesSample) {
   ASSERT_TRUE(SetLanguage("English", "UTF-8"));
   LanguageWindow window(nullptr, {});
   window.OnLanguageWindowCreated();
-  EXPECT_EQ(window.size(), QSize(400, 200));
+  // 400 by 200 as designed, wider for its longest item, within its screen.
+  EXPECT_EQ(window.height(), 200);
+  EXPECT_GE(window.width(), 400);
+  EXPECT_LE(window.width(), window.screen()->availableGeometry().width());
   EXPECT_EQ(window.windowTitle(), QStringLiteral("更改语言"));
   ASSERT_EQ(window.List()->count(), 3);
   EXPECT_EQ(window.List()->itemText(0), QStringLiteral("<default> - 简体中文 (Simplified Chinese)"));
