@@ -34,7 +34,7 @@ QAction* MainMenu::Add(QMenu* menu, const std::string& key, const QString& capti
   auto* action = new QAction(caption, menu);
   action->setObjectName(QString::fromStdString(key));
   SetTextKey(action, key);
-  // A stand-in until its command is connected.
+  // Disabled until its command is connected: an item without one does nothing.
   action->setEnabled(false);
   menu->addAction(action);
   actions_[key] = action;
