@@ -65,7 +65,14 @@ class MainMenu : public QObject {
   void AddGroup(QMenu* menu, const std::string& group_key, const std::vector<std::pair<std::string, QString>>& items,
                 const std::vector<std::function<void()>>& commands);
   void BindShortcut(QAction* action, const char* sequence);
+  // The tree in menu-bar order: File, Window, Settings, Tools, Help, then the hidden pop-ups.
   void Build();
+  void BuildFileMenu();
+  void BuildWindowMenu();
+  void BuildSettingsMenu();
+  void BuildToolsMenu();
+  void BuildHelpMenu();
+  void BuildPopupMenus();
   void ConnectCoreCommands();
 
   QMainWindow* window_;
