@@ -329,7 +329,7 @@ TEST(MapPictureDecodeTest, APictureThatEndsEarlyOrIsCorruptIsNotDecoded) {
 TEST(MapPictureDecodeTest, KeptFuzzCrashersDecodeWithinTheirTarget) {
   int replayed = 0;
   for (const auto& entry :
-       std::filesystem::directory_iterator(std::string(VANTOREL_FIXTURE_DIR) + "/crashers/fuzz_map_picture")) {
+       std::filesystem::directory_iterator(std::string(VANTOREL_TESTDATA_DIR) + "/crashers/fuzz_map_picture")) {
     if (!entry.is_regular_file() || entry.path().filename() == "README") continue;
     SCOPED_TRACE(entry.path().string());
     const std::string bytes = ReadWholeFile(entry.path().string()).value();

@@ -37,7 +37,7 @@ class LocalServers {
     if (::pipe2(to_child, O_CLOEXEC) != 0 || ::pipe2(from_child, O_CLOEXEC) != 0) return false;
     const std::string script = std::string(VANTOREL_SOURCE_DIR) + "/tests/online/servers/online_servers.py";
     const std::string testdata = std::string(VANTOREL_TESTDATA_DIR) + "/atcf";
-    const std::string fixtures = std::string(VANTOREL_FIXTURE_DIR) + "/online";
+    const std::string fixtures = std::string(VANTOREL_TESTDATA_DIR) + "/online";
     // Debian's python3 carries pyftpdlib; another python3 on the PATH may not.
     const char* python = ::access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
     pid_ = ::fork();

@@ -25,7 +25,7 @@ std::string Testdata(const std::string& name) {
   return ReadWholeFile(std::string(VANTOREL_TESTDATA_DIR) + "/atcf/" + name).value_or("<missing>");
 }
 std::string Fixture(const std::string& name) {
-  return ReadWholeFile(std::string(VANTOREL_FIXTURE_DIR) + "/online/" + name).value_or("<missing>");
+  return ReadWholeFile(std::string(VANTOREL_TESTDATA_DIR) + "/online/" + name).value_or("<missing>");
 }
 std::string Program(const std::string& relative) { return ReadWholeFile(ProgramPath(relative)).value_or("<none>"); }
 

@@ -18,7 +18,7 @@ inline std::string ReadFixture(const std::string& path) {
 }
 
 inline std::string AtcfPath(const std::string& name) { return std::string(VANTOREL_TESTDATA_DIR) + "/atcf/" + name; }
-inline std::string GoldenPath(const std::string& name) { return std::string(VANTOREL_FIXTURE_DIR) + "/tracks/" + name; }
+inline std::string GoldenPath(const std::string& name) { return std::string(VANTOREL_TESTDATA_DIR) + "/tracks/" + name; }
 
 inline const char* const kBdeckStems[] = {"bal092022", "bwp012014", "bwp022014", "bwp032014", "bwp042014",
                                           "bwp052014", "bwp062014", "bwp072014", "bwp082014", "bwp092014",
