@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "app/ui/main_menu.h"
+#include "platform/ui/qt_text.h"
 #include "state/globals.h"
 #include "state/language.h"
 #include "state/ui/window_sizing.h"
@@ -69,8 +70,6 @@ std::vector<std::string> GroupItemKeys(OptionGroup group) {
   }
   return {};
 }
-
-QString Q(const char* text) { return QString::fromUtf8(text); }
 
 // A menu caption in a list item, where "&" marks nothing.
 QString WithoutMnemonic(QString text) {
@@ -254,12 +253,7 @@ void ProgramSettingsWindow::BuildColourPage(int /*page*/, QGroupBox* group, QVBo
   connect(colour_picker_, &ColourSwatchButton::colourPicked, this,
           [this](std::uint32_t colour) { OnProgramSettingsColourPicked(colour); });
   texts_->Add(colour_list_caption_, "setting.unit.color_method");
-  for (int i = 0; i < colour_list_->count(); ++i) {
-    QComboBox* list = colour_list_;
-    texts_->AddCustom(
-        list, "setting.unit.color_method." + std::to_string(i), [list, i] { return list->itemText(i); },
-        [list, i](const QString& text) { list->setItemText(i, text); });
-  }
+  texts_->AddListItems(colour_list_, "setting.unit.color_method.");
   texts_->Add(adjust_caption_, "setting.unit.adjust_color");
   texts_->Add(colour_slider_captions_[0], "setting.unit.R");
   texts_->Add(colour_slider_captions_[1], "setting.unit.G");
