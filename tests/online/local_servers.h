@@ -21,17 +21,16 @@
 
 #include "online/internet_client.h"
 #include "platform/file_io.h"
+#include "tests/support/test_folder.h"
 
 namespace vantorel::testing_online {
 
 class LocalServers {
  public:
   bool Start() {
-    // In the private temporary folder, which carries the process id: what a killed run leaves
-    // (the test CA's key among it) goes with the next start's leftovers.
-    std::string tmpl = PrivateTempFolder() + "/online-XXXXXX";
-    if (PrivateTempFolder().empty() || ::mkdtemp(tmpl.data()) == nullptr) return false;
-    root_ = tmpl;
+    // What a killed run leaves (the test CA's key among it) goes with the next start's leftovers.
+    root_ = MakeTestFolder("online-");
+    if (root_.empty()) return false;
     int to_child[2];
     int from_child[2];
     if (::pipe2(to_child, O_CLOEXEC) != 0 || ::pipe2(from_child, O_CLOEXEC) != 0) return false;
@@ -93,11 +92,8 @@ class LocalServers {
       }
       pid_ = -1;
     }
-    if (!root_.empty()) {
-      std::error_code ignored;
-      std::filesystem::remove_all(root_, ignored);
-      root_.clear();
-    }
+    RemoveTestFolder(root_);
+    root_.clear();
   }
 
   std::string Http(const std::string& path) const { return "http://127.0.0.1:" + Port("http") + path; }
