@@ -5,7 +5,18 @@
 #   gdiplus/*.cpp          -> vantorel_gdiplus (no Qt)
 #   <subsystem>/draw/*.cpp -> vantorel_draw: drawers over the canvas interface and the
 #                             anti-aliased layer (no Qt), between the core and the windows
-set(VANTOREL_SUBSYSTEMS platform tracks state mapview online windows uninstall app)
+#
+# The layers, bottom up, as folder:layer pairs: a folder includes only its own layer or lower
+# ones. The include check (tools/check_layers.py) takes them from here, and a test holds the
+# README's table to them.
+set(VANTOREL_LAYERS platform:0 tracks:1 gdiplus:1 state:1 mapview:2 online:2 windows:3 uninstall:3 app:4)
+set(VANTOREL_SUBSYSTEMS)
+foreach(pair ${VANTOREL_LAYERS})
+  string(REGEX REPLACE ":.*" "" dir "${pair}")
+  if(NOT dir STREQUAL "gdiplus")  # a library of its own
+    list(APPEND VANTOREL_SUBSYSTEMS ${dir})
+  endif()
+endforeach()
 
 function(vantorel_glob out kind)
   set(result)

@@ -117,63 +117,63 @@ bool DecodeOneStrip(std::string_view bytes, const JpegStripPlan& plan, int strip
   return DecodeStrip(stream, keep_begin, keep_end, rows, stride, scratch.data());
 }
 
-}  // namespace
-
-std::optional<JpegStripPlan> PlanJpegStrips(std::string_view bytes, int threads) {
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const std::size_t size = bytes.size();
-  if (threads < 2 || size < 4 || p[0] != 0xFF || p[1] != 0xD8) return std::nullopt;
-  JpegStripPlan plan;
-  std::vector<Component> components;
-  int restart_interval = 0;
+// The scan's header: the segments from SOI to SOS, of a picture the strips can decode (8-bit,
+// Huffman, one scan of all 1 or 3 components). Sets the plan's size, the height field and the
+// scan data's start. False for anything else.
+bool ReadScanHeader(const unsigned char* p, std::size_t size, JpegStripPlan& plan, std::vector<Component>& components,
+                    int& restart_interval) {
   std::size_t i = 2;
   while (true) {
-    if (i + 4 > size || p[i] != 0xFF) return std::nullopt;
+    if (i + 4 > size || p[i] != 0xFF) return false;
     const int marker = p[i + 1];
     if (marker == 0xFF) {  // fill byte
       ++i;
       continue;
     }
     const std::size_t length = static_cast<std::size_t>(Be16(p + i + 2));
-    if (length < 2 || i + 2 + length > size) return std::nullopt;
+    if (length < 2 || i + 2 + length > size) return false;
     const unsigned char* segment = p + i + 4;
     const std::size_t segment_length = length - 2;
     if (marker == 0xC0 || marker == 0xC1) {  // baseline or extended sequential, Huffman
-      if (!components.empty() || segment_length < 6 || segment[0] != 8) return std::nullopt;
+      if (!components.empty() || segment_length < 6 || segment[0] != 8) return false;
       plan.height_field = i + 5;
       plan.height = Be16(segment + 1);
       plan.width = Be16(segment + 3);
       const int count = segment[5];
-      if ((count != 1 && count != 3) || segment_length < 6 + 3 * static_cast<std::size_t>(count)) return std::nullopt;
+      if ((count != 1 && count != 3) || segment_length < 6 + 3 * static_cast<std::size_t>(count)) return false;
       for (int c = 0; c < count; ++c) {
         const unsigned char* entry = segment + 6 + 3 * c;
         components.push_back({entry[0], entry[1] >> 4, entry[1] & 15});
       }
     } else if (marker >= 0xC2 && marker <= 0xCF && marker != 0xC4) {
-      return std::nullopt;  // progressive, lossless, arithmetic coding: decoded whole
+      return false;  // progressive, lossless, arithmetic coding: decoded whole
     } else if (marker == 0xDD) {
-      if (segment_length < 2) return std::nullopt;
+      if (segment_length < 2) return false;
       restart_interval = Be16(segment);
     } else if (marker == 0xDA) {
       const std::size_t count = segment_length > 0 ? segment[0] : 0;
-      if (components.empty() || count != components.size() || segment_length < 1 + 2 * count + 3) return std::nullopt;
+      if (components.empty() || count != components.size() || segment_length < 1 + 2 * count + 3) return false;
       for (std::size_t c = 0; c < count; ++c) {
-        if (segment[1 + 2 * c] != components[c].id) return std::nullopt;
+        if (segment[1 + 2 * c] != components[c].id) return false;
       }
       const unsigned char* spectral = segment + 1 + 2 * count;
-      if (spectral[0] != 0 || spectral[1] != 63 || spectral[2] != 0) return std::nullopt;
+      if (spectral[0] != 0 || spectral[1] != 63 || spectral[2] != 0) return false;
       plan.header_end = i + 2 + length;
-      break;
+      return true;
     } else if (marker != 0xC4 && marker != 0xDB && marker != 0xFE && !(marker >= 0xE0 && marker <= 0xEF)) {
-      return std::nullopt;  // nothing else belongs before the scan of such a picture
+      return false;  // nothing else belongs before the scan of such a picture
     }
     i += 2 + length;
   }
-  if (plan.width <= 0 || plan.height <= 0 || restart_interval <= 0) return std::nullopt;
+}
 
+// The pixel rows a restart interval covers and whether strips need a neighbouring interval
+// for the colour smoothing, from the MCU size. Returns the number of intervals the picture
+// needs, 0 when its intervals are not whole rows of MCUs.
+int PlanIntervals(const std::vector<Component>& components, int restart_interval, JpegStripPlan& plan) {
   int h_max = 1, v_max = 1;
   for (const Component& c : components) {
-    if (c.h < 1 || c.h > 4 || c.v < 1 || c.v > 4) return std::nullopt;
+    if (c.h < 1 || c.h > 4 || c.v < 1 || c.v > 4) return 0;
     h_max = std::max(h_max, c.h);
     v_max = std::max(v_max, c.v);
   }
@@ -183,30 +183,32 @@ std::optional<JpegStripPlan> PlanJpegStrips(std::string_view bytes, int threads)
   const int mcu_height = single ? 8 : 8 * v_max;
   const int mcus_per_row = (plan.width + mcu_width - 1) / mcu_width;
   const int mcu_rows = (plan.height + mcu_height - 1) / mcu_height;
-  if (restart_interval % mcus_per_row != 0) return std::nullopt;
+  if (restart_interval % mcus_per_row != 0) return 0;
   const int rows_per_interval = restart_interval / mcus_per_row;
   plan.interval_rows = rows_per_interval * mcu_height;
-  const int intervals = (mcu_rows + rows_per_interval - 1) / rows_per_interval;
   plan.context =
       !single && std::any_of(components.begin(), components.end(), [v_max](const Component& c) { return c.v < v_max; });
+  return (mcu_rows + rows_per_interval - 1) / rows_per_interval;
+}
 
-  // The scan's data, cut at its restart markers; each must come in turn, and the data must
-  // end with the end marker after exactly the intervals the size asks for.
+// The scan's data, cut at its restart markers; each must come in turn, and the data must
+// end with the end marker after exactly the intervals the size asks for.
+bool FindIntervals(const unsigned char* p, std::size_t size, int intervals, JpegStripPlan& plan) {
   std::size_t at = plan.header_end;
   plan.begins.push_back(at);
   int expected = 0;
   while (true) {
     const void* found = std::memchr(p + at, 0xFF, size - at);
-    if (found == nullptr) return std::nullopt;
+    if (found == nullptr) return false;
     const std::size_t j = static_cast<std::size_t>(static_cast<const unsigned char*>(found) - p);
-    if (j + 1 >= size) return std::nullopt;
+    if (j + 1 >= size) return false;
     const int next = p[j + 1];
     if (next == 0x00) {  // a stuffed data byte
       at = j + 2;
     } else if (next == 0xFF) {  // fill before a marker
       at = j + 1;
     } else if (next >= 0xD0 && next <= 0xD7) {
-      if (next - 0xD0 != expected % 8 || static_cast<int>(plan.begins.size()) >= intervals) return std::nullopt;
+      if (next - 0xD0 != expected % 8 || static_cast<int>(plan.begins.size()) >= intervals) return false;
       ++expected;
       plan.ends.push_back(j);
       plan.begins.push_back(j + 2);
@@ -215,10 +217,25 @@ std::optional<JpegStripPlan> PlanJpegStrips(std::string_view bytes, int threads)
       plan.ends.push_back(j);
       break;
     } else {
-      return std::nullopt;  // another scan, a DNL marker: decoded whole
+      return false;  // another scan, a DNL marker: decoded whole
     }
   }
-  if (static_cast<int>(plan.begins.size()) != intervals) return std::nullopt;
+  return static_cast<int>(plan.begins.size()) == intervals;
+}
+
+}  // namespace
+
+std::optional<JpegStripPlan> PlanJpegStrips(std::string_view bytes, int threads) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t size = bytes.size();
+  if (threads < 2 || size < 4 || p[0] != 0xFF || p[1] != 0xD8) return std::nullopt;
+  JpegStripPlan plan;
+  std::vector<Component> components;
+  int restart_interval = 0;
+  if (!ReadScanHeader(p, size, plan, components, restart_interval)) return std::nullopt;
+  if (plan.width <= 0 || plan.height <= 0 || restart_interval <= 0) return std::nullopt;
+  const int intervals = PlanIntervals(components, restart_interval, plan);
+  if (intervals <= 0 || !FindIntervals(p, size, intervals, plan)) return std::nullopt;
   plan.threads = std::min(threads, kMaxThreads);
   plan.strips = std::min(plan.threads * kStripsPerThread, intervals / kMinIntervalsPerStrip);
   if (plan.strips < 2) return std::nullopt;

@@ -7,6 +7,7 @@
 
 #include "online/internet_client.h"
 #include "online/online_texts.h"
+#include "platform/civil_date.h"
 #include "platform/safe_format.h"
 #include "platform/services.h"
 #include "platform/text.h"
@@ -30,12 +31,8 @@ std::string ItemOf(const std::string& name, const ListingTime& time) {
 }
 
 bool IsValidDateTime(const ListingTime& t) {
-  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (t.year < 100 || t.year > 9999 || t.month < 1 || t.month > 12 || t.day < 1) return false;
-  const bool leap = (t.year % 4 == 0 && t.year % 100 != 0) || t.year % 400 == 0;
-  const int days = t.month == 2 && !leap ? 28 : kDays[t.month - 1];
-  return t.day <= days && t.hour >= 0 && t.hour < 24 && t.minute >= 0 && t.minute < 60 && t.second >= 0 &&
-         t.second < 60;
+  if (t.year < 100 || !IsValidDate(t.year, t.month, t.day)) return false;
+  return t.hour >= 0 && t.hour < 24 && t.minute >= 0 && t.minute < 60 && t.second >= 0 && t.second < 60;
 }
 
 // Reads "YYYY-MM-DD[ hh:mm[:ss]]" (also with "/" between the date parts), the form the

@@ -25,11 +25,16 @@ void CivilFromDays(std::int64_t days, std::int64_t& year, int& month, int& day) 
   year = year_of_era + era * 400 + (month <= 2 ? 1 : 0);
 }
 
-bool IsValidDate(int year, int month, int day) {
-  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
+int DaysInMonth(std::int64_t year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12) return 0;
   const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return day <= (month == 2 && !leap ? 28 : kDays[month - 1]);
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+bool IsValidDate(int year, int month, int day) {
+  if (year < 1 || year > 9999 || day < 1) return false;
+  return day <= DaysInMonth(year, month);
 }
 
 }  // namespace vantorel

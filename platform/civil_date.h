@@ -7,6 +7,9 @@ namespace vantorel {
 
 // Days from 1970-01-01 to year-month-day (month 1..12, day 1..31).
 std::int64_t DaysFromCivil(std::int64_t year, int month, int day);
+// The days of a month (1..12) of the proleptic Gregorian calendar: February has 29 in years
+// divisible by 4, except centuries not divisible by 400. 0 for another month.
+int DaysInMonth(std::int64_t year, int month);
 // Whether year-month-day names a day of the years 1 to 9999.
 bool IsValidDate(int year, int month, int day);
 // The date `days` after 1970-01-01.

@@ -26,12 +26,6 @@ constexpr std::uint32_t kEndLineColour = Rgb(128, 128, 128);
 constexpr std::uint32_t kWindColour = Rgb(255, 0, 0);
 constexpr std::uint32_t kPressureColour = Rgb(0, 0, 255);
 
-int DaysInMonth(int year, int month) {
-  static constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : kDays[static_cast<std::size_t>(month - 1)];
-}
-
 int Digits(std::string_view text, std::size_t at, std::size_t count) {
   int value = 0;
   for (std::size_t i = at; i < at + count; ++i) value = value * 10 + (text[i] - '0');

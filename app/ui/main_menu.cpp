@@ -34,7 +34,7 @@ QAction* MainMenu::Add(QMenu* menu, const std::string& key, const QString& capti
   auto* action = new QAction(caption, menu);
   action->setObjectName(QString::fromStdString(key));
   SetTextKey(action, key);
-  // A stand-in until its command is connected.
+  // Disabled until its command is connected: an item without one does nothing.
   action->setEnabled(false);
   menu->addAction(action);
   actions_[key] = action;
@@ -87,7 +87,15 @@ void MainMenu::AddGroup(QMenu* menu, const std::string& group_key,
 }
 
 void MainMenu::Build() {
-  // File.
+  BuildFileMenu();
+  BuildWindowMenu();
+  BuildSettingsMenu();
+  BuildToolsMenu();
+  BuildHelpMenu();
+  BuildPopupMenus();
+}
+
+void MainMenu::BuildFileMenu() {
   QMenu* file = AddMenu(nullptr, "main.menu.file", QStringLiteral("&F.文件"));
   Add(file, "main.menu.file.open", QStringLiteral("&O.打开热带气旋路径文件（Ctrl+O）"), "Ctrl+O");
   Add(file, "main.menu.file.open_all", QStringLiteral("&A.打开所有路径文件"));
@@ -101,8 +109,9 @@ void MainMenu::Build() {
   Add(exit, "main.menu.file.exit.restart", QStringLiteral("&R.重启"));
   exit->addSeparator();
   Add(exit, "main.menu.file.exit.force_exit", QStringLiteral("&F.强制退出"));
+}
 
-  // Window.
+void MainMenu::BuildWindowMenu() {
   QMenu* view = AddMenu(nullptr, "main.menu.window", QStringLiteral("&W.界面"));
   Add(view, "main.menu.window.bak", QStringLiteral("&B.备份当前界面（Shift+F7）"), "Shift+F7");
   Add(view, "main.menu.window.refresh", QStringLiteral("&R.刷新界面（F7）"), "F7");
@@ -111,8 +120,9 @@ void MainMenu::Build() {
   view->addSeparator();
   QAction* fullscreen = Add(view, "main.menu.window.fullscreen", QStringLiteral("&F.全屏（F11）"), "F11");
   fullscreen->setCheckable(true);
+}
 
-  // Settings.
+void MainMenu::BuildSettingsMenu() {
   QMenu* setting = AddMenu(nullptr, "main.menu.setting", QStringLiteral("&S.设置"));
   QMenu* mode = AddMenu(setting, "main.menu.setting.view", QStringLiteral("&V.浏览形式"));
   AddGroup(mode, "view",
@@ -165,8 +175,9 @@ void MainMenu::Build() {
   Add(zoom, "main.menu.setting.zoom.display", QStringLiteral("&D.显示地图"))->setCheckable(true);
   AddMenu(setting, "main.menu.setting.method", QStringLiteral("&M.地形图绘画模式"), true);
   Add(setting, "main.menu.setting.other", QStringLiteral("&O.更多设置（F5）"), "F5");
+}
 
-  // Tools.
+void MainMenu::BuildToolsMenu() {
   QMenu* tool = AddMenu(nullptr, "main.menu.tool", QStringLiteral("&T.工具"));
   QMenu* capture = AddMenu(tool, "main.menu.tool.catch", QStringLiteral("&C.截取地图数据"));
   Add(capture, "main.menu.tool.catch.all", QStringLiteral("&A.全部"));
@@ -187,8 +198,9 @@ void MainMenu::Build() {
   QMenu* other = AddMenu(tool, "main.menu.tool.other", QStringLiteral("&O.其他"));
   Add(other, "main.menu.tool.other.lost_check", QStringLiteral("&L.文件缺失检测"));
   Add(other, "main.menu.tool.other.clear_cache", QStringLiteral("&D.清除缓存文件"));
+}
 
-  // Help.
+void MainMenu::BuildHelpMenu() {
   QMenu* help = AddMenu(nullptr, "main.menu.help", QStringLiteral("&H.帮助"));
   Add(help, "main.menu.help.language", QStringLiteral("&L.更改语言"));
   help->addSeparator();
@@ -196,7 +208,9 @@ void MainMenu::Build() {
   Add(help, "main.menu.help.update_history", QStringLiteral("&U.更新日志"));
   Add(help, "main.menu.help.check_new", QStringLiteral("&C.检查新版本"));
   Add(help, "main.menu.help.appinfo", QStringLiteral("&Q.软件信息"));
+}
 
+void MainMenu::BuildPopupMenus() {
   // The pop-ups live in a hidden container menu ("右键菜单"), as the program always had them.
   QMenu* popups = window_->menuBar()->addMenu(QStringLiteral("右键菜单"));
   popups->setObjectName(QStringLiteral("main.menu.rightclick"));

@@ -2,8 +2,8 @@
 // The main window's menu tree: five menus in the menu bar, the hidden menus whose items other
 // windows and buttons reach, and the pop-ups (label menus, drawing-time menu). Every item carries
 // its text key (as its object name) and built-in caption; option groups are exclusive checkable
-// actions that show and set AppOptions(). Commands whose windows do not exist yet stand in the
-// tree disabled until a handler is connected.
+// actions that show and set AppOptions(). An item stays disabled, its shortcut quiet, until its
+// command is connected.
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -35,7 +35,7 @@ class MainMenu : public QObject {
   // Every item with a key, in tree order.
   std::vector<QAction*> AllActions() const;
 
-  // Sets the command of an item and enables it (a stand-in until then).
+  // Sets the command of an item and enables it (disabled until then).
   void Connect(const std::string& key, std::function<void()> command);
   // Enables or disables an item; under the drawing run's lock the change takes effect when the
   // lock ends, instead of being undone by it.
@@ -65,7 +65,14 @@ class MainMenu : public QObject {
   void AddGroup(QMenu* menu, const std::string& group_key, const std::vector<std::pair<std::string, QString>>& items,
                 const std::vector<std::function<void()>>& commands);
   void BindShortcut(QAction* action, const char* sequence);
+  // The tree in menu-bar order: File, Window, Settings, Tools, Help, then the hidden pop-ups.
   void Build();
+  void BuildFileMenu();
+  void BuildWindowMenu();
+  void BuildSettingsMenu();
+  void BuildToolsMenu();
+  void BuildHelpMenu();
+  void BuildPopupMenus();
   void ConnectCoreCommands();
 
   QMainWindow* window_;

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "app/ui/main_menu.h"
+#include "platform/ui/qt_text.h"
 #include "state/globals.h"
 #include "state/language.h"
 #include "state/ui/window_sizing.h"
@@ -69,8 +70,6 @@ std::vector<std::string> GroupItemKeys(OptionGroup group) {
   }
   return {};
 }
-
-QString Q(const char* text) { return QString::fromUtf8(text); }
 
 // A menu caption in a list item, where "&" marks nothing.
 QString WithoutMnemonic(QString text) {
@@ -124,20 +123,41 @@ ProgramSettingsWindow::~ProgramSettingsWindow() = default;
 void ProgramSettingsWindow::BuildPages() {
   pages_ = new QStackedWidget(this);
   pages_->setGeometry(0, 0, 280, 208);
-  const auto add_page = [this](QGroupBox*& group) {
-    auto* page = new QWidget(pages_);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(4, 2, 4, 2);
-    group = new QGroupBox(page);
-    layout->addWidget(group);
-    auto* inner = new QVBoxLayout(group);
-    inner->setContentsMargins(8, 4, 8, 4);
-    pages_->addWidget(page);
-    return inner;
+  BuildEmptyPage();
+  // The pages in roll-up order: the five option groups (with the grid marks between the first
+  // two), the display scale, the menu colours and the other settings.
+  using PageBuilder = void (ProgramSettingsWindow::*)(int page, QGroupBox* group, QVBoxLayout* layout);
+  static constexpr PageBuilder kPageBuilders[kPageCount] = {
+      &ProgramSettingsWindow::BuildOptionGroupPage, &ProgramSettingsWindow::BuildGridPage,
+      &ProgramSettingsWindow::BuildOptionGroupPage, &ProgramSettingsWindow::BuildOptionGroupPage,
+      &ProgramSettingsWindow::BuildOptionGroupPage, &ProgramSettingsWindow::BuildOptionGroupPage,
+      &ProgramSettingsWindow::BuildZoomPage,        &ProgramSettingsWindow::BuildColourPage,
+      &ProgramSettingsWindow::BuildOtherPage,
   };
+  static_assert(kZoomPage == 6);
+  for (int page = 0; page < kPageCount; ++page) {
+    QVBoxLayout* layout = AddPage(page_groups_[static_cast<std::size_t>(page)]);
+    (this->*kPageBuilders[page])(page, page_groups_[static_cast<std::size_t>(page)], layout);
+    layout->addStretch(1);
+  }
+  BuildRollUp();
+}
 
-  // Page 0: nothing chosen yet.
-  QVBoxLayout* empty = add_page(empty_group_);
+QVBoxLayout* ProgramSettingsWindow::AddPage(QGroupBox*& group) {
+  auto* page = new QWidget(pages_);
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(4, 2, 4, 2);
+  group = new QGroupBox(page);
+  layout->addWidget(group);
+  auto* inner = new QVBoxLayout(group);
+  inner->setContentsMargins(8, 4, 8, 4);
+  pages_->addWidget(page);
+  return inner;
+}
+
+void ProgramSettingsWindow::BuildEmptyPage() {
+  // Nothing chosen yet.
+  QVBoxLayout* empty = AddPage(empty_group_);
   empty_group_->setTitle(ToCaption(Translate("setting.no_current", "当前无设置选项")));
   empty_text_ = new QLabel(QStringLiteral("单击右侧菜单显示设置选项。"), empty_group_);
   empty_text_->setWordWrap(true);
@@ -145,123 +165,109 @@ void ProgramSettingsWindow::BuildPages() {
   empty->addStretch(1);
   texts_->Add(empty_group_, "setting.unit.loading");
   texts_->Add(empty_text_, "setting.unit.none");
+}
 
-  for (int page = 0; page < kPageCount; ++page) {
-    QVBoxLayout* layout = add_page(page_groups_[static_cast<std::size_t>(page)]);
-    QGroupBox* group = page_groups_[static_cast<std::size_t>(page)];
-    switch (page) {
-      case 0:
-      case 2:
-      case 3:
-      case 4:
-      case 5: {
-        const std::size_t g = page == 0 ? 0 : static_cast<std::size_t>(page - 1);
-        auto* buttons = new QButtonGroup(group);
-        for (std::size_t item = 0; item < GroupItemKeys(kAllOptionGroups[g]).size(); ++item) {
-          auto* radio = new QRadioButton(group);
-          buttons->addButton(radio);
-          layout->addWidget(radio);
-          option_radios_[g].push_back(radio);
-          connect(radio, &QRadioButton::clicked, this, [this] { MarkSettingsModified(); });
-        }
-        if (page == 0) {
-          view_mode_button_ = new QPushButton(group);
-          layout->addWidget(view_mode_button_, 0, Qt::AlignLeft);
-          connect(view_mode_button_, &QPushButton::clicked, this, [this] {
-            if (hooks_.view_mode_settings) hooks_.view_mode_settings();
-          });
-        }
-        break;
-      }
-      case 1:
-        grid_now_button_ = new QPushButton(group);
-        auto_mark_ = new QCheckBox(group);
-        layout->addWidget(grid_now_button_, 0, Qt::AlignLeft);
-        layout->addWidget(auto_mark_);
-        connect(grid_now_button_, &QPushButton::clicked, this, [this] {
-          if (hooks_.draw_grid_now) hooks_.draw_grid_now();
-        });
-        connect(auto_mark_, &QCheckBox::clicked, this, [this] { MarkSettingsModified(); });
-        break;
-      case kZoomPage:
-        zoom_slider_ = new QSlider(Qt::Horizontal, group);
-        zoom_slider_->setRange(0, 9);
-        zoom_slider_->setPageStep(1);
-        zoom_slider_->setTickPosition(QSlider::TicksBelow);
-        zoom_text_ = new QLabel(group);
-        zoom_text_->setTextFormat(Qt::PlainText);
-        zoom_text_->setAlignment(Qt::AlignHCenter);
-        show_map_ = new QCheckBox(group);
-        layout->addWidget(zoom_slider_);
-        layout->addWidget(zoom_text_);
-        layout->addWidget(show_map_);
-        connect(zoom_slider_, &QSlider::valueChanged, this, [this] { OnProgramSettingsZoomSliderChanged(); });
-        connect(show_map_, &QCheckBox::clicked, this, [this] {
-          form_.scale_changed = true;
-          MarkSettingsModified();
-        });
-        break;
-      case 7: {
-        group->setTitle(QStringLiteral("&C.菜单颜色"));
-        auto* grid = new QGridLayout();
-        grid->setVerticalSpacing(2);
-        colour_list_caption_ = new QLabel(QStringLiteral("&M.配色方案："), group);
-        colour_list_ = new QComboBox(group);
-        for (const char* item : kColourItems) colour_list_->addItem(Q(item));
-        colour_list_caption_->setBuddy(colour_list_);
-        colour_picker_ = new ColourSwatchButton(group);
-        colour_picker_->setFixedWidth(40);
-        adjust_caption_ = new QLabel(QStringLiteral("&A.调节颜色："), group);
-        // The scheme's caption has a row of its own, so the list beside the colour button is wide
-        // enough for its longest item ("11 - Menu bar background").
-        grid->addWidget(colour_list_caption_, 0, 0, 1, 3);
-        grid->addWidget(colour_list_, 1, 0, 1, 2);
-        grid->addWidget(colour_picker_, 1, 2);
-        grid->addWidget(adjust_caption_, 2, 0, 1, 3);
-        const char* channels[3] = {"&Red", "&Green", "&Blue"};
-        for (int c = 0; c < 3; ++c) {
-          const auto k = static_cast<std::size_t>(c);
-          colour_slider_captions_[k] = new QLabel(Q(channels[c]), group);
-          colour_sliders_[k] = new QSlider(Qt::Horizontal, group);
-          colour_sliders_[k]->setRange(0, 255);
-          colour_slider_captions_[k]->setBuddy(colour_sliders_[k]);
-          grid->addWidget(colour_slider_captions_[k], 3 + c, 0);
-          grid->addWidget(colour_sliders_[k], 3 + c, 1, 1, 2);
-          connect(colour_sliders_[k], &QSlider::valueChanged, this, [this] { OnProgramSettingsSliderColourChanged(); });
-        }
-        adjust_caption_->setBuddy(colour_sliders_[0]);
-        hex_text_ = new QLabel(QStringLiteral("#000000"), group);
-        hex_text_->setTextFormat(Qt::PlainText);
-        grid->addWidget(hex_text_, 6, 1);
-        layout->addLayout(grid);
-        connect(colour_list_, &QComboBox::currentIndexChanged, this, [this] { OnProgramSettingsColourItemSelected(); });
-        connect(colour_picker_, &ColourSwatchButton::colourPicked, this,
-                [this](std::uint32_t colour) { OnProgramSettingsColourPicked(colour); });
-        texts_->Add(colour_list_caption_, "setting.unit.color_method");
-        for (int i = 0; i < colour_list_->count(); ++i) {
-          QComboBox* list = colour_list_;
-          texts_->AddCustom(
-              list, "setting.unit.color_method." + std::to_string(i), [list, i] { return list->itemText(i); },
-              [list, i](const QString& text) { list->setItemText(i, text); });
-        }
-        texts_->Add(adjust_caption_, "setting.unit.adjust_color");
-        texts_->Add(colour_slider_captions_[0], "setting.unit.R");
-        texts_->Add(colour_slider_captions_[1], "setting.unit.G");
-        texts_->Add(colour_slider_captions_[2], "setting.unit.B");
-        break;
-      }
-      case 8:
-        group->setTitle(QStringLiteral("其他设置"));
-        terrain_button_ = new QPushButton(group);
-        layout->addWidget(terrain_button_, 0, Qt::AlignLeft);
-        connect(terrain_button_, &QPushButton::clicked, this, [this] { OnProgramSettingsTerrainMethodClicked(); });
-        break;
-      default:
-        break;
-    }
-    layout->addStretch(1);
+void ProgramSettingsWindow::BuildOptionGroupPage(int page, QGroupBox* group, QVBoxLayout* layout) {
+  const std::size_t g = page == 0 ? 0 : static_cast<std::size_t>(page - 1);
+  auto* buttons = new QButtonGroup(group);
+  for (std::size_t item = 0; item < GroupItemKeys(kAllOptionGroups[g]).size(); ++item) {
+    auto* radio = new QRadioButton(group);
+    buttons->addButton(radio);
+    layout->addWidget(radio);
+    option_radios_[g].push_back(radio);
+    connect(radio, &QRadioButton::clicked, this, [this] { MarkSettingsModified(); });
   }
+  if (page == 0) {
+    view_mode_button_ = new QPushButton(group);
+    layout->addWidget(view_mode_button_, 0, Qt::AlignLeft);
+    connect(view_mode_button_, &QPushButton::clicked, this, [this] {
+      if (hooks_.view_mode_settings) hooks_.view_mode_settings();
+    });
+  }
+}
 
+void ProgramSettingsWindow::BuildGridPage(int /*page*/, QGroupBox* group, QVBoxLayout* layout) {
+  grid_now_button_ = new QPushButton(group);
+  auto_mark_ = new QCheckBox(group);
+  layout->addWidget(grid_now_button_, 0, Qt::AlignLeft);
+  layout->addWidget(auto_mark_);
+  connect(grid_now_button_, &QPushButton::clicked, this, [this] {
+    if (hooks_.draw_grid_now) hooks_.draw_grid_now();
+  });
+  connect(auto_mark_, &QCheckBox::clicked, this, [this] { MarkSettingsModified(); });
+}
+
+void ProgramSettingsWindow::BuildZoomPage(int /*page*/, QGroupBox* group, QVBoxLayout* layout) {
+  zoom_slider_ = new QSlider(Qt::Horizontal, group);
+  zoom_slider_->setRange(0, 9);
+  zoom_slider_->setPageStep(1);
+  zoom_slider_->setTickPosition(QSlider::TicksBelow);
+  zoom_text_ = new QLabel(group);
+  zoom_text_->setTextFormat(Qt::PlainText);
+  zoom_text_->setAlignment(Qt::AlignHCenter);
+  show_map_ = new QCheckBox(group);
+  layout->addWidget(zoom_slider_);
+  layout->addWidget(zoom_text_);
+  layout->addWidget(show_map_);
+  connect(zoom_slider_, &QSlider::valueChanged, this, [this] { OnProgramSettingsZoomSliderChanged(); });
+  connect(show_map_, &QCheckBox::clicked, this, [this] {
+    form_.scale_changed = true;
+    MarkSettingsModified();
+  });
+}
+
+void ProgramSettingsWindow::BuildColourPage(int /*page*/, QGroupBox* group, QVBoxLayout* layout) {
+  group->setTitle(QStringLiteral("&C.菜单颜色"));
+  auto* grid = new QGridLayout();
+  grid->setVerticalSpacing(2);
+  colour_list_caption_ = new QLabel(QStringLiteral("&M.配色方案："), group);
+  colour_list_ = new QComboBox(group);
+  for (const char* item : kColourItems) colour_list_->addItem(Q(item));
+  colour_list_caption_->setBuddy(colour_list_);
+  colour_picker_ = new ColourSwatchButton(group);
+  colour_picker_->setFixedWidth(40);
+  adjust_caption_ = new QLabel(QStringLiteral("&A.调节颜色："), group);
+  // The scheme's caption has a row of its own, so the list beside the colour button is wide
+  // enough for its longest item ("11 - Menu bar background").
+  grid->addWidget(colour_list_caption_, 0, 0, 1, 3);
+  grid->addWidget(colour_list_, 1, 0, 1, 2);
+  grid->addWidget(colour_picker_, 1, 2);
+  grid->addWidget(adjust_caption_, 2, 0, 1, 3);
+  const char* channels[3] = {"&Red", "&Green", "&Blue"};
+  for (int c = 0; c < 3; ++c) {
+    const auto k = static_cast<std::size_t>(c);
+    colour_slider_captions_[k] = new QLabel(Q(channels[c]), group);
+    colour_sliders_[k] = new QSlider(Qt::Horizontal, group);
+    colour_sliders_[k]->setRange(0, 255);
+    colour_slider_captions_[k]->setBuddy(colour_sliders_[k]);
+    grid->addWidget(colour_slider_captions_[k], 3 + c, 0);
+    grid->addWidget(colour_sliders_[k], 3 + c, 1, 1, 2);
+    connect(colour_sliders_[k], &QSlider::valueChanged, this, [this] { OnProgramSettingsSliderColourChanged(); });
+  }
+  adjust_caption_->setBuddy(colour_sliders_[0]);
+  hex_text_ = new QLabel(QStringLiteral("#000000"), group);
+  hex_text_->setTextFormat(Qt::PlainText);
+  grid->addWidget(hex_text_, 6, 1);
+  layout->addLayout(grid);
+  connect(colour_list_, &QComboBox::currentIndexChanged, this, [this] { OnProgramSettingsColourItemSelected(); });
+  connect(colour_picker_, &ColourSwatchButton::colourPicked, this,
+          [this](std::uint32_t colour) { OnProgramSettingsColourPicked(colour); });
+  texts_->Add(colour_list_caption_, "setting.unit.color_method");
+  texts_->AddListItems(colour_list_, "setting.unit.color_method.");
+  texts_->Add(adjust_caption_, "setting.unit.adjust_color");
+  texts_->Add(colour_slider_captions_[0], "setting.unit.R");
+  texts_->Add(colour_slider_captions_[1], "setting.unit.G");
+  texts_->Add(colour_slider_captions_[2], "setting.unit.B");
+}
+
+void ProgramSettingsWindow::BuildOtherPage(int /*page*/, QGroupBox* group, QVBoxLayout* layout) {
+  group->setTitle(QStringLiteral("其他设置"));
+  terrain_button_ = new QPushButton(group);
+  layout->addWidget(terrain_button_, 0, Qt::AlignLeft);
+  connect(terrain_button_, &QPushButton::clicked, this, [this] { OnProgramSettingsTerrainMethodClicked(); });
+}
+
+void ProgramSettingsWindow::BuildRollUp() {
   roll_up_box_ = new QGroupBox(this);
   roll_up_box_->setGeometry(280, 0, 120, 208);
   roll_up_box_->setToolTip(QStringLiteral("设置"));

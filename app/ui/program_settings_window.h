@@ -22,6 +22,7 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 class QStackedWidget;
+class QVBoxLayout;
 
 namespace vantorel {
 
@@ -86,6 +87,15 @@ class ProgramSettingsWindow : public QDialog {
 
  private:
   void BuildPages();
+  QVBoxLayout* AddPage(QGroupBox*& group);
+  void BuildEmptyPage();
+  // One page of the stack; `page` is its place in the roll-up list.
+  void BuildOptionGroupPage(int page, QGroupBox* group, QVBoxLayout* layout);
+  void BuildGridPage(int page, QGroupBox* group, QVBoxLayout* layout);
+  void BuildZoomPage(int page, QGroupBox* group, QVBoxLayout* layout);
+  void BuildColourPage(int page, QGroupBox* group, QVBoxLayout* layout);
+  void BuildOtherPage(int page, QGroupBox* group, QVBoxLayout* layout);
+  void BuildRollUp();
   void CopyFromMainMenu();
   void MarkSettingsModified();
   void ShowSchemeColour();

@@ -6,12 +6,12 @@
 
 #include "app/startup.h"
 #include "app/ui/main_menu.h"
+#include "platform/ui/qt_text.h"
 #include "state/globals.h"
 
 namespace vantorel {
 
 namespace {
-QString Q(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 std::string OwnVersion() {
   const std::string& version = Globals().program_version;

@@ -10,7 +10,6 @@
 #include "mapview/draw/anti_aliased_layer.h"
 #include "mapview/map_picture.h"
 #include "mapview/map_view_host.h"
-#include "mapview/png_writer.h"
 #include "platform/file_io.h"
 #include "platform/png_writer.h"
 #include "platform/program_folder.h"
@@ -127,7 +126,7 @@ int BackupMapView(Canvas& canvas, bool show_messages) {
   } else {
     // MapImage now holds exactly the canvas's pixels. The user who asked for the backup hears
     // how the file came out, so the save is waited for then.
-    MapPngRequest request{*CurrentSurface(), MapPngPath(), "", false, kPngFastLevel};
+    MapPngRequest request{*CurrentSurface(), MapPngPath(), "", false, kPngFastCompression};
     const MapPngTicket save = MapPngCache().Save(std::move(request));
     const MapPngOutcome outcome =
         show_messages || !MapPngCache().OnWorker() ? MapPngCache().Wait(save) : MapPngOutcome::kPending;
@@ -172,7 +171,7 @@ std::shared_ptr<const MapPixels> MapImagePixels() {
 
 MapPngTicket SaveMapImage(std::shared_ptr<const MapPixels> pixels, const std::string& first_path, bool report_failure) {
   if (!pixels) return nullptr;
-  return MapPngCache().Save({std::move(pixels), MapPngPath(), first_path, report_failure, kPngFastLevel});
+  return MapPngCache().Save({std::move(pixels), MapPngPath(), first_path, report_failure, kPngFastCompression});
 }
 
 bool SaveMapImagePng(bool report_failure) {
@@ -217,7 +216,7 @@ void RefreshMapView(bool show_messages) {
     const std::shared_ptr<const MapPixels> pixels = MapImageMatches(canvas) ? MapImagePixels() : nullptr;
     if (pixels && PaintMapImageOver(canvas, *pixels)) {
       // The bitmap goes straight onto the canvas, and the file is written from the same pixels.
-      MapPngCache().Save({pixels, MapPngPath(), "", false, kPngFastLevel});
+      MapPngCache().Save({pixels, MapPngPath(), "", false, kPngFastCompression});
     } else {
       // No bitmap of this size: whatever "Map.png" holds (an older one, if any) is painted stretched.
       SaveMapImagePng(false);

@@ -17,11 +17,12 @@
 #include <QWindow>
 #include <memory>
 
+#include "platform/ui/qt_text.h"
+
 namespace vantorel {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 std::string S(const QString& s) { return s.toUtf8().toStdString(); }
 
 struct ButtonChoice {

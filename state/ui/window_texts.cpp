@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -71,6 +72,14 @@ void WindowTexts::AddTabText(QTabWidget* tabs, int index, std::string key) {
   AddCustom(
       tabs, std::move(key), [tabs, index] { return tabs->tabText(index); },
       [tabs, index](const QString& text) { tabs->setTabText(index, text); });
+}
+
+void WindowTexts::AddListItems(QComboBox* list, const std::string& prefix) {
+  for (int i = 0; i < list->count(); ++i) {
+    AddCustom(
+        list, prefix + std::to_string(i), [list, i] { return list->itemText(i); },
+        [list, i](const QString& text) { list->setItemText(i, text); });
+  }
 }
 
 void WindowTexts::Add(QLabel* label, std::string key) {

@@ -13,6 +13,7 @@
 
 class QAbstractButton;
 class QAction;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QMenu;
@@ -34,6 +35,8 @@ class WindowTexts {
   void Add(QAction* action, std::string key);
   void Add(QMenu* menu, std::string key);  // the menu's title as shown in its parent
   void AddTabText(QTabWidget* tabs, int index, std::string key);
+  // The items a combo box holds now, through their keys "<prefix>0", "<prefix>1", ...
+  void AddListItems(QComboBox* list, const std::string& prefix);
   // A hint (tooltip) that now reads `hint`; `show` gives Qt the text to show (see HintText).
   void AddHint(QObject* owner, std::string key, const QString& hint, Setter show);
   // Any other caption-like property (a dialog filter, a tab text): `owner` guards the calls.

@@ -131,7 +131,7 @@ TEST_F(DrawingDriverTest, AFifoNamedLikeATrackIsReadAsAnUnreadableFileNotWaitedO
 
 TEST_F(DrawingDriverTest, ForecastRefusedInTheWikiProjectLookButTheNextTrackIsDrawn) {
   AppOptions().view_mode = 2;
-  const std::string fst = std::string(VANTOREL_FIXTURE_DIR) + "/tracks/wp092014_forecast.fst";
+  const std::string fst = std::string(VANTOREL_TESTDATA_DIR) + "/tracks/wp092014_forecast.fst";
   Run({fst, folder_.File("next.tcl", "@ TCL 1.1\r\n")});
   const auto messages = services_.CallsOf("message");
   ASSERT_EQ(messages.size(), 1u);
@@ -145,7 +145,7 @@ TEST_F(DrawingDriverTest, ForecastRefusedInTheWikiProjectLookButTheNextTrackIsDr
 TEST_F(DrawingDriverTest, ForecastConvertedWithRadiiAndDrawn) {
   AppOptions().radii = 1;  // forecasts always take every radii row
   AppOptions().forecast_mark = 0;
-  const std::string fst = std::string(VANTOREL_FIXTURE_DIR) + "/tracks/wp092014_forecast.fst";
+  const std::string fst = std::string(VANTOREL_TESTDATA_DIR) + "/tracks/wp092014_forecast.fst";
   Run({fst});
   EXPECT_TRUE(FileExists(folder_.path() + "/Data/forecast/wp092014_forecast.log"));
   EXPECT_TRUE(FileExists(folder_.path() + "/Data/radii/wp092014_forecast.rad"));
@@ -244,7 +244,7 @@ TEST_F(DrawingDriverTest, ForecastFixturesFromRealDecks) {
                                       {"al302014_seam_restart.fst", 4}};
   for (const ForecastFixture& f : fixtures) {
     host_.Recording().ClearCommands();
-    Run({std::string(VANTOREL_FIXTURE_DIR) + "/forecasts/" + f.file});
+    Run({std::string(VANTOREL_TESTDATA_DIR) + "/forecasts/" + f.file});
     // The forecast's dotted lines follow the radii outlines (solid, 1 pixel).
     const auto& commands = host_.Recording().Commands();
     const auto dotted = std::find(commands.begin(), commands.end(), "pen_style 3");

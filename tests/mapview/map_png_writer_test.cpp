@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "mapview/map_picture.h"
-#include "mapview/png_writer.h"
 #include "tests/support/temp_program_folder.h"
 #include "tests/support/worker_gate.h"
 

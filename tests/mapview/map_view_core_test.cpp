@@ -12,8 +12,8 @@
 #include "mapview/map_picture.h"
 #include "mapview/map_scale.h"
 #include "mapview/overlay_labels.h"
-#include "mapview/png_writer.h"
 #include "mapview/readout.h"
+#include "platform/png_writer.h"
 #include "tests/support/temp_program_folder.h"
 
 namespace vantorel {
@@ -329,7 +329,7 @@ TEST(MapPictureDecodeTest, APictureThatEndsEarlyOrIsCorruptIsNotDecoded) {
 TEST(MapPictureDecodeTest, KeptFuzzCrashersDecodeWithinTheirTarget) {
   int replayed = 0;
   for (const auto& entry :
-       std::filesystem::directory_iterator(std::string(VANTOREL_FIXTURE_DIR) + "/crashers/fuzz_map_picture")) {
+       std::filesystem::directory_iterator(std::string(VANTOREL_TESTDATA_DIR) + "/crashers/fuzz_map_picture")) {
     if (!entry.is_regular_file() || entry.path().filename() == "README") continue;
     SCOPED_TRACE(entry.path().string());
     const std::string bytes = ReadWholeFile(entry.path().string()).value();
@@ -351,7 +351,8 @@ TEST_F(PngWriterTest, RoundTripAndReadOnlyTarget) {
   std::vector<std::uint32_t> pixels(30 * 10);
   for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 977);
   const std::string path = Path("Map.png");
-  ASSERT_TRUE(WritePngFile(path, {pixels.data(), 30, 30, 10}, kPngFastLevel));
+  ASSERT_EQ(WritePngFile(path, {pixels.data(), 30, 30, 10}, PngLayout::kRgb24, kPngFastCompression),
+            PngWriteResult::kOk);
   const auto bytes = ReadWholeFile(path);
   ASSERT_TRUE(bytes);
   const auto back = DecodePicture(*bytes);
@@ -359,11 +360,14 @@ TEST_F(PngWriterTest, RoundTripAndReadOnlyTarget) {
   EXPECT_EQ(back->width, 30);
   EXPECT_EQ(back->pixels, pixels);
   chmod(path.c_str(), 0444);  // refused for every user, root too
-  EXPECT_FALSE(WritePngFile(path, {pixels.data(), 30, 30, 10}, kPngFastLevel));
+  EXPECT_EQ(WritePngFile(path, {pixels.data(), 30, 30, 10}, PngLayout::kRgb24, kPngFastCompression),
+            PngWriteResult::kWriteFailed);
   EXPECT_EQ(ReadWholeFile(path), bytes);
   chmod(path.c_str(), 0644);
-  EXPECT_FALSE(WritePngFile(path, {nullptr, 0, 0, 0}, kPngFastLevel));
-  EXPECT_FALSE(WritePngFile(Path("missing/Map.png"), {pixels.data(), 30, 30, 10}, kPngFastLevel));
+  EXPECT_EQ(WritePngFile(path, {nullptr, 0, 0, 0}, PngLayout::kRgb24, kPngFastCompression),
+            PngWriteResult::kEncodeFailed);
+  EXPECT_EQ(WritePngFile(Path("missing/Map.png"), {pixels.data(), 30, 30, 10}, PngLayout::kRgb24, kPngFastCompression),
+            PngWriteResult::kWriteFailed);
   // No temporary files left behind.
   int files = 0;
   for (const auto& e : std::filesystem::directory_iterator(folder_)) files += e.is_regular_file();

@@ -76,7 +76,7 @@ TEST(HttpGetOnline, PlainHttpsWithoutTheTestCaIsRefused) {
   const auto& s = Servers();
   InternetSettings settings = CurrentInternetSettings();
   const InternetSettings saved = settings;
-  settings.ca_file = std::string(VANTOREL_FIXTURE_DIR) + "/online/no-such-ca.pem";
+  settings.ca_file = std::string(VANTOREL_TESTDATA_DIR) + "/online/no-such-ca.pem";
   SetInternetSettings(settings);
   const TransferResult r = HttpGet(s.Https("/nhc/"));
   SetInternetSettings(saved);

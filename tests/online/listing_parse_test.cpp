@@ -271,7 +271,7 @@ TEST(FtpListingLines, LongDigitRunsNeitherOverflowNorPassAsDates) {
 
 // Inputs that once made the listing fuzz target fail are replayed here.
 TEST(FtpListingLines, KeptFuzzCrashersParse) {
-  const std::string folder = std::string(VANTOREL_FIXTURE_DIR) + "/crashers/fuzz_listing_pages";
+  const std::string folder = std::string(VANTOREL_TESTDATA_DIR) + "/crashers/fuzz_listing_pages";
   int replayed = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     if (!entry.is_regular_file() || entry.path().filename() == "README") continue;

@@ -21,23 +21,22 @@
 
 #include "online/internet_client.h"
 #include "platform/file_io.h"
+#include "tests/support/test_folder.h"
 
 namespace vantorel::testing_online {
 
 class LocalServers {
  public:
   bool Start() {
-    // In the private temporary folder, which carries the process id: what a killed run leaves
-    // (the test CA's key among it) goes with the next start's leftovers.
-    std::string tmpl = PrivateTempFolder() + "/online-XXXXXX";
-    if (PrivateTempFolder().empty() || ::mkdtemp(tmpl.data()) == nullptr) return false;
-    root_ = tmpl;
+    // What a killed run leaves (the test CA's key among it) goes with the next start's leftovers.
+    root_ = MakeTestFolder("online-");
+    if (root_.empty()) return false;
     int to_child[2];
     int from_child[2];
     if (::pipe2(to_child, O_CLOEXEC) != 0 || ::pipe2(from_child, O_CLOEXEC) != 0) return false;
     const std::string script = std::string(VANTOREL_SOURCE_DIR) + "/tests/online/servers/online_servers.py";
     const std::string testdata = std::string(VANTOREL_TESTDATA_DIR) + "/atcf";
-    const std::string fixtures = std::string(VANTOREL_FIXTURE_DIR) + "/online";
+    const std::string fixtures = std::string(VANTOREL_TESTDATA_DIR) + "/online";
     // Debian's python3 carries pyftpdlib; another python3 on the PATH may not.
     const char* python = ::access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
     pid_ = ::fork();
@@ -93,11 +92,8 @@ class LocalServers {
       }
       pid_ = -1;
     }
-    if (!root_.empty()) {
-      std::error_code ignored;
-      std::filesystem::remove_all(root_, ignored);
-      root_.clear();
-    }
+    RemoveTestFolder(root_);
+    root_.clear();
   }
 
   std::string Http(const std::string& path) const { return "http://127.0.0.1:" + Port("http") + path; }

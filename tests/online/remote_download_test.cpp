@@ -11,6 +11,7 @@
 #include "state/globals.h"
 #include "state/options.h"
 #include "tests/online/local_servers.h"
+#include "tests/support/test_folder.h"
 #include "tracks/bdeck_converter.h"
 #include "tracks/forecast_converter.h"
 #include "tracks/radii_converter.h"
@@ -25,16 +26,15 @@ std::string Testdata(const std::string& name) {
   return ReadWholeFile(std::string(VANTOREL_TESTDATA_DIR) + "/atcf/" + name).value_or("<missing>");
 }
 std::string Fixture(const std::string& name) {
-  return ReadWholeFile(std::string(VANTOREL_FIXTURE_DIR) + "/online/" + name).value_or("<missing>");
+  return ReadWholeFile(std::string(VANTOREL_TESTDATA_DIR) + "/online/" + name).value_or("<missing>");
 }
 std::string Program(const std::string& relative) { return ReadWholeFile(ProgramPath(relative)).value_or("<none>"); }
 
 class DownloadOnline : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = PrivateTempFolder() + "/program-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    folder_ = tmpl;
+    folder_ = MakeTestFolder("program-");
+    ASSERT_FALSE(folder_.empty());
     SetProgramFolder(folder_);
     ResetGlobals();
     ClearLoadedBdeckIds();
@@ -43,8 +43,7 @@ class DownloadOnline : public ::testing::Test {
     SetProgramFolder("");
     ResetGlobals();
     ClearLoadedBdeckIds();
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
+    RemoveTestFolder(folder_);
   }
   // Every file under the program folder, relative.
   std::vector<std::string> Files() const {

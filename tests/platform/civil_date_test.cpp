@@ -35,5 +35,17 @@ TEST(CivilDate, ValidDates) {
   EXPECT_TRUE(IsValidDate(9999, 12, 31));
 }
 
+TEST(CivilDate, DaysInMonth) {
+  struct Case {
+    std::int64_t year;
+    int month;
+    int days;
+  };
+  for (const Case c : {Case{2023, 1, 31}, Case{2023, 2, 28}, Case{2024, 2, 29}, Case{1900, 2, 28}, Case{2000, 2, 29},
+                       Case{0, 2, 29}, Case{2023, 4, 30}, Case{2023, 12, 31}, Case{2023, 0, 0}, Case{2023, 13, 0}}) {
+    EXPECT_EQ(DaysInMonth(c.year, c.month), c.days) << c.year << "-" << c.month;
+  }
+}
+
 }  // namespace
 }  // namespace vantorel

@@ -10,6 +10,7 @@
 #include <future>
 
 #include "platform/program_folder.h"
+#include "tests/support/test_folder.h"
 
 namespace vantorel {
 namespace {
@@ -17,11 +18,10 @@ namespace {
 class FileIo : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = PrivateTempFolder() + "/io-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    root_ = tmpl;
+    root_ = MakeTestFolder("io-");
+    ASSERT_FALSE(root_.empty());
   }
-  void TearDown() override { std::filesystem::remove_all(root_); }
+  void TearDown() override { RemoveTestFolder(root_); }
   std::size_t EntriesIn(const std::string& folder) const {
     std::size_t n = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder)) ++n;

@@ -7,6 +7,7 @@
 
 #include "platform/file_io.h"
 #include "tests/support/fake_mounts.h"
+#include "tests/support/test_folder.h"
 
 namespace vantorel {
 namespace {
@@ -14,11 +15,10 @@ namespace {
 class FileSearch : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = PrivateTempFolder() + "/search-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    root_ = tmpl;
+    root_ = MakeTestFolder("search-");
+    ASSERT_FALSE(root_.empty());
   }
-  void TearDown() override { std::filesystem::remove_all(root_); }
+  void TearDown() override { RemoveTestFolder(root_); }
 
   void File(const std::string& relative) {
     const std::string path = root_ + "/" + relative;

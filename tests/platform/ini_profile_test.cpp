@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/file_io.h"
+#include "tests/support/test_folder.h"
 
 namespace vantorel {
 namespace {
@@ -19,12 +20,11 @@ namespace {
 class IniProfile : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = PrivateTempFolder() + "/ini-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    folder_ = tmpl;
+    folder_ = MakeTestFolder("ini-");
+    ASSERT_FALSE(folder_.empty());
     file_ = folder_ + "/Settings.ini";
   }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
+  void TearDown() override { RemoveTestFolder(folder_); }
 
   void Put(std::string_view bytes) { ASSERT_TRUE(WriteFileAtomic(file_, bytes)); }
   std::string Bytes() const { return ReadWholeFile(file_).value_or("<missing>"); }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/file_io.h"
+#include "tests/support/test_folder.h"
 
 namespace vantorel {
 namespace {
@@ -61,8 +62,9 @@ TEST(MountInfo, APathIsOnTheMountOfItsLongestMountPoint) {
 }
 
 TEST(MountInfo, TheSystemTellsTheMountOfAnOpenFolder) {
-  std::string folder = PrivateTempFolder() + "/mount-id-XXXXXX";
-  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+  const TestFolder test_folder("mount-id-");
+  const std::string& folder = test_folder.Path();
+  ASSERT_FALSE(folder.empty());
   ASSERT_TRUE(MakeDirectoryPath(folder + "/sub"));
   const int top = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   const int sub = ::open((folder + "/sub").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -77,7 +79,6 @@ TEST(MountInfo, TheSystemTellsTheMountOfAnOpenFolder) {
   EXPECT_EQ(SystemMountId(-1), std::nullopt);
   ::close(sub);
   ::close(top);
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/file_io.h"
+#include "tests/support/test_folder.h"
 
 namespace vantorel {
 namespace {
@@ -15,11 +16,10 @@ namespace {
 class UnchangedFileCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = PrivateTempFolder() + "/cache-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    folder_ = tmpl;
+    folder_ = MakeTestFolder("cache-");
+    ASSERT_FALSE(folder_.empty());
   }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
+  void TearDown() override { RemoveTestFolder(folder_); }
 
   std::string File(const std::string& name) const { return folder_ + "/" + name; }
 

@@ -2,7 +2,6 @@
 // A fresh program folder for one test: made under the private temporary folder, set as the
 // program folder, removed again afterwards. Options, globals and the language start at defaults.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -12,15 +11,15 @@
 #include "state/globals.h"
 #include "state/language.h"
 #include "state/options.h"
+#include "tests/support/test_folder.h"
 
 namespace vantorel {
 
 class TempProgramFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = PrivateTempFolder() + "/progXXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
+    folder_ = MakeTestFolder("prog");
+    ASSERT_FALSE(folder_.empty());
     SetProgramFolder(folder_);
     ResetOptions();
     ResetGlobals();
@@ -29,8 +28,7 @@ class TempProgramFolderTest : public ::testing::Test {
   void TearDown() override {
     SetLanguage(kDefaultLanguage, "UTF-8");
     SetProgramFolder("");
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
+    RemoveTestFolder(folder_);
   }
 
   std::string Path(const std::string& relative) const { return folder_ + "/" + relative; }

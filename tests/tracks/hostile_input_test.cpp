@@ -114,7 +114,7 @@ TEST(HostileInput, HugeNumbersAndOddForms) {
 
 // Inputs that once crashed a fuzz target stay here as regression tests.
 TEST(HostileInput, KeptFuzzCrashersConvert) {
-  const std::string root = std::string(VANTOREL_FIXTURE_DIR) + "/crashers";
+  const std::string root = std::string(VANTOREL_TESTDATA_DIR) + "/crashers";
   int replayed = 0;
   for (const char* target :
        {"fuzz_bdeck_converter", "fuzz_radii_converter", "fuzz_forecast_converter", "fuzz_field_splitter"}) {

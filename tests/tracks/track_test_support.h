@@ -8,6 +8,7 @@
 
 #include "platform/file_io.h"
 #include "platform/program_folder.h"
+#include "tests/support/test_folder.h"
 
 namespace vantorel::testing_support {
 
@@ -18,7 +19,7 @@ inline std::string ReadFixture(const std::string& path) {
 }
 
 inline std::string AtcfPath(const std::string& name) { return std::string(VANTOREL_TESTDATA_DIR) + "/atcf/" + name; }
-inline std::string GoldenPath(const std::string& name) { return std::string(VANTOREL_FIXTURE_DIR) + "/tracks/" + name; }
+inline std::string GoldenPath(const std::string& name) { return std::string(VANTOREL_TESTDATA_DIR) + "/tracks/" + name; }
 
 inline const char* const kBdeckStems[] = {"bal092022", "bwp012014", "bwp022014", "bwp032014", "bwp042014",
                                           "bwp052014", "bwp062014", "bwp072014", "bwp082014", "bwp092014",
@@ -28,16 +29,13 @@ inline const char* const kBdeckStems[] = {"bal092022", "bwp012014", "bwp022014",
 class TempProgramFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = PrivateTempFolder() + "/program-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    folder_ = tmpl;
+    folder_ = MakeTestFolder("program-");
+    ASSERT_FALSE(folder_.empty());
     SetProgramFolder(folder_);
   }
   void TearDown() override {
     SetProgramFolder("");
-    std::error_code ignored;
-    std::filesystem::permissions(folder_, std::filesystem::perms::owner_all, ignored);
-    std::filesystem::remove_all(folder_, ignored);
+    RemoveTestFolder(folder_);
   }
   std::string Path(const std::string& relative) const { return folder_ + "/" + relative; }
   std::string folder_;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/file_io.h"
+#include "tests/support/test_folder.h"
 #include "uninstall/user_folders.h"
 
 namespace vantorel {
@@ -19,13 +20,10 @@ namespace vantorel {
 class UninstallSandbox {
  public:
   UninstallSandbox() {
-    std::string pattern = PrivateTempFolder() + "/uninstall-test-XXXXXX";
-    if (::mkdtemp(pattern.data()) != nullptr) root_ = std::filesystem::canonical(pattern).string();
+    const std::string folder = MakeTestFolder("uninstall-test-");
+    if (!folder.empty()) root_ = std::filesystem::canonical(folder).string();
   }
-  ~UninstallSandbox() {
-    std::error_code ignored;
-    if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
-  }
+  ~UninstallSandbox() { RemoveTestFolder(root_); }
   UninstallSandbox(const UninstallSandbox&) = delete;
   UninstallSandbox& operator=(const UninstallSandbox&) = delete;
 

@@ -24,7 +24,7 @@
 namespace vantorel {
 namespace {
 
-std::string TrackFixture(const std::string& name) { return std::string(VANTOREL_FIXTURE_DIR) + "/tracks/" + name; }
+std::string TrackFixture(const std::string& name) { return std::string(VANTOREL_TESTDATA_DIR) + "/tracks/" + name; }
 
 bool LibraryInstalled() {
   void* library = dlopen("libgdiplus.so.0", RTLD_LAZY);

@@ -15,13 +15,12 @@
 #include <future>
 
 #include "platform/services.h"
+#include "platform/ui/qt_text.h"
 #include "state/ui/window_sizing.h"
 
 namespace vantorel {
 
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y, int w, int h) {
   auto* label = new QLabel(text, parent);

@@ -15,6 +15,7 @@
 #include "mapview/canvas.h"
 #include "mapview/map_view_host.h"
 #include "platform/services.h"
+#include "platform/ui/qt_text.h"
 #include "state/ui/window_sizing.h"
 #include "state/ui/window_texts.h"
 #include "state/ui/caption_fit.h"
@@ -25,16 +26,6 @@
 namespace vantorel {
 
 namespace {
-
-QString Q(const char* text) { return QString::fromUtf8(text); }
-
-void AddListTexts(WindowTexts& texts, QComboBox* list, const std::string& prefix) {
-  for (int i = 0; i < list->count(); ++i) {
-    texts.AddCustom(
-        list, prefix + std::to_string(i), [list, i] { return list->itemText(i); },
-        [list, i](const QString& text) { list->setItemText(i, text); });
-  }
-}
 
 // Page boxes take digits only; their ranges are checked when the page is saved.
 QValidator* DigitsOnly(QObject* parent) {
@@ -102,9 +93,9 @@ QWidget* CaptureSettingsWindow::BuildCustomPage() {
   grid->setColumnStretch(1, 1);
 
   texts_->Add(preset_caption, "catch.unit.custom.default");
-  AddListTexts(*texts_, presets_, "catch.unit.custom.default.");
+  texts_->AddListItems(presets_, "catch.unit.custom.default.");
   texts_->Add(unit_caption, "catch.unit.custom.unit");
-  AddListTexts(*texts_, units_, "catch.unit.custom.unit.");
+  texts_->AddListItems(units_, "catch.unit.custom.unit.");
   texts_->Add(capture_, "catch.unit.custom.catch");
   connect(presets_, &QComboBox::activated, this, [this](int item) { OnCaptureSettingsPresetSelected(item); });
   connect(units_, &QComboBox::currentIndexChanged, this, [this] { OnCaptureSettingsUnitSelected(); });

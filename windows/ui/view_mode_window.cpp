@@ -14,6 +14,7 @@
 
 #include "platform/ini_profile.h"
 #include "platform/services.h"
+#include "platform/ui/qt_text.h"
 #include "state/globals.h"
 #include "state/language.h"
 #include "state/ui/window_sizing.h"
@@ -52,17 +53,6 @@ constexpr const char* kColourItems[7] = {
 
 // A stored size shows as read and goes back as typed: the boxes hold whatever a setting can.
 constexpr int kSizeBoxMaxLength = static_cast<int>(kIniValueCap);
-
-QString Q(const char* text) { return QString::fromUtf8(text); }
-
-// The list items of a combo box through their keys: "<prefix>0", "<prefix>1", ...
-void AddListTexts(WindowTexts& texts, QComboBox* list, const std::string& prefix) {
-  for (int i = 0; i < list->count(); ++i) {
-    texts.AddCustom(
-        list, prefix + std::to_string(i), [list, i] { return list->itemText(i); },
-        [list, i](const QString& text) { list->setItemText(i, text); });
-  }
-}
 
 QComboBox* UnitList(QWidget* parent) {
   auto* list = new QComboBox(parent);
@@ -170,7 +160,7 @@ QWidget* ViewModeWindow::BuildVksrPage() {
   texts_->Add(only_00z_, "view.unit.vksr.only_zero");
   texts_->Add(all_fixes_, "view.unit.vksr.all_time");
   texts_->Add(colours, "view.unit.vksr.color");
-  AddListTexts(*texts_, colour_list_, "view.unit.vksr.color.");
+  texts_->AddListItems(colour_list_, "view.unit.vksr.color.");
   texts_->Add(change_width_, "view.unit.vksr.change");
   connect(change_width_, &QPushButton::clicked, this, [this] { OnViewModeChangeWidthClicked(); });
   connect(colour_list_, &QComboBox::currentIndexChanged, this, [this] { OnViewModeColourItemSelected(); });
@@ -204,8 +194,8 @@ QWidget* ViewModeWindow::BuildWikiPage() {
   texts_->Add(sizes, "view.unit.wikiproject.size");
   texts_->Add(point_caption, "view.unit.wikiproject.point_size");
   texts_->Add(line_caption, "view.unit.wikiproject.track_width");
-  AddListTexts(*texts_, point_unit_, "view.unit.wikiproject.unit.");
-  AddListTexts(*texts_, line_unit_, "view.unit.wikiproject.unit.");
+  texts_->AddListItems(point_unit_, "view.unit.wikiproject.unit.");
+  texts_->AddListItems(line_unit_, "view.unit.wikiproject.unit.");
   return page;
 }
 

@@ -120,7 +120,7 @@ TEST_F(MainMenuTest, SwitchesToggleTheirOption) {
   EXPECT_TRUE(menu_->Action("main.menu.tool.catch.from_gp")->isChecked());
 }
 
-TEST_F(MainMenuTest, StandInsAreDisabledUntilConnected) {
+TEST_F(MainMenuTest, ItemsStayDisabledUntilTheirCommandIsConnected) {
   for (const char* key : {"main.menu.file.internet.btk", "main.menu.help.language", "main.menu.help.check_new",
                           "main.menu.tool.advanced.auto", "main.menu.setting.other"}) {
     EXPECT_FALSE(menu_->Action(key)->isEnabled()) << key;
@@ -154,7 +154,7 @@ TEST_F(MainMenuTest, LockDuringARunDisablesItemsAndTheirShortcutsAndRestoresThem
   EXPECT_TRUE(open->isEnabled());
   EXPECT_TRUE(shortcut->isEnabled());
   EXPECT_TRUE(menu_->Action("main.menu.window.refresh")->isEnabled());
-  // A stand-in stays a stand-in.
+  // An item without a command stays disabled.
   EXPECT_FALSE(menu_->Action("main.menu.file.internet.btk")->isEnabled());
   emit refresh->activated();
   EXPECT_EQ(runs, 1);

@@ -331,7 +331,7 @@ TEST_F(MainWindowTest, ModalHelperHidesTheMinimapAndDisablesTheItemMeanwhile) {
 }
 
 TEST_F(MainWindowTest, F3OpensTheCycloneInformationOfTheStormDrawnLast) {
-  Put("T2.tcl", *ReadWholeFile(std::string(VANTOREL_FIXTURE_DIR) + "/tracks/bal092022.tcl"));
+  Put("T2.tcl", *ReadWholeFile(std::string(VANTOREL_TESTDATA_DIR) + "/tracks/bal092022.tcl"));
   QPointer<MainWindow> window = Create();
   QAction* item = window->Menu().Action("main.menu.file.info");
   ASSERT_TRUE(item->isEnabled());

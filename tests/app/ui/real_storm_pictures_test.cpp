@@ -33,7 +33,7 @@ namespace {
 bool SavePictures() { return std::getenv("VANTOREL_SAVE_PICTURES") != nullptr; }
 
 std::string Deck(const std::string& name) { return std::string(VANTOREL_TESTDATA_DIR) + "/atcf/" + name; }
-std::string Forecast(const std::string& name) { return std::string(VANTOREL_FIXTURE_DIR) + "/forecasts/" + name; }
+std::string Forecast(const std::string& name) { return std::string(VANTOREL_TESTDATA_DIR) + "/forecasts/" + name; }
 
 struct Storm {
   const char* name;
@@ -129,7 +129,7 @@ TEST_P(RealStormPicturesTest, AllThirteenDecksOnOneMap) {
     if (entry.path().extension() == ".dat") files.push_back(entry.path().string());
   }
   std::sort(files.begin(), files.end());
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(VANTOREL_FIXTURE_DIR) + "/forecasts")) {
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(VANTOREL_TESTDATA_DIR) + "/forecasts")) {
     if (entry.path().extension() == ".fst") files.push_back(entry.path().string());
   }
   Globals().open_file_queue = files;

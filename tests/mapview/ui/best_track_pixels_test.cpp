@@ -12,11 +12,11 @@
 #include "mapview/color_plugin.h"
 #include "mapview/draw/best_track_drawer.h"
 #include "mapview/draw/best_track_surface.h"
-#include "mapview/png_writer.h"
 #include "mapview/recording_map_view_host.h"
 #include "mapview/track_fix.h"
 #include "mapview/ui/qt_canvas.h"
 #include "platform/file_io.h"
+#include "platform/png_writer.h"
 #include "platform/program_folder.h"
 #include "platform/run_guard.h"
 #include "platform/scripted_services.h"
@@ -70,7 +70,8 @@ class BestTrackPixelsTest : public ::testing::Test {
     const char* dir = std::getenv("VANTOREL_PICTURE_DIR");
     if (!dir) return;
     const int x0 = 110 * kWidth / 360, y0 = 45 * kHeight / 180;
-    WritePngFile(std::string(dir) + "/" + name, {pixels + y0 * stride + x0, stride, 500, 400}, kPngFastLevel);
+    WritePngFile(std::string(dir) + "/" + name, {pixels + y0 * stride + x0, stride, 500, 400}, PngLayout::kRgb24,
+                 kPngFastCompression);
   }
   void KeepCanvas(const std::string& name) {
     const CanvasPixels p = canvas_.Pixels();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/file_io.h"
+#include "tests/support/test_folder.h"
 #include "tests/support/ui/event_loops.h"
 
 namespace vantorel {
@@ -35,17 +36,15 @@ TEST(QtServicesAlert, TheAttentionSignalCanBeTakenBack) {
 class QtServicesOpenerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = PrivateTempFolder() + "/openerXXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
+    folder_ = MakeTestFolder("opener");
+    ASSERT_FALSE(folder_.empty());
     const char* path = std::getenv("PATH");
     old_path_ = path != nullptr ? path : "";
     setenv("PATH", folder_.c_str(), 1);
   }
   void TearDown() override {
     setenv("PATH", old_path_.c_str(), 1);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
+    RemoveTestFolder(folder_);
   }
   // An opener that writes down its argument, waits until the test lets it go, and exits with `code`.
   void PutOpener(int code) const {
