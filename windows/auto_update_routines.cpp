@@ -12,14 +12,11 @@
 #include "platform/text.h"
 #include "state/options.h"
 #include "state/settings.h"
+#include "tracks/converter_output.h"
 #include "windows/remarks_file.h"
 
 namespace vantorel {
 namespace {
-
-// A track file holds one line per fix of one storm; a file this large is no track of ours.
-constexpr std::size_t kMaxTrackFileBytes = std::size_t{64} << 20;
-constexpr std::size_t kMaxForecastFileBytes = std::size_t{64} << 20;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 

@@ -22,6 +22,7 @@
 #include "state/globals.h"
 #include "state/language.h"
 #include "state/options.h"
+#include "tracks/converter_output.h"
 
 namespace vantorel {
 
@@ -30,8 +31,6 @@ namespace {
 int g_pause_ms = 20;
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
-// Track files are a few kilobytes; anything beyond this is not a track.
-constexpr std::size_t kMaxTrackFileBytes = std::size_t{64} << 20;
 
 enum Look { kPlain = 0, kVksr = 1, kWiki = 2 };
 

@@ -13,6 +13,7 @@
 #include "mapview/map_view_host.h"
 #include "mapview/track_fix.h"
 #include "mapview/track_follow.h"
+#include "mapview/view_mode_settings.h"
 #include "platform/file_io.h"
 #include "platform/run_guard.h"
 #include "platform/services.h"
@@ -20,12 +21,11 @@
 #include "state/globals.h"
 #include "state/options.h"
 #include "state/settings.h"
+#include "tracks/converter_output.h"
 
 namespace vantorel {
 
 namespace {
-
-constexpr std::size_t kMaxForecastFileBytes = std::size_t{64} << 20;
 
 int Round(double v) { return TruncToInt(v + 0.5); }
 
@@ -66,14 +66,11 @@ void WidenTrackExtent(CanvasRect& box, int bx, int by, int width) { GrowTrackExt
 
 void ReadForecastFlags(int canvas_width, ForecastLook* look) {
   const int when = TruncToInt(ReadNumber(ReadSetting("VKSRMode", "When", "3000")));
-  const auto items = SplitText(ReadSetting("VKSRMode", "Result", ""), ",", 16);
-  if (items.size() < 16) {
-    look->marks = look->bold = true;
-    return;
-  }
+  const VksrResultFlags flags = DecodeVksrResult(ReadSetting("VKSRMode", "Result", ""));
   const bool wide = canvas_width >= when;
-  look->marks = items[wide ? 10 : 11] == "1";
-  look->bold = items[wide ? 14 : 15] == "1";
+  // Elements 11 and 12: the hour and wind marks, wide and narrow; 15 and 16: the bold segments.
+  look->marks = flags[wide ? 10 : 11];
+  look->bold = flags[wide ? 14 : 15];
 }
 
 void DrawForecastText(Canvas& canvas, std::string_view text, const ForecastLook& look, AntiAliasedLayer* layer) {
