@@ -31,8 +31,8 @@ std::string CommandLineCountText(std::size_t files);
 // What the batch run needs of the main window. Unset steps do nothing.
 struct BatchRunSteps {
   std::function<void()> show_main_window;
-  std::function<void()> process_events;     // a 1 ms wait that keeps handling messages
-  std::function<void()> draw_queued_files;  // DrawQueuedFiles
+  std::function<void()> process_events;  // a 1 ms wait that keeps handling messages
+  std::function<void()> draw_queued_files;
   std::function<void()> close_main_window;  // its destroy handler saves the settings and ends
 };
 

@@ -12,7 +12,7 @@ namespace vantorel {
 
 struct ViewModeForm {
   bool only_00z = true;        // radio "仅00Z" ("AllPoint" "1"); else "全部"
-  int width_threshold = 3000;  // EditedWidthThreshold, pixels
+  int width_threshold = 3000;  // pixels
   VksrResultFlags flags{};     // the sixteen boxes, element k at index k - 1
   std::string point_text;      // marker size as typed
   int point_unit = 1;          // 0 pixels, 1 degrees; any other value: no unit chosen (kept as stored)

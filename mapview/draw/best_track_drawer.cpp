@@ -96,7 +96,6 @@ void DrawBestTrack(MapViewHost& host, TrackAntiAliasedLayer& layer, const std::s
   // ---- per-call state ------------------------------------------------------------------
   float px = 0, py = 0;
   std::uint32_t segment_colour = 0;
-  bool previous_non_tropical = true;
   bool no_tropical_fix_yet = true;
   bool first_fix = true;
   bool previous_tropical = false;
@@ -117,7 +116,7 @@ void DrawBestTrack(MapViewHost& host, TrackAntiAliasedLayer& layer, const std::s
     const float y = vksr ? fix.y + 1.0f : fix.y;  // the VKSR look draws one pixel lower
     const bool synoptic = IsSynopticFix(fix);
 
-    // 1-3
+    // The first fix of a call has no previous one: its segment starts and ends at itself.
     if (!IsSet(px) || !IsSet(py)) {
       px = x;
       py = y;
@@ -126,7 +125,7 @@ void DrawBestTrack(MapViewHost& host, TrackAntiAliasedLayer& layer, const std::s
     const bool tropical = IsTropicalFix(fix);
     if (tropical) no_tropical_fix_yet = false;
 
-    // 4: formation
+    // formation: a tropical fix after a non-tropical one (or as the first fix)
     const bool formation = tropical && !previous_tropical;
     if (formation) {
       if (settings.tc_only && !box_started) {
@@ -136,7 +135,7 @@ void DrawBestTrack(MapViewHost& host, TrackAntiAliasedLayer& layer, const std::s
       if (vksr) marks.FormationCircle(x, y);
     }
 
-    // 5: the segment from the previous fix
+    // the segment from the previous fix
     if (pass != 1) {
       if (look == kPlain) {
         canvas.SetPenColour(segment_colour);
@@ -160,28 +159,21 @@ void DrawBestTrack(MapViewHost& host, TrackAntiAliasedLayer& layer, const std::s
       }
     }
 
-    // 6-7: colour and width of the segment that leaves this fix
+    // colour and width of the segment that leaves this fix: 2 pixels while tropical, else 1
     segment_colour = KTStoColor(fix.wind, fix.colour_type);
     canvas.SetPenWidth(2);
-    previous_non_tropical = false;
-    if (!tropical) {
-      canvas.SetPenWidth(1);
-      previous_non_tropical = true;
-    }
+    if (!tropical) canvas.SetPenWidth(1);
 
-    // 8-9: VKSR decorations
+    // VKSR decorations
     if (vksr) {
       marks.FixMarks(fix, x, y, tropical, previous_tropical, first_fix);
       if (formation) {
         canvas.SetPenWidth(2);
-        previous_non_tropical = false;
         marks.FormationLabels(x, y, VksrTimeText(fix.time),
                               VksrStormNumber(fix.id, fix.subregion, settings.number_with_subregion));
       }
     }
-    (void)previous_non_tropical;
-
-    // 10-12
+    // The WikiProject look marks and joins synoptic fixes only (00, 06, 12 and 18 UTC).
     previous_tropical = tropical;
     if (wiki && pass == 1 && synoptic) DrawWikiMarker(surface, wiki_aa, fix, x, y, WikiMarkerSize(ini, width));
     if (!wiki || synoptic) {
@@ -189,18 +181,18 @@ void DrawBestTrack(MapViewHost& host, TrackAntiAliasedLayer& layer, const std::s
       py = y;
     }
 
-    // 13: following
+    // following
     follow = FollowPosition(px, py, canvas.Left(), canvas.Top(), geometry);
     if (AppOptions().track_follow == 0) canvas.Move(follow.x, follow.y);
 
-    // 14: ACE
+    // ACE, counted on the first pass
     if (pass == 0 && CountsForAce(fix)) {
       ace += AceShare(fix.wind_value);
       g.current_storm_ace = ace;
       AddAceToGrid(fix.longitude, fix.latitude, fix.wind_value);
     }
 
-    // 15: intensity numbers
+    // intensity numbers, in kt
     canvas.SetTextColour(kWhite);
     if (flags.track_texts) {
       const int option = AppOptions().intensity_mark;
@@ -218,12 +210,12 @@ void DrawBestTrack(MapViewHost& host, TrackAntiAliasedLayer& layer, const std::s
       if (canvas_number) surface.CanvasTextWrapped(x, x + 0.5f, y + 0.5f, number);
     }
 
-    // 16: the pause, during which the window stays responsive
+    // the pause, during which the window stays responsive
     host.LayoutMainWindow();
     Svc().DrawingPause(g_pause_ms);
     if (ExitPending()) return;
 
-    // 17-19
+    // what the next fix compares with, and the track box
     previous_wind = fix.wind;
     GrowTrackExtent(g.track_extent, px, py, width);
     first_fix = false;

@@ -98,28 +98,28 @@ void DrawQueuedFiles() {
   if (g.queue_run_active) return;
   const DrawingDriverHooks& hooks = DriverHooks();
 
-  // 1. Guard and the remaining-time estimate.
+  // One run at a time, and the remaining-time estimate in the title.
   g.queue_run_active = true;
   RunTimeEstimate().Start(g.open_file_queue, Svc().MonotonicMs());
   Call(hooks.set_title_timer, true);
 
-  // 2-3. Look settings; the anti-aliased bitmap for an anti-aliased run.
+  // Look settings; the anti-aliased bitmap for an anti-aliased run.
   const AntiAliasedSwitches switches = ReadAntiAliasedSwitches();
   const int view_mode = AppOptions().view_mode;
   const bool anti_aliased = IsAntiAliasedLook(view_mode, switches);
   AntiAliasedLayer* layer = anti_aliased ? CurrentAntiAliasedLayer() : nullptr;
   if (layer) layer->Prepare(switches.auto_draw, switches.auto_save);
-  // The run ends with the anti-aliased save (step 8): a save on the way that later drawing
+  // The run ends with the anti-aliased save: a save on the way that later drawing
   // changes under is dropped, not copied or waited for. "AutoSave" asks for every one, to
   // recover from, so then each is written.
   LaterMapPngSave later_save(layer != nullptr && switches.auto_draw && !switches.auto_save);
 
-  // 4-5.
+  // The minimap is cleared and the menus locked while the files draw.
   Call(hooks.clear_minimap);
   g.drawing_in_progress = true;
   Call(hooks.set_menus_enabled, false);
 
-  // 6. The files, counted once.
+  // The files, counted once.
   std::string radii_file;
   const std::size_t count = g.open_file_queue.size();
   for (std::size_t i = 0; i < count && i < g.open_file_queue.size(); ++i) {
@@ -181,11 +181,11 @@ void DrawQueuedFiles() {
     }
   }
 
-  // 7.
+  // The menus come back.
   g.drawing_in_progress = false;
   Call(hooks.set_menus_enabled, true);
 
-  // 8. The anti-aliased bitmap back onto the canvas, cached as Map.png.
+  // The anti-aliased bitmap back onto the canvas, cached as Map.png.
   later_save.Arrived();
   if (switches.auto_draw && layer) {
     if (MapViewHost* host = CurrentMapView()) {
@@ -194,12 +194,12 @@ void DrawQueuedFiles() {
     }
   }
 
-  // 9.
+  // The title stops counting down.
   RunTimeEstimate().Stop();
   Call(hooks.set_title_timer, false);
   Call(hooks.set_title, MainTitle());
 
-  // 10.
+  // Batch mode 2: the one map of all files is saved through the save dialog.
   if (g.batch_mode == 2) {
     if (anti_aliased) Call(hooks.refresh_map_view);
     // The user is asked for the file: draw attention to the window for that time.
@@ -208,7 +208,7 @@ void DrawQueuedFiles() {
     Svc().StopAlert();
   }
 
-  // 11.
+  // The queue is done with.
   g.open_file_queue.clear();
   g.queue_run_active = false;
   g.stop_drawing_request = false;
