@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "state/options.h"
+
 namespace vantorel {
 
 struct CanvasRect {
@@ -42,8 +44,8 @@ struct AppGlobals {
   double current_storm_ace = 0;  // 10^4 kt^2
 
   // Batch and automatic cycle.
-  int batch_mode = 0;        // BatchOptions: 0 none, 1 each alone and saved, 2 one map saved, 3 one map
-  int batch_image_kind = 0;  // BatchOptions image kind of mode 1: 0 track area, 1 latest position
+  BatchMode batch_mode = BatchMode::kNone;
+  BatchImageKind batch_image_kind = BatchImageKind::kTrackArea;
   int auto_update_slot = 0;  // 1..18 in the cycle, else 0
   std::string auto_remark_file;
 

@@ -173,11 +173,12 @@ std::string ForecastBaseTime(const std::string& log_path) {
 }
 
 bool AutoCycleAntiAliased() {
-  const int view_mode = AppOptions().view_mode;
+  const ViewMode view_mode = AppOptions().view_mode;
   const auto above_zero = [](std::string_view section) {
     return TruncToInt(ReadNumber(ReadSetting(section, "NoSawtooth", "0"))) > 0;
   };
-  return (view_mode == 2 && above_zero("WikipediaMode")) || (view_mode == 1 && above_zero("VKSRMode"));
+  return (view_mode == ViewMode::kWikiProject && above_zero("WikipediaMode")) ||
+         (view_mode == ViewMode::kVksr && above_zero("VKSRMode"));
 }
 
 std::optional<int> IntervalMilliseconds(std::string_view minutes_text) {

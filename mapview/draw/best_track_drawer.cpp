@@ -32,8 +32,6 @@ int g_pause_ms = 20;
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
-enum Look { kPlain = 0, kVksr = 1, kWiki = 2 };
-
 bool IsSet(float v) { return IsGreater(std::abs(static_cast<double>(v)), 0.0); }
 
 // Releases the call's last-position pen however the call ends.
@@ -59,7 +57,7 @@ void DrawBestTrack(const std::string& path, int pass) {
 void DrawBestTrack(MapViewHost& host, TrackAntiAliasedLayer& layer, const std::string& path, int pass) {
   AppGlobals& g = Globals();
   Canvas& canvas = host.MapCanvas();
-  const int look = AppOptions().view_mode;
+  const ViewMode look = AppOptions().view_mode;
   const int width = canvas.Width();
   const int height = canvas.Height();
   const std::string ini = ProgramPath("Settings.ini");
@@ -76,8 +74,8 @@ void DrawBestTrack(MapViewHost& host, TrackAntiAliasedLayer& layer, const std::s
 
   const std::string text = ReadWholeFile(path, kMaxTrackFileBytes).value_or(std::string());
   const ViewModeSettings settings = ReadViewModeSettings(ini);
-  const bool vksr = look == kVksr;
-  const bool wiki = look == kWiki;
+  const bool vksr = look == ViewMode::kVksr;
+  const bool wiki = look == ViewMode::kWikiProject;
   const bool vksr_aa = vksr && settings.vksr_anti_aliased;
   const bool wiki_aa = wiki && settings.wiki_anti_aliased;
   MarkPenGuard mark_pen;
@@ -137,7 +135,7 @@ void DrawBestTrack(MapViewHost& host, TrackAntiAliasedLayer& layer, const std::s
 
     // the segment from the previous fix
     if (pass != 1) {
-      if (look == kPlain) {
+      if (look == ViewMode::kPlain) {
         canvas.SetPenColour(segment_colour);
         surface.DrawWrappedSegment(false, x + 0.5f, y + 0.5f, px + 0.5f, py + 0.5f);
       } else if (vksr) {
@@ -183,7 +181,7 @@ void DrawBestTrack(MapViewHost& host, TrackAntiAliasedLayer& layer, const std::s
 
     // following
     follow = FollowPosition(px, py, canvas.Left(), canvas.Top(), geometry);
-    if (AppOptions().track_follow == 0) canvas.Move(follow.x, follow.y);
+    if (AppOptions().track_follow == TrackFollow::kAlways) canvas.Move(follow.x, follow.y);
 
     // ACE, counted on the first pass
     if (pass == 0 && CountsForAce(fix)) {
@@ -195,13 +193,13 @@ void DrawBestTrack(MapViewHost& host, TrackAntiAliasedLayer& layer, const std::s
     // intensity numbers, in kt
     canvas.SetTextColour(kWhite);
     if (flags.track_texts) {
-      const int option = AppOptions().intensity_mark;
+      const IntensityMark option = AppOptions().intensity_mark;
       bool aa_number = false;
       bool canvas_number = false;
-      if (option == 1 && fix.wind != previous_wind) {
+      if (option == IntensityMark::kOnChange && fix.wind != previous_wind) {
         aa_number = vksr_aa;
         canvas_number = true;
-      } else if (option == 0) {
+      } else if (option == IntensityMark::kEveryFix) {
         aa_number = vksr_aa || (wiki_aa && pass == 1);
         canvas_number = vksr || (wiki && pass == 1);
       }
@@ -222,7 +220,8 @@ void DrawBestTrack(MapViewHost& host, TrackAntiAliasedLayer& layer, const std::s
   }
 
   // ---- end ----------------------------------------------------------------------------
-  if (AppOptions().track_follow == 1 && (follow.x != 0 || follow.y != 0)) canvas.Move(follow.x, follow.y);
+  if (AppOptions().track_follow == TrackFollow::kOnceDrawn && (follow.x != 0 || follow.y != 0))
+    canvas.Move(follow.x, follow.y);
   if (vksr) {
     marks.LastPosition(px, py, !no_tropical_fix_yet, VksrTimeText(reader.last_time()),
                        VksrStormNumber(reader.storm_id(), reader.subregion(), settings.number_with_subregion));

@@ -105,8 +105,8 @@ void DrawQueuedFiles() {
 
   // Look settings; the anti-aliased bitmap for an anti-aliased run.
   const AntiAliasedSwitches switches = ReadAntiAliasedSwitches();
-  const int view_mode = AppOptions().view_mode;
-  const bool anti_aliased = IsAntiAliasedLook(view_mode, switches);
+  const bool wikiproject = AppOptions().view_mode == ViewMode::kWikiProject;
+  const bool anti_aliased = IsAntiAliasedLook(AppOptions().view_mode, switches);
   AntiAliasedLayer* layer = anti_aliased ? CurrentAntiAliasedLayer() : nullptr;
   if (layer) layer->Prepare(switches.auto_draw, switches.auto_save);
   // The run ends with the anti-aliased save: a save on the way that later drawing
@@ -137,28 +137,28 @@ void DrawQueuedFiles() {
     if (ext == "tcl") {
       DrawBestTrackHook(path, 0);
       g.current_track_file = path;
-      if (view_mode == 2) DrawBestTrackHook(path, 1);
+      if (wikiproject) DrawBestTrackHook(path, 1);
     } else if (ext == "dat" || ext == "txt") {
       ConvertBdeckToTcl(ReadText(path), stem + "tcl", "");
-      const int radii = AppOptions().radii;
-      if (radii >= 0 && radii <= 2) {
+      const RadiiDrawing radii = AppOptions().radii;
+      if (radii == RadiiDrawing::kAll || radii == RadiiDrawing::kLast || radii == RadiiDrawing::kTropicalPart) {
         ConvertBdeckToRadii(ReadText(path), stem + "rad", static_cast<RadiiMode>(radii), "");
         radii_file = ProgramPath("Data/radii/" + stem + "rad");
       }
       DrawWindRadii(radii_file);
       DrawBestTrackHook(ProgramPath("T2.tcl"), 0);
       g.current_track_file = ProgramPath("Data/bdeck/" + stem + "tcl");
-      if (view_mode == 2) DrawBestTrackHook(ProgramPath("T2.tcl"), 1);
+      if (wikiproject) DrawBestTrackHook(ProgramPath("T2.tcl"), 1);
     } else if (ext == "rad") {
       DrawWindRadii(path);
     } else if (ext == "log") {
-      if (view_mode == 2) {
+      if (wikiproject) {
         RefuseForecast();
       } else {
         DrawForecastTrack(path);
       }
     } else if (ext == "fst") {
-      if (view_mode == 2) {
+      if (wikiproject) {
         RefuseForecast();
       } else {
         ConvertFstToLog(ReadText(path), stem + "log", "");
@@ -171,8 +171,8 @@ void DrawQueuedFiles() {
       UnknownFile(path);
     }
 
-    if (g.batch_mode == 1) {
-      if (g.batch_image_kind == 0) {
+    if (g.batch_mode == BatchMode::kSaveEach) {
+      if (g.batch_image_kind == BatchImageKind::kTrackArea) {
         Call(hooks.capture_track_area);
       } else {
         Call(hooks.capture_latest_position);
@@ -200,7 +200,7 @@ void DrawQueuedFiles() {
   Call(hooks.set_title, MainTitle());
 
   // Batch mode 2: the one map of all files is saved through the save dialog.
-  if (g.batch_mode == 2) {
+  if (g.batch_mode == BatchMode::kMergeSave) {
     if (anti_aliased) Call(hooks.refresh_map_view);
     // The user is asked for the file: draw attention to the window for that time.
     Svc().Alert();

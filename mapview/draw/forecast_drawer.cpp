@@ -151,8 +151,9 @@ void DrawForecastText(Canvas& canvas, std::string_view text, const ForecastLook&
           aa_width = BoldWidth(tokens, look.bold, wind);
         }
         const std::string_view label_hour_text = tokens[2].substr(std::min<std::size_t>(2, tokens[2].size()));
-        if (TruncToInt(ReadNumber(label_hour_text)) >= 12 && look.marks && look.forecast_mark >= 0 &&
-            look.forecast_mark <= 2) {
+        if (TruncToInt(ReadNumber(label_hour_text)) >= 12 && look.marks &&
+            (look.forecast_mark == ForecastMark::kHours || look.forecast_mark == ForecastMark::kWinds ||
+             look.forecast_mark == ForecastMark::kHoursAndWinds)) {
           const double shift = (x - half > kTolerance) ? -w : w;
           const std::string hour_label = hour_text + "h";
           const bool has_wind = wind > 0;
@@ -167,7 +168,7 @@ void DrawForecastText(Canvas& canvas, std::string_view text, const ForecastLook&
             }
           };
           switch (look.forecast_mark) {
-            case 2:
+            case ForecastMark::kHoursAndWinds:
               add(canvas_labels, x - 4, y - 10, hour_label, true);
               if (has_wind) add(canvas_labels, x, y + 3, wind_label, true);
               if (layer) {
@@ -175,15 +176,18 @@ void DrawForecastText(Canvas& canvas, std::string_view text, const ForecastLook&
                 if (has_wind) add(layer_labels, x - 2, y + 3, wind_label, false);
               }
               break;
-            case 0:
+            case ForecastMark::kHours:
               add(canvas_labels, x - 4, y - 11, hour_label, true);
               if (layer) add(layer_labels, x - 6, y - 8, hour_label, false);
               break;
-            case 1:
+            case ForecastMark::kWinds:
               if (has_wind) {
                 add(canvas_labels, x, y, wind_label, true);
                 if (layer) add(layer_labels, x, y, wind_label, false);
               }
+              break;
+            case ForecastMark::kUnmarked:
+            case ForecastMark::kOff:
               break;
           }
         }
@@ -218,16 +222,17 @@ void DrawForecastTrack(Canvas& canvas, const std::string& path) {
   ReadForecastFlags(canvas.Width(), &look);
   look.forecast_mark = AppOptions().forecast_mark;
   look.reset_extent = ReadSetting("images", "FstReset", "0") == "1";
-  const int view_mode = AppOptions().view_mode;
+  const ViewMode view_mode = AppOptions().view_mode;
   // Only the VKSR look draws forecasts anti-aliased.
-  AntiAliasedLayer* layer = (view_mode == 1 && switches.vksr_no_sawtooth) ? CurrentAntiAliasedLayer() : nullptr;
+  AntiAliasedLayer* layer =
+      (view_mode == ViewMode::kVksr && switches.vksr_no_sawtooth) ? CurrentAntiAliasedLayer() : nullptr;
 
   const std::string old_face = canvas.FontName();
   const int old_size = canvas.FontSize();
   canvas.SetFontName("Consolas");
   canvas.SetFontSize(12);
   if (layer) layer->Prepare(switches.auto_draw, switches.auto_save);
-  if (view_mode != 2) {
+  if (view_mode != ViewMode::kWikiProject) {
     canvas.SetPenStyle(kPenDot);
     canvas.SetPenWidth(1);
     const std::string text = ReadWholeFile(path, kMaxForecastFileBytes).value_or(std::string());
