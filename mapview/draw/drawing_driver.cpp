@@ -93,6 +93,91 @@ std::string OutputStem(std::string_view path) {
   return std::string(dot == std::string_view::npos ? name : name.substr(0, dot + 1));
 }
 
+namespace {
+
+// One queued file, by its extension. `radii_file` lives as long as the run: a b-deck drawn while
+// the radii option keeps no radii file draws the one the run made last (none at first).
+void DrawQueuedFile(const std::string& path, bool wikiproject, std::string& radii_file) {
+  AppGlobals& g = Globals();
+  const std::string ext = DispatchExtension(path);
+  const std::string stem = OutputStem(path);
+  if (ext == "tcl") {
+    DrawBestTrackHook(path, 0);
+    g.current_track_file = path;
+    if (wikiproject) DrawBestTrackHook(path, 1);
+  } else if (ext == "dat" || ext == "txt") {
+    ConvertBdeckToTcl(ReadText(path), stem + "tcl", "");
+    const RadiiDrawing radii = AppOptions().radii;
+    if (radii == RadiiDrawing::kAll || radii == RadiiDrawing::kLast || radii == RadiiDrawing::kTropicalPart) {
+      ConvertBdeckToRadii(ReadText(path), stem + "rad", static_cast<RadiiMode>(radii), "");
+      radii_file = ProgramPath("Data/radii/" + stem + "rad");
+    }
+    DrawWindRadii(radii_file);
+    DrawBestTrackHook(ProgramPath("T2.tcl"), 0);
+    g.current_track_file = ProgramPath("Data/bdeck/" + stem + "tcl");
+    if (wikiproject) DrawBestTrackHook(ProgramPath("T2.tcl"), 1);
+  } else if (ext == "rad") {
+    DrawWindRadii(path);
+  } else if (ext == "log") {
+    if (wikiproject) {
+      RefuseForecast();
+    } else {
+      DrawForecastTrack(path);
+    }
+  } else if (ext == "fst") {
+    if (wikiproject) {
+      RefuseForecast();
+    } else {
+      ConvertFstToLog(ReadText(path), stem + "log", "");
+      ConvertBdeckToRadii(ReadText(path), stem + "rad", RadiiMode::kAll, "");
+      radii_file = ProgramPath("Data/radii/" + stem + "rad");
+      DrawWindRadii(radii_file);
+      DrawForecastTrack(ProgramPath("T3.log"));
+    }
+  } else {
+    UnknownFile(path);
+  }
+}
+
+// The files, counted once: the queue may grow meanwhile, but a run draws what it started with.
+void DrawQueue(const DrawingDriverHooks& hooks, bool wikiproject) {
+  AppGlobals& g = Globals();
+  std::string radii_file;
+  const std::size_t count = g.open_file_queue.size();
+  for (std::size_t i = 0; i < count && i < g.open_file_queue.size(); ++i) {
+    if (g.stop_drawing_request) {
+      g.stop_drawing_request = false;
+      break;
+    }
+    if (ExitPending()) break;  // the run unwinds so a pending exit can go ahead
+    g.drawing_file = g.open_file_queue[i];
+    const std::string path = g.drawing_file;
+    RunTimeEstimate().AddStarted(std::max<std::int64_t>(QueuedFileSize(path), 0));
+    DrawQueuedFile(path, wikiproject, radii_file);
+
+    // Batch mode 1: each file's own picture, then the bare map for the next one.
+    if (g.batch_mode == BatchMode::kSaveEach) {
+      if (g.batch_image_kind == BatchImageKind::kTrackArea) {
+        Call(hooks.capture_track_area);
+      } else {
+        Call(hooks.capture_latest_position);
+      }
+      Call(hooks.repaint_base_map);
+    }
+  }
+}
+
+// The anti-aliased bitmap back onto the canvas, cached as Map.png.
+void PaintBackAntiAliasedMap(AntiAliasedLayer* layer, const AntiAliasedSwitches& switches) {
+  if (!switches.auto_draw || !layer) return;
+  if (MapViewHost* host = CurrentMapView()) {
+    std::string status;
+    if (!layer->SaveAndPaintBack(host->MapCanvas(), true, &status)) ShowAntiAliasedSaveFailure(status);
+  }
+}
+
+}  // namespace
+
 void DrawQueuedFiles() {
   AppGlobals& g = Globals();
   if (g.queue_run_active) return;
@@ -118,81 +203,12 @@ void DrawQueuedFiles() {
   Call(hooks.clear_minimap);
   g.drawing_in_progress = true;
   Call(hooks.set_menus_enabled, false);
-
-  // The files, counted once.
-  std::string radii_file;
-  const std::size_t count = g.open_file_queue.size();
-  for (std::size_t i = 0; i < count && i < g.open_file_queue.size(); ++i) {
-    if (g.stop_drawing_request) {
-      g.stop_drawing_request = false;
-      break;
-    }
-    if (ExitPending()) break;  // the run unwinds so a pending exit can go ahead
-    g.drawing_file = g.open_file_queue[i];
-    const std::string path = g.drawing_file;
-    const std::string ext = DispatchExtension(path);
-    const std::string stem = OutputStem(path);
-    RunTimeEstimate().AddStarted(std::max<std::int64_t>(QueuedFileSize(path), 0));
-
-    if (ext == "tcl") {
-      DrawBestTrackHook(path, 0);
-      g.current_track_file = path;
-      if (wikiproject) DrawBestTrackHook(path, 1);
-    } else if (ext == "dat" || ext == "txt") {
-      ConvertBdeckToTcl(ReadText(path), stem + "tcl", "");
-      const RadiiDrawing radii = AppOptions().radii;
-      if (radii == RadiiDrawing::kAll || radii == RadiiDrawing::kLast || radii == RadiiDrawing::kTropicalPart) {
-        ConvertBdeckToRadii(ReadText(path), stem + "rad", static_cast<RadiiMode>(radii), "");
-        radii_file = ProgramPath("Data/radii/" + stem + "rad");
-      }
-      DrawWindRadii(radii_file);
-      DrawBestTrackHook(ProgramPath("T2.tcl"), 0);
-      g.current_track_file = ProgramPath("Data/bdeck/" + stem + "tcl");
-      if (wikiproject) DrawBestTrackHook(ProgramPath("T2.tcl"), 1);
-    } else if (ext == "rad") {
-      DrawWindRadii(path);
-    } else if (ext == "log") {
-      if (wikiproject) {
-        RefuseForecast();
-      } else {
-        DrawForecastTrack(path);
-      }
-    } else if (ext == "fst") {
-      if (wikiproject) {
-        RefuseForecast();
-      } else {
-        ConvertFstToLog(ReadText(path), stem + "log", "");
-        ConvertBdeckToRadii(ReadText(path), stem + "rad", RadiiMode::kAll, "");
-        radii_file = ProgramPath("Data/radii/" + stem + "rad");
-        DrawWindRadii(radii_file);
-        DrawForecastTrack(ProgramPath("T3.log"));
-      }
-    } else {
-      UnknownFile(path);
-    }
-
-    if (g.batch_mode == BatchMode::kSaveEach) {
-      if (g.batch_image_kind == BatchImageKind::kTrackArea) {
-        Call(hooks.capture_track_area);
-      } else {
-        Call(hooks.capture_latest_position);
-      }
-      Call(hooks.repaint_base_map);
-    }
-  }
-
-  // The menus come back.
+  DrawQueue(hooks, wikiproject);
   g.drawing_in_progress = false;
   Call(hooks.set_menus_enabled, true);
 
-  // The anti-aliased bitmap back onto the canvas, cached as Map.png.
   later_save.Arrived();
-  if (switches.auto_draw && layer) {
-    if (MapViewHost* host = CurrentMapView()) {
-      std::string status;
-      if (!layer->SaveAndPaintBack(host->MapCanvas(), true, &status)) ShowAntiAliasedSaveFailure(status);
-    }
-  }
+  PaintBackAntiAliasedMap(layer, switches);
 
   // The title stops counting down.
   RunTimeEstimate().Stop();
