@@ -16,15 +16,15 @@ void Run(const std::function<void()>& step) {
 }
 
 // The end-of-run report; true when the program is to go on.
-bool Report(int mode) {
+bool Report(BatchMode mode) {
   MessageRequest box;
   box.icon = MsgIcon::Information;
   std::string key;
-  if (mode == kBatchSaveEach) {
+  if (mode == BatchMode::kSaveEach) {
     key = "main.map_automatic_saved";
     box.text = Translate(key, "路径绘画完成。所有图片被各自保存为文件名＋“.png”的文件中。\\n是否继续运行程序？");
     box.buttons = MsgButtons::YesNo;
-  } else if (mode == kBatchMergeSave) {
+  } else if (mode == BatchMode::kMergeSave) {
     key = "main.map_manual_saved";
     box.text = Translate(key, "路径绘画完成。地图被保存为您刚刚所选择的文件。\\n是否继续运行程序？");
     box.buttons = MsgButtons::YesNo;
@@ -42,8 +42,10 @@ bool Report(int mode) {
 
 BatchChoice BatchChoiceFor(int mode_radio, bool track_area_kind) {
   BatchChoice choice;
-  if (mode_radio >= kBatchSaveEach && mode_radio <= kBatchMergeNoSave) choice.mode = mode_radio;
-  choice.kind = track_area_kind ? kBatchTrackArea : kBatchLatestPosition;
+  if (mode_radio >= static_cast<int>(BatchMode::kSaveEach) && mode_radio <= static_cast<int>(BatchMode::kMergeNoSave)) {
+    choice.mode = static_cast<BatchMode>(mode_radio);
+  }
+  choice.kind = track_area_kind ? BatchImageKind::kTrackArea : BatchImageKind::kLatestPosition;
   return choice;
 }
 
@@ -54,8 +56,8 @@ std::string CommandLineCountText(std::size_t files) {
 
 BatchRunOutcome RunCommandLineBatch(const BatchRunSteps& steps) {
   AppGlobals& g = Globals();
-  const int mode = g.batch_mode;
-  if (mode == kBatchNone) return BatchRunOutcome::kNoBatch;
+  const BatchMode mode = g.batch_mode;
+  if (mode == BatchMode::kNone) return BatchRunOutcome::kNoBatch;
 
   Run(steps.show_main_window);
   Run(steps.process_events);
@@ -63,7 +65,7 @@ BatchRunOutcome RunCommandLineBatch(const BatchRunSteps& steps) {
   Run(steps.process_events);
   if (PendingExit()) {
     // The user left during the drawing: no report to answer, the exit goes ahead.
-    g.batch_mode = kBatchNone;
+    g.batch_mode = BatchMode::kNone;
     FinishPendingExit();
     return BatchRunOutcome::kEnding;
   }
@@ -72,7 +74,7 @@ BatchRunOutcome RunCommandLineBatch(const BatchRunSteps& steps) {
   const bool go_on = Report(mode);
   Svc().StopAlert();
   // Later runs behave normally; the kind keeps its value.
-  g.batch_mode = kBatchNone;
+  g.batch_mode = BatchMode::kNone;
   if (go_on) return BatchRunOutcome::kContinue;
   Run(steps.close_main_window);
   return BatchRunOutcome::kEnding;

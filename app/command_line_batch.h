@@ -1,27 +1,20 @@
 #pragma once
-// Files given on the command line: the choice the command-line window makes (BatchOptions) and
+// Files given on the command line: the choice the command-line window makes and
 // the batch run the main window's creation ends with. The windows hand in their own steps, so
 // the run goes (and is tested) without them.
 #include <cstddef>
 #include <functional>
 #include <string>
 
+#include "state/options.h"
+
 namespace vantorel {
 
-// BatchOptions' modes.
-inline constexpr int kBatchNone = 0;         // the queued files stay undrawn
-inline constexpr int kBatchSaveEach = 1;     // each file drawn alone, its picture saved beside it
-inline constexpr int kBatchMergeSave = 2;    // all on one map, saved once through the save dialog
-inline constexpr int kBatchMergeNoSave = 3;  // all on one map, nothing saved
-// Image kinds of mode 1.
-inline constexpr int kBatchTrackArea = 0;
-inline constexpr int kBatchLatestPosition = 1;
-
-// The mode radio chosen (1..3; anything else counts as none, mode 0) and whether the track-area
-// kind is chosen, as BatchOptions.
+// The mode radio chosen (1..3; anything else counts as none) and whether the track-area kind is
+// chosen.
 struct BatchChoice {
-  int mode = kBatchNone;
-  int kind = kBatchTrackArea;
+  BatchMode mode = BatchMode::kNone;
+  BatchImageKind kind = BatchImageKind::kTrackArea;
 };
 BatchChoice BatchChoiceFor(int mode_radio, bool track_area_kind);
 
@@ -31,8 +24,8 @@ std::string CommandLineCountText(std::size_t files);
 // What the batch run needs of the main window. Unset steps do nothing.
 struct BatchRunSteps {
   std::function<void()> show_main_window;
-  std::function<void()> process_events;     // a 1 ms wait that keeps handling messages
-  std::function<void()> draw_queued_files;  // DrawQueuedFiles
+  std::function<void()> process_events;  // a 1 ms wait that keeps handling messages
+  std::function<void()> draw_queued_files;
   std::function<void()> close_main_window;  // its destroy handler saves the settings and ends
 };
 

@@ -19,21 +19,43 @@ void Run(const std::function<void()>& hook) {
   if (hook) hook();
 }
 
-int* GroupField(OptionGroup group) {
+// A group's option as its item number, and back.
+int GroupItem(OptionGroup group) {
+  const Options& o = AppOptions();
+  switch (group) {
+    case OptionGroup::kViewMode:
+      return static_cast<int>(o.view_mode);
+    case OptionGroup::kIntensity:
+      return static_cast<int>(o.intensity_mark);
+    case OptionGroup::kForecast:
+      return static_cast<int>(o.forecast_mark);
+    case OptionGroup::kRadii:
+      return static_cast<int>(o.radii);
+    case OptionGroup::kTracking:
+      return static_cast<int>(o.track_follow);
+  }
+  return -1;
+}
+
+void SetGroupItem(OptionGroup group, int item) {
   Options& o = AppOptions();
   switch (group) {
     case OptionGroup::kViewMode:
-      return &o.view_mode;
+      o.view_mode = static_cast<ViewMode>(item);
+      return;
     case OptionGroup::kIntensity:
-      return &o.intensity_mark;
+      o.intensity_mark = static_cast<IntensityMark>(item);
+      return;
     case OptionGroup::kForecast:
-      return &o.forecast_mark;
+      o.forecast_mark = static_cast<ForecastMark>(item);
+      return;
     case OptionGroup::kRadii:
-      return &o.radii;
+      o.radii = static_cast<RadiiDrawing>(item);
+      return;
     case OptionGroup::kTracking:
-      return &o.track_follow;
+      o.track_follow = static_cast<TrackFollow>(item);
+      return;
   }
-  return &o.view_mode;
 }
 
 void CloseMainWindow() { Run(CommandHooks().close_main_window); }
@@ -59,13 +81,13 @@ int OptionGroupSize(OptionGroup group) {
 }
 
 int CheckedOption(OptionGroup group) {
-  const int item = *GroupField(group);
+  const int item = GroupItem(group);
   return item >= 0 && item < OptionGroupSize(group) ? item : -1;
 }
 
 void SelectOption(OptionGroup group, int item) {
   if (item < 0 || item >= OptionGroupSize(group)) return;
-  *GroupField(group) = item;
+  SetGroupItem(group, item);
   Run(CommandHooks().options_changed);
 }
 

@@ -11,9 +11,9 @@ namespace vantorel {
 
 // What the commands need of the windows. Unset hooks do nothing.
 struct MainCommandHooks {
-  std::function<void()> apply_zoom;           // ApplyZoom: shows DisplayScale or restores the previous one
-  std::function<void()> apply_show_map;       // ApplyShowMap
-  std::function<void()> draw_line_set;        // DrawLineSet on the map canvas
+  std::function<void()> apply_zoom;  // shows the display scale or restores the previous one
+  std::function<void()> apply_show_map;
+  std::function<void()> draw_line_set;        // on the map canvas
   std::function<void()> close_main_window;    // destroys the main window: its destroy handler saves and ends
   std::function<void()> options_changed;      // the menu shows AppOptions() again
   std::function<void()> labels_changed;       // the overlay labels show the *LabelShown globals again

@@ -110,7 +110,7 @@ CreationOutcome RunMainWindowCreation(const CreationSteps& steps, const std::str
   Run(steps.process_events);
   Status(steps, Translate("main.loaded", "载入完成。"));
   Run(steps.close_start_window);
-  if (g.batch_mode != 0) Run(steps.run_batch);
+  if (g.batch_mode != BatchMode::kNone) Run(steps.run_batch);
   return CreationOutcome::kRunning;
 }
 

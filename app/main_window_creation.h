@@ -12,23 +12,23 @@
 namespace vantorel {
 
 struct CreationSteps {
-  std::function<void()> register_runtime_error;               // OnRuntimeError as the handler
-  std::function<void(const std::string&)> status_line;        // a line on the start window while it exists
-  std::function<bool()> restart_program;                      // starts our own executable, not waiting
-  std::function<void(int code)> end_program;                  // ends at once; nothing else of creation runs
-  std::function<void()> register_drop_target;                 // files dropped on the window are opened
-  std::function<void()> set_export_folder;                    // the export dialog's start folder := LastExportFolder
-  std::function<void()> gdip_startup;                         // GdipSessionStartup
-  std::function<void()> show_options;                         // the menu's check marks show AppOptions()
-  std::function<void()> load_form_theme;                      // LoadFormTheme
-  std::function<void()> load_minimap;                         // MinimapWindow, owned by the main window
-  std::function<void()> apply_zoom;                           // ApplyZoom
-  std::function<void()> show_minimap;                         // OnMainMenuShowMinimap
-  std::function<void()> draw_line_set;                        // DrawLineSet
+  std::function<void()> register_runtime_error;         // OnRuntimeError as the handler
+  std::function<void(const std::string&)> status_line;  // a line on the start window while it exists
+  std::function<bool()> restart_program;                // starts our own executable, not waiting
+  std::function<void(int code)> end_program;            // ends at once; nothing else of creation runs
+  std::function<void()> register_drop_target;           // files dropped on the window are opened
+  std::function<void()> set_export_folder;              // the export dialog's start folder := LastExportFolder
+  std::function<void()> gdip_startup;                   // GdipSessionStartup
+  std::function<void()> show_options;                   // the menu's check marks show AppOptions()
+  std::function<void()> load_form_theme;
+  std::function<void()> load_minimap;  // MinimapWindow, owned by the main window
+  std::function<void()> apply_zoom;
+  std::function<void()> show_minimap;  // OnMainMenuShowMinimap
+  std::function<void()> draw_line_set;
   std::function<void(const CanvasPosition&)> restore_canvas;  // the map canvas's position and pen width 2
-  std::function<void()> capture_menu_style;                   // CaptureMenuStyle
-  std::function<void()> show_fault_notice;                    // FaultNoticeWindow, owned by the main window
-  std::function<void()> process_events;                       // a 1 ms wait that keeps handling messages
+  std::function<void()> capture_menu_style;
+  std::function<void()> show_fault_notice;  // FaultNoticeWindow, owned by the main window
+  std::function<void()> process_events;     // a 1 ms wait that keeps handling messages
   std::function<void()> close_start_window;
   std::function<void()> run_batch;  // the command-line batch
 };

@@ -11,10 +11,10 @@
 namespace vantorel {
 
 struct OpenFileHooks {
-  std::function<void()> draw_queued_files;             // DrawQueuedFiles; unset: the queue is just emptied
+  std::function<void()> draw_queued_files;             // unset: the queue is just emptied
   std::function<void(bool enabled)> set_open_enabled;  // the "&O.打开热带气旋路径文件" item
   std::function<void()> show_open_folder_window;       // modal folder search; leaves its paths in the queue
-  std::function<void()> repaint_base_map;              // RepaintBaseMap
+  std::function<void()> repaint_base_map;
 };
 OpenFileHooks& OpenHooks();
 

@@ -17,8 +17,8 @@ struct ProgramSettingsForm {
   bool auto_mark = false;         // "&A.自动标记"
   int zoom_position = 0;          // the slider, 0 ("10 %") to 9 ("100 %")
   bool show_map = true;           // "&D.显示地图"
-  MenuStyleColours menu_style{};  // EditedMenuStyle
-  bool scale_changed = false;     // ScaleSettingsChanged: the slider or the show-map box was changed
+  MenuStyleColours menu_style{};  // as edited
+  bool scale_changed = false;     // the slider or the show-map box was changed
 };
 
 // The form as the main menu shows the options now, and the menu colours in use.

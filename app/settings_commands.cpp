@@ -6,9 +6,9 @@
 namespace vantorel {
 
 void PrepareViewModeSettings() {
-  const int look = AppOptions().view_mode;
-  if (look == 1) Globals().view_mode_page = 0;
-  if (look == 2) Globals().view_mode_page = 1;
+  const ViewMode look = AppOptions().view_mode;
+  if (look == ViewMode::kVksr) Globals().view_mode_page = 0;
+  if (look == ViewMode::kWikiProject) Globals().view_mode_page = 1;
 }
 
 void PrepareLabelSettings(int label) {

@@ -25,7 +25,7 @@ inline constexpr int kSplashFadeStep = 68;
 inline constexpr int kSplashFinalOpacity = 237;  // not 255: the splash stays slightly translucent
 
 struct SplashFadeTick {
-  int splash_alpha = 0;   // SplashAlpha after the tick
+  int splash_alpha = 0;   // after the tick
   int opacity = 0;        // window opacity to set, 0..255
   bool finished = false;  // the last tick: stop the timer and check the files
 };

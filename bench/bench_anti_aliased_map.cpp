@@ -99,8 +99,8 @@ class AntiAliasedRun {
     SetMapViewHost(&host_);
     ResetGlobals();
     ResetOptions();
-    AppOptions().view_mode = 1;
-    AppOptions().radii = 0;
+    AppOptions().view_mode = ViewMode::kVksr;
+    AppOptions().radii = RadiiDrawing::kAll;
     SetFixPauseMilliseconds(0);
     SetAntiAliasedLayer(&ProgramAntiAliasedLayer());
     DriverHooks().draw_best_track = [](const std::string& path, int pass) { DrawBestTrack(path, pass); };

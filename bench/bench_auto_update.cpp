@@ -254,7 +254,7 @@ void BM_AutoUpdateFiftyCyclesUnattended(benchmark::State& state) {
   ScopedServices scoped(&services);
   ResetGlobals();
   ResetOptions();
-  AppOptions().radii = 0;
+  AppOptions().radii = RadiiDrawing::kAll;
   AppOptions().auto_mark = true;
   Globals().last_export_folder = folder;
   SetFixPauseMilliseconds(0);

@@ -22,7 +22,7 @@
 namespace vantorel {
 namespace {
 
-void DrawLook(benchmark::State& state, int look, bool auto_save) {
+void DrawLook(benchmark::State& state, ViewMode look, bool auto_save) {
   const std::string save = auto_save ? "1" : "0";
   const std::string folder = MakeBenchProgramFolder(
       "bench_best_track",
@@ -34,8 +34,8 @@ void DrawLook(benchmark::State& state, int look, bool auto_save) {
   ResetGlobals();
   ResetOptions();
   AppOptions().view_mode = look;
-  AppOptions().track_follow = 2;
-  AppOptions().intensity_mark = 1;
+  AppOptions().track_follow = TrackFollow::kNever;
+  AppOptions().intensity_mark = IntensityMark::kOnChange;
   SetFixPauseMilliseconds(0);
   GdipSessionStartup();
   // A map view without a window around a real canvas of the map's size.
@@ -47,18 +47,18 @@ void DrawLook(benchmark::State& state, int look, bool auto_save) {
   PrepareGdipSurface(canvas, false, false);
   for (auto _ : state) {
     DrawBestTrack(host, layer, track, 0);
-    if (look == 2) DrawBestTrack(host, layer, track, 1);
+    if (look == ViewMode::kWikiProject) DrawBestTrack(host, layer, track, 1);
   }
   ReleaseMapDrawingObjects();
   GdipSessionShutdown();
   SetProgramFolder("");
 }
 
-void BM_Plain(benchmark::State& s) { DrawLook(s, 0, false); }
-void BM_Vksr(benchmark::State& s) { DrawLook(s, 1, false); }
-void BM_WikiTwoPasses(benchmark::State& s) { DrawLook(s, 2, false); }
-void BM_VksrAutoSave(benchmark::State& s) { DrawLook(s, 1, true); }
-void BM_WikiTwoPassesAutoSave(benchmark::State& s) { DrawLook(s, 2, true); }
+void BM_Plain(benchmark::State& s) { DrawLook(s, ViewMode::kPlain, false); }
+void BM_Vksr(benchmark::State& s) { DrawLook(s, ViewMode::kVksr, false); }
+void BM_WikiTwoPasses(benchmark::State& s) { DrawLook(s, ViewMode::kWikiProject, false); }
+void BM_VksrAutoSave(benchmark::State& s) { DrawLook(s, ViewMode::kVksr, true); }
+void BM_WikiTwoPassesAutoSave(benchmark::State& s) { DrawLook(s, ViewMode::kWikiProject, true); }
 BENCHMARK(BM_Plain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Vksr)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WikiTwoPasses)->Unit(benchmark::kMillisecond);

@@ -27,7 +27,7 @@
 namespace vantorel {
 namespace {
 
-void DrawThirteen(benchmark::State& state, int look) {
+void DrawThirteen(benchmark::State& state, ViewMode look) {
   const std::string folder =
       MakeBenchProgramFolder("bench_driver", "[VKSRMode]\r\nNoSawtooth=1\r\n[GenMode]\r\nAutoDraw=1\r\n");
   std::vector<std::string> decks;
@@ -47,7 +47,7 @@ void DrawThirteen(benchmark::State& state, int look) {
   ResetGlobals();
   ResetOptions();
   AppOptions().view_mode = look;
-  AppOptions().radii = 0;
+  AppOptions().radii = RadiiDrawing::kAll;
   SetFixPauseMilliseconds(0);
   SetAntiAliasedLayer(&ProgramAntiAliasedLayer());
   DriverHooks().draw_best_track = [](const std::string& path, int pass) { DrawBestTrack(path, pass); };
@@ -67,8 +67,8 @@ void DrawThirteen(benchmark::State& state, int look) {
   std::filesystem::remove_all(folder);
 }
 
-void BM_DrawThirteenBdecksPlain(benchmark::State& state) { DrawThirteen(state, 0); }
-void BM_DrawThirteenBdecksVksrAntiAliased(benchmark::State& state) { DrawThirteen(state, 1); }
+void BM_DrawThirteenBdecksPlain(benchmark::State& state) { DrawThirteen(state, ViewMode::kPlain); }
+void BM_DrawThirteenBdecksVksrAntiAliased(benchmark::State& state) { DrawThirteen(state, ViewMode::kVksr); }
 BENCHMARK(BM_DrawThirteenBdecksPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawThirteenBdecksVksrAntiAliased)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -27,9 +27,9 @@ bool RepaintBacksUpMap() {
   const bool wiki_smooth = ReadSetting("WikipediaMode", "NoSawtooth", "0") == "1";
   const bool vksr_smooth = ReadSetting("VKSRMode", "NoSawtooth", "0") == "1";
   if (ReadSetting("GenMode", "AutoDraw", "1") == "1") return true;
-  const int view = AppOptions().view_mode;
-  const bool smooth = (view == 2 && wiki_smooth) || (view == 1 && vksr_smooth);
-  return Globals().batch_mode != 0 && smooth;
+  const ViewMode view = AppOptions().view_mode;
+  const bool smooth = (view == ViewMode::kWikiProject && wiki_smooth) || (view == ViewMode::kVksr && vksr_smooth);
+  return Globals().batch_mode != BatchMode::kNone && smooth;
 }
 
 }  // namespace vantorel

@@ -57,9 +57,9 @@ ViewModeSettings ReadViewModeSettings(const std::string& ini_file) {
   s.number_with_subregion = IniRead(ini_file, "VKSRMode", "CYType", "1") == "0";
   s.wiki_anti_aliased = Switch(ini_file, "WikipediaMode", "NoSawtooth", "0");
   s.point = IniRead(ini_file, "WikipediaMode", "Point", "0.6");
-  s.point_unit = TruncToInt(ReadNumber(IniRead(ini_file, "WikipediaMode", "PointUnit", "1")));
+  s.point_unit = static_cast<SizeUnit>(TruncToInt(ReadNumber(IniRead(ini_file, "WikipediaMode", "PointUnit", "1"))));
   s.line = IniRead(ini_file, "WikipediaMode", "Line", "0.1");
-  s.line_unit = TruncToInt(ReadNumber(IniRead(ini_file, "WikipediaMode", "LineUnit", "1")));
+  s.line_unit = static_cast<SizeUnit>(TruncToInt(ReadNumber(IniRead(ini_file, "WikipediaMode", "LineUnit", "1"))));
   s.auto_save = Switch(ini_file, "GenMode", "AutoSave", "0");
   s.auto_draw = Switch(ini_file, "GenMode", "AutoDraw", "1");
   s.tc_only = Switch(ini_file, "images", "TCOnly", "0");
@@ -72,9 +72,9 @@ bool WriteViewModeSettings(const std::string& ini_file, const ViewModeSettings& 
   std::string result = std::string("\"").append(EncodeVksrResult(DecodeVksrResult(s.result))).append("\"");
   const std::vector<IniChange> changes = {
       {"WikipediaMode", "Point", s.point},
-      {"WikipediaMode", "PointUnit", std::to_string(s.point_unit)},
+      {"WikipediaMode", "PointUnit", std::to_string(static_cast<int>(s.point_unit))},
       {"WikipediaMode", "Line", s.line},
-      {"WikipediaMode", "LineUnit", std::to_string(s.line_unit)},
+      {"WikipediaMode", "LineUnit", std::to_string(static_cast<int>(s.line_unit))},
       {"VKSRMode", "NoSawtooth", OnOff(s.vksr_anti_aliased)},
       {"WikipediaMode", "NoSawtooth", OnOff(s.wiki_anti_aliased)},
       {"VKSRMode", "AllPoint", OnOff(s.marks_at_00z_only)},

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "state/options.h"
+
 namespace vantorel {
 
 // The sixteen decoration flags of "VKSRMode" "Result", element k at index k - 1.
@@ -36,19 +38,19 @@ struct ViewModeSettings {
   bool vksr_anti_aliased = false;      // "NoSawtooth" "1"
   bool marks_at_00z_only = true;       // "AllPoint" "1": marks at 00Z only; other: at every fix
   int width_threshold = 3000;          // "When", pixels
-  std::string result;                  // "Result", as stored
+  std::string result;                  // as stored
   bool number_with_subregion = false;  // "CYType" "0": number label "01W" instead of "WP01"
   // "WikipediaMode"
-  bool wiki_anti_aliased = false;  // "NoSawtooth" "1"
-  std::string point = "0.6";       // "Point": marker size as typed, in the unit below
-  int point_unit = 1;              // "PointUnit": 0 pixels, 1 degrees (read as an integer)
-  std::string line = "0.1";        // "Line": track width as typed
-  int line_unit = 1;               // "LineUnit": 0 pixels, 1 degrees
+  bool wiki_anti_aliased = false;            // "NoSawtooth" "1"
+  std::string point = "0.6";                 // marker size as typed, in the unit below
+  SizeUnit point_unit = SizeUnit::kDegrees;  // read as an integer and kept whatever it is
+  std::string line = "0.1";                  // track width as typed
+  SizeUnit line_unit = SizeUnit::kDegrees;
   // "GenMode"
-  bool auto_save = false;  // "AutoSave" "1": the anti-aliased map is also saved as "Map.png"
-  bool auto_draw = true;   // "AutoDraw" "1"
+  bool auto_save = false;  // the anti-aliased map is also saved as "Map.png"
+  bool auto_draw = true;
   // "images"
-  bool tc_only = false;  // "TCOnly" "1": the track box starts at the first tropical fix
+  bool tc_only = false;  // the track box starts at the first tropical fix
 };
 
 // All keys above from the settings file `ini_file` (a switch is on only when exactly "1").

@@ -76,8 +76,10 @@ void FinishConverted(const std::string& text, DownloadResult& result) {
 }  // namespace
 
 int RadiiModeFromOptions() {
-  const int radii = AppOptions().radii;
-  return radii >= 0 && radii <= 2 ? radii : -1;
+  const RadiiDrawing radii = AppOptions().radii;
+  const bool kept_in_file =
+      radii == RadiiDrawing::kAll || radii == RadiiDrawing::kLast || radii == RadiiDrawing::kTropicalPart;
+  return kept_in_file ? static_cast<int>(radii) : -1;
 }
 
 std::string BdeckRemoteName(const DownloadRequest& request) {

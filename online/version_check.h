@@ -30,10 +30,10 @@ std::string DefaultDownloadUrl(std::string_view host);
 // What the update INI says, section "NewVer".
 struct UpdateInfo {
   std::string version;          // "Ver"; empty when the fetch failed or the key is missing
-  std::string text;             // "Text", every "<br>" already a line break (CR LF)
+  std::string text;             // every "<br>" already a line break (CR LF)
   std::int64_t size_bytes = 0;  // "Size"
-  std::string updated;          // "Updated", shown unchanged
-  std::string download_url;     // "DownloadURL", or the default page when missing or not http/https
+  std::string updated;          // shown unchanged
+  std::string download_url;     // or the default page when missing or not http/https
 };
 
 // The update INI's body is a few hundred bytes; anything past this is not one.

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "state/options.h"
+
 namespace vantorel {
 
 struct CanvasRect {
@@ -18,54 +20,54 @@ struct CanvasPointF {
 
 struct AppGlobals {
   // Scale and map.
-  int display_scale = 3;          // DisplayScale, 1..10
-  int applied_display_scale = 0;  // AppliedDisplayScale, 0 before any
-  int terrain_drawing_mode = 0;   // TerrainDrawingMode: 0 background picture, 1 painted in
-  int ace_block_size = 5;         // AceBlockSize, degrees, divides 180
+  int display_scale = 3;          // 1..10
+  int applied_display_scale = 0;  // 0 before any
+  int terrain_drawing_mode = 0;   // 0 background picture, 1 painted in
+  int ace_block_size = 5;         // degrees, divides 180
 
-  // TerrainMethodChoice: the method last written for the next start, -1 while none was written.
+  // The map-drawing method last written for the next start, -1 while none was written.
   int terrain_method_choice = -1;
 
   // Files and the drawing run.
-  std::vector<std::string> open_file_queue;  // OpenFileQueue
-  std::string current_track_file;            // CurrentTrackFile
-  std::string drawing_file;                  // DrawingFile
-  bool queue_run_active = false;             // QueueRunActive
-  bool drawing_in_progress = false;          // DrawingInProgress
-  bool stop_drawing_request = false;         // StopDrawingRequest
+  std::vector<std::string> open_file_queue;
+  std::string current_track_file;
+  std::string drawing_file;
+  bool queue_run_active = false;
+  bool drawing_in_progress = false;
+  bool stop_drawing_request = false;
 
   // The storm last drawn.
-  CanvasRect track_extent;         // TrackExtent
-  CanvasPointF last_fix_position;  // LastFixPosition
-  std::string current_storm_id;    // CurrentStormId
-  std::string current_storm_name;  // CurrentStormName
-  double current_storm_ace = 0;    // CurrentStormAce, 10^4 kt^2
+  CanvasRect track_extent;
+  CanvasPointF last_fix_position;
+  std::string current_storm_id;
+  std::string current_storm_name;
+  double current_storm_ace = 0;  // 10^4 kt^2
 
   // Batch and automatic cycle.
-  int batch_mode = 0;            // BatchOptions: 0 none, 1 each alone and saved, 2 one map saved, 3 one map
-  int batch_image_kind = 0;      // BatchOptions image kind of mode 1: 0 track area, 1 latest position
-  int auto_update_slot = 0;      // AutoUpdateSlot, 1..18 in the cycle, else 0
-  std::string auto_remark_file;  // AutoRemarkFile
+  BatchMode batch_mode = BatchMode::kNone;
+  BatchImageKind batch_image_kind = BatchImageKind::kTrackArea;
+  int auto_update_slot = 0;  // 1..18 in the cycle, else 0
+  std::string auto_remark_file;
 
   // Folders and files.
-  std::string last_export_folder;  // LastExportFolder
-  std::string last_open_folder;    // LastOpenFolder
-  std::string program_version;     // ProgramVersion
-  std::string gdip_temp_file;      // GdipTempFile
+  std::string last_export_folder;
+  std::string last_open_folder;
+  std::string program_version;
+  std::string gdip_temp_file;
 
   // Looks.
-  std::array<std::uint32_t, 7> mark_colours{};  // MarkColours, 0x00BBGGRR
-  std::array<std::int32_t, 11> menu_style{};    // MenuStyle
-  int label_settings_target = 0;                // LabelSettingsTarget
-  bool position_label_shown = true;             // PositionLabelShown
-  bool storm_name_label_shown = true;           // StormNameLabelShown
-  bool ace_label_shown = true;                  // AceLabelShown
+  std::array<std::uint32_t, 7> mark_colours{};  // "MarkColor" "MC1".."MC7", 0x00BBGGRR
+  std::array<std::int32_t, 11> menu_style{};
+  int label_settings_target = 0;  // 0 position, 1 storm name, 2 ACE
+  bool position_label_shown = true;
+  bool storm_name_label_shown = true;
+  bool ace_label_shown = true;
 
   // Windows and restarts.
-  int settings_start_page = -1;    // SettingsStartPage, -1 none
-  int view_mode_page = 0;          // ViewModePage
-  bool restart_requested = false;  // RestartRequested
-  bool bdeck_first_open = true;    // BdeckFirstOpen
+  int settings_start_page = -1;  // -1 none
+  int view_mode_page = 0;
+  bool restart_requested = false;
+  bool bdeck_first_open = true;
 };
 
 AppGlobals& Globals();

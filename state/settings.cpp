@@ -52,15 +52,19 @@ bool IsOne(std::string_view section, std::string_view key, std::string_view defa
 }
 
 // Maps a group's value to its item: "0".."last-1" pick that item, any other text the last one.
-int GroupItem(std::string_view value, int last) {
+template <typename Option>
+Option ReadGroup(std::string_view key, std::string_view default_value, int last) {
+  const std::string value = ReadSetting(kMain, key, default_value);
   for (int i = 0; i < last; ++i) {
-    if (value == std::to_string(i)) return i;
+    if (value == std::to_string(i)) return static_cast<Option>(i);
   }
-  return last;
+  return static_cast<Option>(last);
 }
 
-void WriteGroup(std::string_view key, int item, int items) {
+template <typename Option>
+void WriteGroup(std::string_view key, Option option, int items) {
   // Nothing is written when no item of the group is marked: the key keeps its last value.
+  const int item = static_cast<int>(option);
   if (item < 0 || item >= items) return;
   WriteSetting(kMain, key, std::to_string(item));
 }
@@ -123,11 +127,11 @@ void LoadMainSettings() {
   g.last_export_folder = ReadSetting("images", "ExportLink", ProgramFolder());
   o.capture_from_gdip = IsOne("images", "CatchFromGP", "0");
   g.ace_block_size = ValidAceBlockSize(ReadInt(kMain, "ACERegion", "5"));
-  o.intensity_mark = GroupItem(ReadSetting(kMain, "Intensity", "2"), 2);
-  o.forecast_mark = GroupItem(ReadSetting(kMain, "Forecast", "0"), 3);
-  o.view_mode = GroupItem(ReadSetting(kMain, "Mode", "0"), 2);
-  o.radii = GroupItem(ReadSetting(kMain, "Radii", "3"), 3);
-  o.track_follow = GroupItem(ReadSetting(kMain, "Tracker", "0"), 2);
+  o.intensity_mark = ReadGroup<IntensityMark>("Intensity", "2", 2);
+  o.forecast_mark = ReadGroup<ForecastMark>("Forecast", "0", 3);
+  o.view_mode = ReadGroup<ViewMode>("Mode", "0", 2);
+  o.radii = ReadGroup<RadiiDrawing>("Radii", "3", 3);
+  o.track_follow = ReadGroup<TrackFollow>("Tracker", "0", 2);
   const MapStartSettings map = ReadMapStartSettings();
   o.show_map = map.show_map;
   o.auto_mark = map.auto_mark;
@@ -168,7 +172,8 @@ void SaveMainSettings(const CanvasPosition& canvas) {
   const Options& o = AppOptions();
   WriteGroup("Intensity", o.intensity_mark, 3);
   // The forecast group always writes: an unmarked group counts as "no forecast marks".
-  WriteSetting(kMain, "Forecast", o.forecast_mark >= 0 && o.forecast_mark <= 2 ? std::to_string(o.forecast_mark) : "3");
+  const int forecast = static_cast<int>(o.forecast_mark);
+  WriteSetting(kMain, "Forecast", forecast >= 0 && forecast <= 2 ? std::to_string(forecast) : "3");
   WriteGroup("Mode", o.view_mode, 3);
   WriteGroup("Radii", o.radii, 4);
   WriteGroup("Tracker", o.track_follow, 3);

@@ -41,7 +41,7 @@ void SetSettingsWriteObserver(SettingsWriteObserver observer);
 int ValidAceBlockSize(int degrees);  // 1..179 dividing 180, else 5
 int ValidDisplayScale(int scale);    // 1..10, else 3
 
-// The map canvas position (画板1's left and top, pixels; zero or negative while panned).
+// The map canvas position (its left and top, pixels; zero or negative while panned).
 struct CanvasPosition {
   int left = 0;
   int top = 0;
@@ -64,8 +64,8 @@ MapStartSettings ReadMapStartSettings();
 // Reads "TempMemory": the last storm and track box into Globals(); returns where the canvas goes.
 CanvasPosition LoadViewState();
 
-// Step 3 of the shut-down, in its fixed order, ending with "NormalExit" := "1".
-// `canvas` is the map canvas position at that moment.
+// Writes the options, folders, scale and last storm at shut-down, in a fixed order ending with
+// "NormalExit" := "1". `canvas` is the map canvas position at that moment.
 void SaveMainSettings(const CanvasPosition& canvas);
 
 // "MarkColor" "MC1".."MC7" <-> Globals().mark_colours (0x00BBGGRR). A value that is not three

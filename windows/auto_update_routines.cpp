@@ -12,14 +12,11 @@
 #include "platform/text.h"
 #include "state/options.h"
 #include "state/settings.h"
+#include "tracks/converter_output.h"
 #include "windows/remarks_file.h"
 
 namespace vantorel {
 namespace {
-
-// A track file holds one line per fix of one storm; a file this large is no track of ours.
-constexpr std::size_t kMaxTrackFileBytes = std::size_t{64} << 20;
-constexpr std::size_t kMaxForecastFileBytes = std::size_t{64} << 20;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -176,11 +173,12 @@ std::string ForecastBaseTime(const std::string& log_path) {
 }
 
 bool AutoCycleAntiAliased() {
-  const int view_mode = AppOptions().view_mode;
+  const ViewMode view_mode = AppOptions().view_mode;
   const auto above_zero = [](std::string_view section) {
     return TruncToInt(ReadNumber(ReadSetting(section, "NoSawtooth", "0"))) > 0;
   };
-  return (view_mode == 2 && above_zero("WikipediaMode")) || (view_mode == 1 && above_zero("VKSRMode"));
+  return (view_mode == ViewMode::kWikiProject && above_zero("WikipediaMode")) ||
+         (view_mode == ViewMode::kVksr && above_zero("VKSRMode"));
 }
 
 std::optional<int> IntervalMilliseconds(std::string_view minutes_text) {

@@ -23,16 +23,16 @@ inline constexpr int kStagingMaxSide = 16384;
 
 // Section "images" of "Settings.ini", read afresh at every capture.
 struct CaptureSettings {
-  int width_space = 200;   // "WidthSpace": track area margin left and right, pixels
-  int height_space = 150;  // "HeightSpace": above and below
-  int min_width = 640;     // "MinWidth"
-  int min_height = 480;    // "MinHeight"
+  int width_space = 200;   // track area margin left and right, pixels
+  int height_space = 150;  // above and below
+  int min_width = 640;
+  int min_height = 480;
   bool draw_text_a = false;
-  std::string text_a;  // "TextA", read only when "DrawTextA" is "1"
-  int c_width = 640;   // "CWidth": latest position picture
-  int c_height = 480;  // "CHeight"
+  std::string text_a;  // read only when "DrawTextA" is "1"
+  int c_width = 640;   // latest position picture
+  int c_height = 480;
   bool draw_text_b = false;
-  std::string text_b;  // "TextB", read only when "DrawTextB" is "1"
+  std::string text_b;  // read only when "DrawTextB" is "1"
 };
 
 // Reads the keys (integers from their leading number, a switch on only when exactly "1"),

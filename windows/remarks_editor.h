@@ -68,7 +68,7 @@ class RemarksEditor {
 
   std::vector<std::string> files_;
   int selected_file_ = -1;
-  std::vector<std::string> names_;  // RemarkItemNames
+  std::vector<std::string> names_;
   std::vector<bool> checked_;
   int selected_item_ = -1;
   RemarkItem item_;

@@ -50,21 +50,21 @@ std::string NarrowGroupCaption(int threshold) {
   return TranslateFormat("view.width_lower_than_%d", "当地图宽度不足 %d 时", {static_cast<std::int64_t>(threshold)});
 }
 
-bool ViewModeSizeFits(std::string_view text, int unit) {
+bool ViewModeSizeFits(std::string_view text, SizeUnit unit) {
   const double v = SizeValue(text);
-  if (unit == 0) {
+  if (unit == SizeUnit::kPixels) {
     return std::fabs(std::fmod(v, 1.0)) <= kTolerance && v >= 1 - kTolerance && v <= 240 + kTolerance;
   }
-  if (unit == 1) return v > kTolerance && v <= 10 + kTolerance;
+  if (unit == SizeUnit::kDegrees) return v > kTolerance && v <= 10 + kTolerance;
   return true;
 }
 
 ViewModeSizeFault CheckViewModeSizes(const ViewModeForm& form) {
   if (!ViewModeSizeFits(form.point_text, form.point_unit)) {
-    return form.point_unit == 0 ? ViewModeSizeFault::kPointPixels : ViewModeSizeFault::kPointDegrees;
+    return form.point_unit == SizeUnit::kPixels ? ViewModeSizeFault::kPointPixels : ViewModeSizeFault::kPointDegrees;
   }
   if (!ViewModeSizeFits(form.line_text, form.line_unit)) {
-    return form.line_unit == 0 ? ViewModeSizeFault::kLinePixels : ViewModeSizeFault::kLineDegrees;
+    return form.line_unit == SizeUnit::kPixels ? ViewModeSizeFault::kLinePixels : ViewModeSizeFault::kLineDegrees;
   }
   return ViewModeSizeFault::kNone;
 }

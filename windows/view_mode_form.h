@@ -11,13 +11,13 @@
 namespace vantorel {
 
 struct ViewModeForm {
-  bool only_00z = true;        // radio "仅00Z" ("AllPoint" "1"); else "全部"
-  int width_threshold = 3000;  // EditedWidthThreshold, pixels
-  VksrResultFlags flags{};     // the sixteen boxes, element k at index k - 1
-  std::string point_text;      // marker size as typed
-  int point_unit = 1;          // 0 pixels, 1 degrees; any other value: no unit chosen (kept as stored)
-  std::string line_text;       // track width as typed
-  int line_unit = 1;
+  bool only_00z = true;                      // radio "仅00Z" ("AllPoint" "1"); else "全部"
+  int width_threshold = 3000;                // pixels
+  VksrResultFlags flags{};                   // the sixteen boxes, element k at index k - 1
+  std::string point_text;                    // marker size as typed
+  SizeUnit point_unit = SizeUnit::kDegrees;  // any other value: no unit chosen (kept as stored)
+  std::string line_text;                     // track width as typed
+  SizeUnit line_unit = SizeUnit::kDegrees;
   bool vksr_anti_aliased = false;  // "&A.应用于VKSR模式"
   bool wiki_anti_aliased = false;  // "&B.应用于WikiProject模式"
   bool auto_save = false;          // "&1.自动保存地图用于错误恢复"
@@ -40,9 +40,9 @@ std::string NarrowGroupCaption(int threshold);
 
 // The first size that fails OK's checks, in the order they are made.
 enum class ViewModeSizeFault { kNone, kPointPixels, kPointDegrees, kLinePixels, kLineDegrees };
-// A size in unit 0 is a whole number of pixels from 1 to 240; in unit 1 a number of degrees
-// above 0 and at most 10; any other unit is not checked. Text that is no number reads 0.
-bool ViewModeSizeFits(std::string_view text, int unit);
+// A size in pixels is a whole number from 1 to 240; in degrees a number above 0 and at most
+// 10; any other unit is not checked. Text that is no number reads 0.
+bool ViewModeSizeFits(std::string_view text, SizeUnit unit);
 ViewModeSizeFault CheckViewModeSizes(const ViewModeForm& form);
 bool IsMarkerSizeFault(ViewModeSizeFault fault);  // the marker-size box gets the focus
 

@@ -93,8 +93,8 @@ void CommandLineWindow::ApplyCommandLineWindowLanguage() { texts_->Apply(); }
 bool CommandLineWindow::OnCommandLineWindowCreated() {
   SizeAndCentreWindow(this, 352, 176, MainWindowInstance());
   AppGlobals& g = Globals();
-  g.batch_mode = kBatchNone;
-  g.batch_image_kind = kBatchTrackArea;
+  g.batch_mode = BatchMode::kNone;
+  g.batch_image_kind = BatchImageKind::kTrackArea;
   if (g.open_file_queue.empty()) {
     finished_ = true;
     deleteLater();
@@ -121,9 +121,9 @@ void CommandLineWindow::OnCommandLineStartClicked() {
   GoOn(choice.mode, choice.kind);
 }
 
-void CommandLineWindow::OnCommandLineSkipClicked() { GoOn(kBatchNone, Globals().batch_image_kind); }
+void CommandLineWindow::OnCommandLineSkipClicked() { GoOn(BatchMode::kNone, Globals().batch_image_kind); }
 
-void CommandLineWindow::GoOn(int mode, int kind) {
+void CommandLineWindow::GoOn(BatchMode mode, BatchImageKind kind) {
   if (finished_) return;
   finished_ = true;
   AppGlobals& g = Globals();

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+#include "state/options.h"
+
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -53,7 +55,7 @@ class CommandLineWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;  // OnCommandLineWindowCloseQuery
 
  private:
-  void GoOn(int mode, int kind);
+  void GoOn(BatchMode mode, BatchImageKind kind);
 
   QLabel* count_label_ = nullptr;
   QFrame* mode_frame_ = nullptr;

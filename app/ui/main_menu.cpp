@@ -319,11 +319,12 @@ void MainMenu::SyncFromOptions() {
     }
     g->setExclusive(true);
   };
-  check_group("view", "main.menu.setting.view.", o.view_mode, {"0", "1", "2"});
-  check_group("intensity", "main.menu.setting.intensity.", o.intensity_mark, {"0", "1", "2"});
-  check_group("forecast", "main.menu.setting.forecast.", o.forecast_mark, {"0", "1", "2", "3"});
-  check_group("radii", "main.menu.setting.radii.", o.radii, {"0", "1", "2", "3"});
-  check_group("tracking", "main.menu.setting.tracking.", o.track_follow, {"always", "finished", "none"});
+  check_group("view", "main.menu.setting.view.", static_cast<int>(o.view_mode), {"0", "1", "2"});
+  check_group("intensity", "main.menu.setting.intensity.", static_cast<int>(o.intensity_mark), {"0", "1", "2"});
+  check_group("forecast", "main.menu.setting.forecast.", static_cast<int>(o.forecast_mark), {"0", "1", "2", "3"});
+  check_group("radii", "main.menu.setting.radii.", static_cast<int>(o.radii), {"0", "1", "2", "3"});
+  check_group("tracking", "main.menu.setting.tracking.", static_cast<int>(o.track_follow),
+              {"always", "finished", "none"});
   check_group("zoom", "main.menu.setting.zoom.", o.display_scale - 1,
               {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"});
   Action("main.menu.setting.zoom.display")->setChecked(o.show_map);

@@ -58,7 +58,7 @@ class MainWindow : public QMainWindow {
   MainMenu* menu_ = nullptr;
   MapArea* area_ = nullptr;
   std::unique_ptr<WindowTexts> texts_;
-  Qt::WindowStates saved_window_state_;  // SavedWindowState
+  Qt::WindowStates saved_window_state_;
   bool saved_ = false;
 };
 

@@ -11,7 +11,7 @@ namespace vantorel {
 // Installs the handler of runtime errors with the plain box (program entry).
 void InstallPlainRuntimeErrorHandler();
 
-// Step 1 of the main window's creation: from now on errors show the alert.
+// The first thing the main window's creation does: from now on errors show the alert.
 void InstallRuntimeErrorAlert();
 
 // The alert handler: passes a copy of the text to ShowRuntimeErrorAlert and returns its result.

@@ -86,7 +86,7 @@ class StartWindow : public QWidget {
   std::unique_ptr<FadeTimer> timer_;
   std::unique_ptr<WindowTexts> texts_;
   std::function<void()> after_fade_;
-  int splash_alpha_ = 0;  // SplashAlpha
+  int splash_alpha_ = 0;
   int applied_opacity_ = 0;
   bool first_activation_done_ = false;
 };

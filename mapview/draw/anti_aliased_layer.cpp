@@ -29,8 +29,9 @@ AntiAliasedSwitches ReadAntiAliasedSwitches() {
   return s;
 }
 
-bool IsAntiAliasedLook(int view_mode, const AntiAliasedSwitches& switches) {
-  return (view_mode == 2 && switches.wiki_no_sawtooth) || (view_mode == 1 && switches.vksr_no_sawtooth);
+bool IsAntiAliasedLook(ViewMode view_mode, const AntiAliasedSwitches& switches) {
+  return (view_mode == ViewMode::kWikiProject && switches.wiki_no_sawtooth) ||
+         (view_mode == ViewMode::kVksr && switches.vksr_no_sawtooth);
 }
 
 }  // namespace vantorel

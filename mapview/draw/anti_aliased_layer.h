@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "state/options.h"
+
 namespace vantorel {
 
 class Canvas;
@@ -47,7 +49,7 @@ struct AntiAliasedSwitches {
 };
 AntiAliasedSwitches ReadAntiAliasedSwitches();
 
-// Whether a run in this look (ViewModeOption: 0 plain, 1 VKSR, 2 WikiProject) is anti-aliased.
-bool IsAntiAliasedLook(int view_mode, const AntiAliasedSwitches& switches);
+// Whether a run in this look is anti-aliased.
+bool IsAntiAliasedLook(ViewMode view_mode, const AntiAliasedSwitches& switches);
 
 }  // namespace vantorel

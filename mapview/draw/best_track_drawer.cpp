@@ -22,6 +22,7 @@
 #include "state/globals.h"
 #include "state/language.h"
 #include "state/options.h"
+#include "tracks/converter_output.h"
 
 namespace vantorel {
 
@@ -30,10 +31,6 @@ namespace {
 int g_pause_ms = 20;
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
-// Track files are a few kilobytes; anything beyond this is not a track.
-constexpr std::size_t kMaxTrackFileBytes = std::size_t{64} << 20;
-
-enum Look { kPlain = 0, kVksr = 1, kWiki = 2 };
 
 bool IsSet(float v) { return IsGreater(std::abs(static_cast<double>(v)), 0.0); }
 
@@ -44,6 +41,256 @@ struct MarkPenGuard {
     if (layer) layer->ReleaseMarkPen();
   }
 };
+
+// One drawing call: the look and settings it reads once, what it draws with, and what it
+// carries from one fix to the next.
+class BestTrackCall {
+ public:
+  BestTrackCall(MapViewHost& host, TrackAntiAliasedLayer& layer, int pass);
+  BestTrackCall(const BestTrackCall&) = delete;
+  BestTrackCall& operator=(const BestTrackCall&) = delete;
+
+  // Every fix of the track text; false when an exit became pending during a pause.
+  bool DrawFixes(std::string_view text);
+  // The last position, the anti-aliased save and the labels, once every fix is drawn.
+  void Finish();
+
+ private:
+  void ResetStormTotals();
+  void PrepareAntiAliasedMap();
+  bool DrawFix(const TrackFix& fix);
+  void StartFormation(float x, float y);
+  void DrawSegmentFromPrevious(float x, float y, bool synoptic);
+  void DrawVksrDecorations(const TrackFix& fix, float x, float y, bool tropical, bool formation);
+  void FollowAndCountAce(const TrackFix& fix);
+  void DrawIntensityNumber(const TrackFix& fix, float x, float y);
+  void SaveAntiAliasedMap();
+
+  AppGlobals& g_ = Globals();
+  MapViewHost& host_;
+  TrackAntiAliasedLayer& layer_;
+  Canvas& canvas_;
+  const int pass_;
+  const ViewMode look_ = AppOptions().view_mode;
+  const int width_;
+  const int height_;
+  const std::string ini_ = ProgramPath("Settings.ini");
+  const ViewModeSettings settings_ = ReadViewModeSettings(ini_);
+  const bool vksr_ = look_ == ViewMode::kVksr;
+  const bool wiki_ = look_ == ViewMode::kWikiProject;
+  const bool vksr_aa_ = vksr_ && settings_.vksr_anti_aliased;
+  const bool wiki_aa_ = wiki_ && settings_.wiki_anti_aliased;
+  MarkPenGuard mark_pen_;
+  const VksrDecorations flags_;
+  TrackSurface surface_;
+  VksrMarks marks_;
+  const MapGeometry geometry_;
+  TrackReader reader_;
+
+  // The second WikiProject pass keeps the total of the first: it counts nothing itself, and a
+  // reset would leave 0 in the label and in the saved state.
+  float ace_ = 0;
+  float px_ = 0, py_ = 0;  // the previous fix the next segment starts from
+  std::uint32_t segment_colour_ = 0;
+  bool no_tropical_fix_yet_ = true;
+  bool first_fix_ = true;
+  bool previous_tropical_ = false;
+  int previous_wind_ = 0;
+  bool box_started_ = false;
+  CanvasPoint follow_{0, 0};
+};
+
+BestTrackCall::BestTrackCall(MapViewHost& host, TrackAntiAliasedLayer& layer, int pass)
+    : host_(host),
+      layer_(layer),
+      canvas_(host.MapCanvas()),
+      pass_(pass),
+      width_(canvas_.Width()),
+      height_(canvas_.Height()),
+      flags_(SelectVksrDecorations(DecodeVksrResult(settings_.result), width_, settings_.width_threshold)),
+      surface_(canvas_, layer_),
+      marks_(surface_, vksr_aa_, flags_, settings_.marks_at_00z_only, VksrColoursFromGlobals()),
+      geometry_{width_, height_, host.ClientWidth(), host.ClientHeight()},
+      reader_(width_, height_) {
+  host_.SetOverlayLabelsVisible(false, false, false);
+  ResetStormTotals();
+  PrepareAntiAliasedMap();
+}
+
+void BestTrackCall::ResetStormTotals() {
+  ace_ = pass_ == 1 ? static_cast<float>(g_.current_storm_ace) : 0.0f;
+  g_.current_storm_ace = ace_;
+  g_.track_extent = CanvasRect{};
+  g_.current_storm_id.clear();
+  g_.current_storm_name.clear();
+}
+
+void BestTrackCall::PrepareAntiAliasedMap() {
+  if ((wiki_aa_ && pass_ != 1) || vksr_aa_) {
+    layer_.Prepare(canvas_, false, settings_.auto_save);
+    layer_.MakeMarkPen(ToGdipArgb(g_.mark_colours[5]), 2.0f);
+    mark_pen_.layer = &layer_;
+  }
+}
+
+bool BestTrackCall::DrawFixes(std::string_view text) {
+  for (std::string_view line : SplitTrackLines(text)) {
+    std::optional<TrackFix> read = reader_.ReadLine(line);
+    // Kept as a restart reads them back from "Settings.ini": a damaged file's 20 MB name
+    // would otherwise be laid out whole in the storm label.
+    g_.current_storm_id.assign(CutToUtf8Boundary(reader_.storm_id(), kIniValueCap));
+    g_.current_storm_name.assign(CutToUtf8Boundary(reader_.storm_name(), kIniValueCap));
+    if (read && !DrawFix(*read)) return false;
+  }
+  return true;
+}
+
+bool BestTrackCall::DrawFix(const TrackFix& fix) {
+  const float x = fix.x;
+  const float y = vksr_ ? fix.y + 1.0f : fix.y;  // the VKSR look draws one pixel lower
+  const bool synoptic = IsSynopticFix(fix);
+
+  // The first fix of a call has no previous one: its segment starts and ends at itself.
+  if (!IsSet(px_) || !IsSet(py_)) {
+    px_ = x;
+    py_ = y;
+  }
+  canvas_.SetPenStyle(kPenSolid);
+  const bool tropical = IsTropicalFix(fix);
+  if (tropical) no_tropical_fix_yet_ = false;
+
+  // formation: a tropical fix after a non-tropical one (or as the first fix)
+  const bool formation = tropical && !previous_tropical_;
+  if (formation) StartFormation(x, y);
+  if (pass_ != 1) DrawSegmentFromPrevious(x, y, synoptic);
+
+  // colour and width of the segment that leaves this fix: 2 pixels while tropical, else 1
+  segment_colour_ = KTStoColor(fix.wind, fix.colour_type);
+  canvas_.SetPenWidth(2);
+  if (!tropical) canvas_.SetPenWidth(1);
+
+  if (vksr_) DrawVksrDecorations(fix, x, y, tropical, formation);
+  // The WikiProject look marks and joins synoptic fixes only (00, 06, 12 and 18 UTC).
+  previous_tropical_ = tropical;
+  if (wiki_ && pass_ == 1 && synoptic) DrawWikiMarker(surface_, wiki_aa_, fix, x, y, WikiMarkerSize(ini_, width_));
+  if (!wiki_ || synoptic) {
+    px_ = x;
+    py_ = y;
+  }
+  FollowAndCountAce(fix);
+  DrawIntensityNumber(fix, x, y);
+
+  // the pause, during which the window stays responsive
+  host_.LayoutMainWindow();
+  Svc().DrawingPause(g_pause_ms);
+  if (ExitPending()) return false;
+
+  // what the next fix compares with, and the track box
+  previous_wind_ = fix.wind;
+  GrowTrackExtent(g_.track_extent, px_, py_, width_);
+  first_fix_ = false;
+  return true;
+}
+
+void BestTrackCall::StartFormation(float x, float y) {
+  if (settings_.tc_only && !box_started_) {
+    StartTrackExtent(g_.track_extent, x, y);
+    box_started_ = true;
+  }
+  if (vksr_) marks_.FormationCircle(x, y);
+}
+
+void BestTrackCall::DrawSegmentFromPrevious(float x, float y, bool synoptic) {
+  if (look_ == ViewMode::kPlain) {
+    canvas_.SetPenColour(segment_colour_);
+    surface_.DrawWrappedSegment(false, x + 0.5f, y + 0.5f, px_ + 0.5f, py_ + 0.5f);
+  } else if (vksr_) {
+    canvas_.SetPenColour(segment_colour_);
+    if (vksr_aa_) {
+      // The anti-aliased line lies at the fix's true map y.
+      layer_.SetPen(ToGdipArgb(canvas_.PenColour()), static_cast<float>(canvas_.PenWidth()), kGdipUnitWorld, true);
+      surface_.DrawWrappedSegment(true, x, y - 1, px_, py_ - 1);
+    }
+    surface_.DrawWrappedSegment(false, x + 0.5f, y + 0.5f, px_ + 0.5f, py_ + 0.5f);
+  } else if (wiki_ && synoptic) {
+    const std::optional<int> line_width = WikiLineWidth(ini_, width_);
+    if (wiki_aa_ && line_width)
+      layer_.SetPen(ToGdipArgb(kWhite), static_cast<float>(*line_width), kGdipUnitPixel, true);
+    canvas_.SetPenColour(kWhite);
+    if (line_width) canvas_.SetPenWidth(*line_width);
+    surface_.DrawWrappedSegment(wiki_aa_, x, y, px_, py_);
+    surface_.DrawWrappedSegment(false, x + 0.5f, y + 0.5f, px_ + 0.5f, py_ + 0.5f);
+  }
+}
+
+void BestTrackCall::DrawVksrDecorations(const TrackFix& fix, float x, float y, bool tropical, bool formation) {
+  marks_.FixMarks(fix, x, y, tropical, previous_tropical_, first_fix_);
+  if (formation) {
+    canvas_.SetPenWidth(2);
+    marks_.FormationLabels(x, y, VksrTimeText(fix.time),
+                           VksrStormNumber(fix.id, fix.subregion, settings_.number_with_subregion));
+  }
+}
+
+void BestTrackCall::FollowAndCountAce(const TrackFix& fix) {
+  follow_ = FollowPosition(px_, py_, canvas_.Left(), canvas_.Top(), geometry_);
+  if (AppOptions().track_follow == TrackFollow::kAlways) canvas_.Move(follow_.x, follow_.y);
+
+  // ACE, counted on the first pass
+  if (pass_ == 0 && CountsForAce(fix)) {
+    ace_ += AceShare(fix.wind_value);
+    g_.current_storm_ace = ace_;
+    AddAceToGrid(fix.longitude, fix.latitude, fix.wind_value);
+  }
+}
+
+// The fix's wind in kt beside it, as the intensity-mark option says.
+void BestTrackCall::DrawIntensityNumber(const TrackFix& fix, float x, float y) {
+  canvas_.SetTextColour(kWhite);
+  if (!flags_.track_texts) return;
+  const IntensityMark option = AppOptions().intensity_mark;
+  bool aa_number = false;
+  bool canvas_number = false;
+  if (option == IntensityMark::kOnChange && fix.wind != previous_wind_) {
+    aa_number = vksr_aa_;
+    canvas_number = true;
+  } else if (option == IntensityMark::kEveryFix) {
+    aa_number = vksr_aa_ || (wiki_aa_ && pass_ == 1);
+    canvas_number = vksr_ || (wiki_ && pass_ == 1);
+  }
+  const std::string number = std::to_string(fix.wind);
+  if (aa_number) surface_.AaTextWrapped(x, x, y, number, kWhite);
+  if (canvas_number) surface_.CanvasTextWrapped(x, x + 0.5f, y + 0.5f, number);
+}
+
+void BestTrackCall::Finish() {
+  if (AppOptions().track_follow == TrackFollow::kOnceDrawn && (follow_.x != 0 || follow_.y != 0)) {
+    canvas_.Move(follow_.x, follow_.y);
+  }
+  if (vksr_) {
+    marks_.LastPosition(px_, py_, !no_tropical_fix_yet_, VksrTimeText(reader_.last_time()),
+                        VksrStormNumber(reader_.storm_id(), reader_.subregion(), settings_.number_with_subregion));
+  }
+  if (((wiki_aa_ && pass_ == 1) || (vksr_aa_ && !g_.current_storm_id.empty())) && settings_.auto_save) {
+    SaveAntiAliasedMap();
+  }
+  host_.UpdateMapView(TruncToInt(px_), TruncToInt(py_), 0);
+  host_.UpdateStormLabels(false);
+  host_.SetOverlayLabelsVisible(g_.position_label_shown, g_.storm_name_label_shown, g_.ace_label_shown);
+  g_.last_fix_position = CanvasPointF{px_, py_};
+  layer_.ReleasePen();
+  canvas_.SetTextColour(kWhite);
+  host_.PlaceOverlayLabels();
+}
+
+void BestTrackCall::SaveAntiAliasedMap() {
+  std::string reason;
+  if (layer_.SaveMap(&reason)) return;
+  ShowMessage(
+      TranslateFormat("main.gp_drawing_exception",
+                      "GDI+模式下绘画出现问题。内存不足是可能导致出现问题的原因之一。\r\n问题描述：\r\n%s", {reason}),
+      Translate("main.gp_drawing_exception.title", "路径绘画失败"), MsgButtons::Ok, MsgIcon::Error);
+}
 
 }  // namespace
 
@@ -58,200 +305,9 @@ void DrawBestTrack(const std::string& path, int pass) {
 }
 
 void DrawBestTrack(MapViewHost& host, TrackAntiAliasedLayer& layer, const std::string& path, int pass) {
-  AppGlobals& g = Globals();
-  Canvas& canvas = host.MapCanvas();
-  const int look = AppOptions().view_mode;
-  const int width = canvas.Width();
-  const int height = canvas.Height();
-  const std::string ini = ProgramPath("Settings.ini");
-
-  // ---- start -------------------------------------------------------------------------
-  host.SetOverlayLabelsVisible(false, false, false);
-  // The second WikiProject pass keeps the total of the first: it counts nothing itself, and a
-  // reset would leave 0 in the label and in the saved state.
-  float ace = pass == 1 ? static_cast<float>(g.current_storm_ace) : 0.0f;
-  g.current_storm_ace = ace;
-  g.track_extent = CanvasRect{};
-  g.current_storm_id.clear();
-  g.current_storm_name.clear();
-
+  BestTrackCall call(host, layer, pass);
   const std::string text = ReadWholeFile(path, kMaxTrackFileBytes).value_or(std::string());
-  const ViewModeSettings settings = ReadViewModeSettings(ini);
-  const bool vksr = look == kVksr;
-  const bool wiki = look == kWiki;
-  const bool vksr_aa = vksr && settings.vksr_anti_aliased;
-  const bool wiki_aa = wiki && settings.wiki_anti_aliased;
-  MarkPenGuard mark_pen;
-  if ((wiki_aa && pass != 1) || vksr_aa) {
-    layer.Prepare(canvas, false, settings.auto_save);
-    layer.MakeMarkPen(ToGdipArgb(g.mark_colours[5]), 2.0f);
-    mark_pen.layer = &layer;
-  }
-  const VksrDecorations flags =
-      SelectVksrDecorations(DecodeVksrResult(settings.result), width, settings.width_threshold);
-
-  TrackSurface surface(canvas, layer);
-  VksrMarks marks(surface, vksr_aa, flags, settings.marks_at_00z_only, VksrColoursFromGlobals());
-  const MapGeometry geometry{width, height, host.ClientWidth(), host.ClientHeight()};
-
-  // ---- per-call state ------------------------------------------------------------------
-  float px = 0, py = 0;
-  std::uint32_t segment_colour = 0;
-  bool previous_non_tropical = true;
-  bool no_tropical_fix_yet = true;
-  bool first_fix = true;
-  bool previous_tropical = false;
-  int previous_wind = 0;
-  bool box_started = false;
-  CanvasPoint follow{0, 0};
-
-  TrackReader reader(width, height);
-  for (std::string_view line : SplitTrackLines(text)) {
-    std::optional<TrackFix> read = reader.ReadLine(line);
-    // Kept as a restart reads them back from "Settings.ini": a damaged file's 20 MB name
-    // would otherwise be laid out whole in the storm label.
-    g.current_storm_id.assign(CutToUtf8Boundary(reader.storm_id(), kIniValueCap));
-    g.current_storm_name.assign(CutToUtf8Boundary(reader.storm_name(), kIniValueCap));
-    if (!read) continue;
-    const TrackFix& fix = *read;
-    const float x = fix.x;
-    const float y = vksr ? fix.y + 1.0f : fix.y;  // the VKSR look draws one pixel lower
-    const bool synoptic = IsSynopticFix(fix);
-
-    // 1-3
-    if (!IsSet(px) || !IsSet(py)) {
-      px = x;
-      py = y;
-    }
-    canvas.SetPenStyle(kPenSolid);
-    const bool tropical = IsTropicalFix(fix);
-    if (tropical) no_tropical_fix_yet = false;
-
-    // 4: formation
-    const bool formation = tropical && !previous_tropical;
-    if (formation) {
-      if (settings.tc_only && !box_started) {
-        StartTrackExtent(g.track_extent, x, y);
-        box_started = true;
-      }
-      if (vksr) marks.FormationCircle(x, y);
-    }
-
-    // 5: the segment from the previous fix
-    if (pass != 1) {
-      if (look == kPlain) {
-        canvas.SetPenColour(segment_colour);
-        surface.DrawWrappedSegment(false, x + 0.5f, y + 0.5f, px + 0.5f, py + 0.5f);
-      } else if (vksr) {
-        canvas.SetPenColour(segment_colour);
-        if (vksr_aa) {
-          // The anti-aliased line lies at the fix's true map y.
-          layer.SetPen(ToGdipArgb(canvas.PenColour()), static_cast<float>(canvas.PenWidth()), kGdipUnitWorld, true);
-          surface.DrawWrappedSegment(true, x, y - 1, px, py - 1);
-        }
-        surface.DrawWrappedSegment(false, x + 0.5f, y + 0.5f, px + 0.5f, py + 0.5f);
-      } else if (wiki && synoptic) {
-        const std::optional<int> line_width = WikiLineWidth(ini, width);
-        if (wiki_aa && line_width)
-          layer.SetPen(ToGdipArgb(kWhite), static_cast<float>(*line_width), kGdipUnitPixel, true);
-        canvas.SetPenColour(kWhite);
-        if (line_width) canvas.SetPenWidth(*line_width);
-        surface.DrawWrappedSegment(wiki_aa, x, y, px, py);
-        surface.DrawWrappedSegment(false, x + 0.5f, y + 0.5f, px + 0.5f, py + 0.5f);
-      }
-    }
-
-    // 6-7: colour and width of the segment that leaves this fix
-    segment_colour = KTStoColor(fix.wind, fix.colour_type);
-    canvas.SetPenWidth(2);
-    previous_non_tropical = false;
-    if (!tropical) {
-      canvas.SetPenWidth(1);
-      previous_non_tropical = true;
-    }
-
-    // 8-9: VKSR decorations
-    if (vksr) {
-      marks.FixMarks(fix, x, y, tropical, previous_tropical, first_fix);
-      if (formation) {
-        canvas.SetPenWidth(2);
-        previous_non_tropical = false;
-        marks.FormationLabels(x, y, VksrTimeText(fix.time),
-                              VksrStormNumber(fix.id, fix.subregion, settings.number_with_subregion));
-      }
-    }
-    (void)previous_non_tropical;
-
-    // 10-12
-    previous_tropical = tropical;
-    if (wiki && pass == 1 && synoptic) DrawWikiMarker(surface, wiki_aa, fix, x, y, WikiMarkerSize(ini, width));
-    if (!wiki || synoptic) {
-      px = x;
-      py = y;
-    }
-
-    // 13: following
-    follow = FollowPosition(px, py, canvas.Left(), canvas.Top(), geometry);
-    if (AppOptions().track_follow == 0) canvas.Move(follow.x, follow.y);
-
-    // 14: ACE
-    if (pass == 0 && CountsForAce(fix)) {
-      ace += AceShare(fix.wind_value);
-      g.current_storm_ace = ace;
-      AddAceToGrid(fix.longitude, fix.latitude, fix.wind_value);
-    }
-
-    // 15: intensity numbers
-    canvas.SetTextColour(kWhite);
-    if (flags.track_texts) {
-      const int option = AppOptions().intensity_mark;
-      bool aa_number = false;
-      bool canvas_number = false;
-      if (option == 1 && fix.wind != previous_wind) {
-        aa_number = vksr_aa;
-        canvas_number = true;
-      } else if (option == 0) {
-        aa_number = vksr_aa || (wiki_aa && pass == 1);
-        canvas_number = vksr || (wiki && pass == 1);
-      }
-      const std::string number = std::to_string(fix.wind);
-      if (aa_number) surface.AaTextWrapped(x, x, y, number, kWhite);
-      if (canvas_number) surface.CanvasTextWrapped(x, x + 0.5f, y + 0.5f, number);
-    }
-
-    // 16: the pause, during which the window stays responsive
-    host.LayoutMainWindow();
-    Svc().DrawingPause(g_pause_ms);
-    if (ExitPending()) return;
-
-    // 17-19
-    previous_wind = fix.wind;
-    GrowTrackExtent(g.track_extent, px, py, width);
-    first_fix = false;
-  }
-
-  // ---- end ----------------------------------------------------------------------------
-  if (AppOptions().track_follow == 1 && (follow.x != 0 || follow.y != 0)) canvas.Move(follow.x, follow.y);
-  if (vksr) {
-    marks.LastPosition(px, py, !no_tropical_fix_yet, VksrTimeText(reader.last_time()),
-                       VksrStormNumber(reader.storm_id(), reader.subregion(), settings.number_with_subregion));
-  }
-  if (((wiki_aa && pass == 1) || (vksr_aa && !g.current_storm_id.empty())) && settings.auto_save) {
-    std::string reason;
-    if (!layer.SaveMap(&reason)) {
-      ShowMessage(TranslateFormat("main.gp_drawing_exception",
-                                  "GDI+模式下绘画出现问题。内存不足是可能导致出现问题的原因之一。\r\n问题描述：\r\n%s",
-                                  {reason}),
-                  Translate("main.gp_drawing_exception.title", "路径绘画失败"), MsgButtons::Ok, MsgIcon::Error);
-    }
-  }
-  host.UpdateMapView(TruncToInt(px), TruncToInt(py), 0);
-  host.UpdateStormLabels(false);
-  host.SetOverlayLabelsVisible(g.position_label_shown, g.storm_name_label_shown, g.ace_label_shown);
-  g.last_fix_position = CanvasPointF{px, py};
-  layer.ReleasePen();
-  canvas.SetTextColour(kWhite);
-  host.PlaceOverlayLabels();
+  if (call.DrawFixes(text)) call.Finish();
 }
 
 }  // namespace vantorel

@@ -1,11 +1,11 @@
 #pragma once
-// Draws one cyclone from a track file onto the map canvas 画板1, fix after fix with a short
+// Draws one cyclone from a track file onto the map canvas, fix after fix with a short
 // pause between fixes so the user watches the track grow, in the look the view-mode option
 // chooses: plain (intensity-coloured line), VKSR (line with fix marks, formation circle,
 // labels and a last-position cross) or WikiProject (white line between synoptic fixes, then
 // in a second pass shape markers in WikiProject colours). In the VKSR and WikiProject looks
 // the track is also drawn anti-aliased into MapImage when that look's switch is on.
-// Keeps CurrentStormId, CurrentStormName, CurrentStormAce, TrackExtent and LastFixPosition
+// Keeps the current storm id, name and ACE, the track box and the last fix position
 // up to date, adds ACE to the ACE grid and can keep the newest fix centred.
 #include <string>
 

@@ -1,5 +1,5 @@
 #pragma once
-// What the best-track look drawers draw on: the map canvas 画板1 (whole pixels) and, when a
+// What the best-track look drawers draw on: the map canvas (whole pixels) and, when a
 // look's anti-aliasing switch is on, the anti-aliased map MapImage (float pixels) through the
 // small TrackAntiAliasedLayer interface. Also the seam rules every mark shares: a mark at map x
 // is drawn a second time shifted by the map width (the "wrap copy"), and a segment between

@@ -93,33 +93,55 @@ std::string OutputStem(std::string_view path) {
   return std::string(dot == std::string_view::npos ? name : name.substr(0, dot + 1));
 }
 
-void DrawQueuedFiles() {
+namespace {
+
+// One queued file, by its extension. `radii_file` lives as long as the run: a b-deck drawn while
+// the radii option keeps no radii file draws the one the run made last (none at first).
+void DrawQueuedFile(const std::string& path, bool wikiproject, std::string& radii_file) {
   AppGlobals& g = Globals();
-  if (g.queue_run_active) return;
-  const DrawingDriverHooks& hooks = DriverHooks();
+  const std::string ext = DispatchExtension(path);
+  const std::string stem = OutputStem(path);
+  if (ext == "tcl") {
+    DrawBestTrackHook(path, 0);
+    g.current_track_file = path;
+    if (wikiproject) DrawBestTrackHook(path, 1);
+  } else if (ext == "dat" || ext == "txt") {
+    ConvertBdeckToTcl(ReadText(path), stem + "tcl", "");
+    const RadiiDrawing radii = AppOptions().radii;
+    if (radii == RadiiDrawing::kAll || radii == RadiiDrawing::kLast || radii == RadiiDrawing::kTropicalPart) {
+      ConvertBdeckToRadii(ReadText(path), stem + "rad", static_cast<RadiiMode>(radii), "");
+      radii_file = ProgramPath("Data/radii/" + stem + "rad");
+    }
+    DrawWindRadii(radii_file);
+    DrawBestTrackHook(ProgramPath("T2.tcl"), 0);
+    g.current_track_file = ProgramPath("Data/bdeck/" + stem + "tcl");
+    if (wikiproject) DrawBestTrackHook(ProgramPath("T2.tcl"), 1);
+  } else if (ext == "rad") {
+    DrawWindRadii(path);
+  } else if (ext == "log") {
+    if (wikiproject) {
+      RefuseForecast();
+    } else {
+      DrawForecastTrack(path);
+    }
+  } else if (ext == "fst") {
+    if (wikiproject) {
+      RefuseForecast();
+    } else {
+      ConvertFstToLog(ReadText(path), stem + "log", "");
+      ConvertBdeckToRadii(ReadText(path), stem + "rad", RadiiMode::kAll, "");
+      radii_file = ProgramPath("Data/radii/" + stem + "rad");
+      DrawWindRadii(radii_file);
+      DrawForecastTrack(ProgramPath("T3.log"));
+    }
+  } else {
+    UnknownFile(path);
+  }
+}
 
-  // 1. Guard and the remaining-time estimate.
-  g.queue_run_active = true;
-  RunTimeEstimate().Start(g.open_file_queue, Svc().MonotonicMs());
-  Call(hooks.set_title_timer, true);
-
-  // 2-3. Look settings; the anti-aliased bitmap for an anti-aliased run.
-  const AntiAliasedSwitches switches = ReadAntiAliasedSwitches();
-  const int view_mode = AppOptions().view_mode;
-  const bool anti_aliased = IsAntiAliasedLook(view_mode, switches);
-  AntiAliasedLayer* layer = anti_aliased ? CurrentAntiAliasedLayer() : nullptr;
-  if (layer) layer->Prepare(switches.auto_draw, switches.auto_save);
-  // The run ends with the anti-aliased save (step 8): a save on the way that later drawing
-  // changes under is dropped, not copied or waited for. "AutoSave" asks for every one, to
-  // recover from, so then each is written.
-  LaterMapPngSave later_save(layer != nullptr && switches.auto_draw && !switches.auto_save);
-
-  // 4-5.
-  Call(hooks.clear_minimap);
-  g.drawing_in_progress = true;
-  Call(hooks.set_menus_enabled, false);
-
-  // 6. The files, counted once.
+// The files, counted once: the queue may grow meanwhile, but a run draws what it started with.
+void DrawQueue(const DrawingDriverHooks& hooks, bool wikiproject) {
+  AppGlobals& g = Globals();
   std::string radii_file;
   const std::size_t count = g.open_file_queue.size();
   for (std::size_t i = 0; i < count && i < g.open_file_queue.size(); ++i) {
@@ -130,49 +152,12 @@ void DrawQueuedFiles() {
     if (ExitPending()) break;  // the run unwinds so a pending exit can go ahead
     g.drawing_file = g.open_file_queue[i];
     const std::string path = g.drawing_file;
-    const std::string ext = DispatchExtension(path);
-    const std::string stem = OutputStem(path);
     RunTimeEstimate().AddStarted(std::max<std::int64_t>(QueuedFileSize(path), 0));
+    DrawQueuedFile(path, wikiproject, radii_file);
 
-    if (ext == "tcl") {
-      DrawBestTrackHook(path, 0);
-      g.current_track_file = path;
-      if (view_mode == 2) DrawBestTrackHook(path, 1);
-    } else if (ext == "dat" || ext == "txt") {
-      ConvertBdeckToTcl(ReadText(path), stem + "tcl", "");
-      const int radii = AppOptions().radii;
-      if (radii >= 0 && radii <= 2) {
-        ConvertBdeckToRadii(ReadText(path), stem + "rad", static_cast<RadiiMode>(radii), "");
-        radii_file = ProgramPath("Data/radii/" + stem + "rad");
-      }
-      DrawWindRadii(radii_file);
-      DrawBestTrackHook(ProgramPath("T2.tcl"), 0);
-      g.current_track_file = ProgramPath("Data/bdeck/" + stem + "tcl");
-      if (view_mode == 2) DrawBestTrackHook(ProgramPath("T2.tcl"), 1);
-    } else if (ext == "rad") {
-      DrawWindRadii(path);
-    } else if (ext == "log") {
-      if (view_mode == 2) {
-        RefuseForecast();
-      } else {
-        DrawForecastTrack(path);
-      }
-    } else if (ext == "fst") {
-      if (view_mode == 2) {
-        RefuseForecast();
-      } else {
-        ConvertFstToLog(ReadText(path), stem + "log", "");
-        ConvertBdeckToRadii(ReadText(path), stem + "rad", RadiiMode::kAll, "");
-        radii_file = ProgramPath("Data/radii/" + stem + "rad");
-        DrawWindRadii(radii_file);
-        DrawForecastTrack(ProgramPath("T3.log"));
-      }
-    } else {
-      UnknownFile(path);
-    }
-
-    if (g.batch_mode == 1) {
-      if (g.batch_image_kind == 0) {
+    // Batch mode 1: each file's own picture, then the bare map for the next one.
+    if (g.batch_mode == BatchMode::kSaveEach) {
+      if (g.batch_image_kind == BatchImageKind::kTrackArea) {
         Call(hooks.capture_track_area);
       } else {
         Call(hooks.capture_latest_position);
@@ -180,27 +165,58 @@ void DrawQueuedFiles() {
       Call(hooks.repaint_base_map);
     }
   }
+}
 
-  // 7.
+// The anti-aliased bitmap back onto the canvas, cached as Map.png.
+void PaintBackAntiAliasedMap(AntiAliasedLayer* layer, const AntiAliasedSwitches& switches) {
+  if (!switches.auto_draw || !layer) return;
+  if (MapViewHost* host = CurrentMapView()) {
+    std::string status;
+    if (!layer->SaveAndPaintBack(host->MapCanvas(), true, &status)) ShowAntiAliasedSaveFailure(status);
+  }
+}
+
+}  // namespace
+
+void DrawQueuedFiles() {
+  AppGlobals& g = Globals();
+  if (g.queue_run_active) return;
+  const DrawingDriverHooks& hooks = DriverHooks();
+
+  // One run at a time, and the remaining-time estimate in the title.
+  g.queue_run_active = true;
+  RunTimeEstimate().Start(g.open_file_queue, Svc().MonotonicMs());
+  Call(hooks.set_title_timer, true);
+
+  // Look settings; the anti-aliased bitmap for an anti-aliased run.
+  const AntiAliasedSwitches switches = ReadAntiAliasedSwitches();
+  const bool wikiproject = AppOptions().view_mode == ViewMode::kWikiProject;
+  const bool anti_aliased = IsAntiAliasedLook(AppOptions().view_mode, switches);
+  AntiAliasedLayer* layer = anti_aliased ? CurrentAntiAliasedLayer() : nullptr;
+  if (layer) layer->Prepare(switches.auto_draw, switches.auto_save);
+  // The run ends with the anti-aliased save: a save on the way that later drawing
+  // changes under is dropped, not copied or waited for. "AutoSave" asks for every one, to
+  // recover from, so then each is written.
+  LaterMapPngSave later_save(layer != nullptr && switches.auto_draw && !switches.auto_save);
+
+  // The minimap is cleared and the menus locked while the files draw.
+  Call(hooks.clear_minimap);
+  g.drawing_in_progress = true;
+  Call(hooks.set_menus_enabled, false);
+  DrawQueue(hooks, wikiproject);
   g.drawing_in_progress = false;
   Call(hooks.set_menus_enabled, true);
 
-  // 8. The anti-aliased bitmap back onto the canvas, cached as Map.png.
   later_save.Arrived();
-  if (switches.auto_draw && layer) {
-    if (MapViewHost* host = CurrentMapView()) {
-      std::string status;
-      if (!layer->SaveAndPaintBack(host->MapCanvas(), true, &status)) ShowAntiAliasedSaveFailure(status);
-    }
-  }
+  PaintBackAntiAliasedMap(layer, switches);
 
-  // 9.
+  // The title stops counting down.
   RunTimeEstimate().Stop();
   Call(hooks.set_title_timer, false);
   Call(hooks.set_title, MainTitle());
 
-  // 10.
-  if (g.batch_mode == 2) {
+  // Batch mode 2: the one map of all files is saved through the save dialog.
+  if (g.batch_mode == BatchMode::kMergeSave) {
     if (anti_aliased) Call(hooks.refresh_map_view);
     // The user is asked for the file: draw attention to the window for that time.
     Svc().Alert();
@@ -208,7 +224,7 @@ void DrawQueuedFiles() {
     Svc().StopAlert();
   }
 
-  // 11.
+  // The queue is done with.
   g.open_file_queue.clear();
   g.queue_run_active = false;
   g.stop_drawing_request = false;

@@ -12,9 +12,9 @@ namespace vantorel {
 // optional; an empty one does nothing. The main window installs them at start.
 struct DrawingDriverHooks {
   std::function<void(const std::string& path, int pass)> draw_best_track;
-  std::function<void()> clear_minimap;                  // the minimap's canvas 画板2
+  std::function<void()> clear_minimap;                  // the minimap's canvas
   std::function<void(bool enabled)> set_menus_enabled;  // the four top-level menus
-  std::function<void(bool running)> set_title_timer;    // 时钟1: 15000 ms while a run works, else stopped
+  std::function<void(bool running)> set_title_timer;    // the title's timer: 15000 ms while a run works, else stopped
   std::function<void(const std::string& title)> set_title;
   std::function<void()> capture_track_area;
   std::function<void()> capture_latest_position;

@@ -13,6 +13,7 @@
 #include "mapview/map_view_host.h"
 #include "mapview/track_fix.h"
 #include "mapview/track_follow.h"
+#include "mapview/view_mode_settings.h"
 #include "platform/file_io.h"
 #include "platform/run_guard.h"
 #include "platform/services.h"
@@ -20,12 +21,11 @@
 #include "state/globals.h"
 #include "state/options.h"
 #include "state/settings.h"
+#include "tracks/converter_output.h"
 
 namespace vantorel {
 
 namespace {
-
-constexpr std::size_t kMaxForecastFileBytes = std::size_t{64} << 20;
 
 int Round(double v) { return TruncToInt(v + 0.5); }
 
@@ -66,153 +66,212 @@ void WidenTrackExtent(CanvasRect& box, int bx, int by, int width) { GrowTrackExt
 
 void ReadForecastFlags(int canvas_width, ForecastLook* look) {
   const int when = TruncToInt(ReadNumber(ReadSetting("VKSRMode", "When", "3000")));
-  const auto items = SplitText(ReadSetting("VKSRMode", "Result", ""), ",", 16);
-  if (items.size() < 16) {
-    look->marks = look->bold = true;
-    return;
-  }
+  const VksrResultFlags flags = DecodeVksrResult(ReadSetting("VKSRMode", "Result", ""));
   const bool wide = canvas_width >= when;
-  look->marks = items[wide ? 10 : 11] == "1";
-  look->bold = items[wide ? 14 : 15] == "1";
+  // Elements 11 and 12: the hour and wind marks, wide and narrow; 15 and 16: the bold segments.
+  look->marks = flags[wide ? 10 : 11];
+  look->bold = flags[wide ? 14 : 15];
 }
 
-void DrawForecastText(Canvas& canvas, std::string_view text, const ForecastLook& look, AntiAliasedLayer* layer) {
-  const int w = canvas.Width();
-  const int h = canvas.Height();
+namespace {
+
+// The segment from the previous fix (last_x, last_y) to this one on a map `w` wide: a segment
+// more than half a map long crosses the seam and is drawn twice, once off each edge.
+std::vector<Segment> SeamSegments(double last_x, double last_y, double x, double y, int w) {
   const int half = w / 2;
+  if ((last_x - half) - x > kTolerance) {  // crosses the seam eastward
+    return {{last_x - w, last_y, x, y}, {last_x, last_y, x + w, y}};
+  }
+  if ((x - half) - last_x > kTolerance) {  // westward
+    return {{last_x + w, last_y, x, y}, {last_x, last_y, x - w, y}};
+  }
+  return {{last_x, last_y, x, y}};
+}
+
+// One call of DrawForecastText: what it carries from one fix to the next, and the labels it
+// writes once every segment is drawn.
+class ForecastTextDrawing {
+ public:
+  ForecastTextDrawing(Canvas& canvas, const ForecastLook& look, AntiAliasedLayer* layer)
+      : canvas_(canvas),
+        look_(look),
+        layer_(layer),
+        w_(canvas.Width()),
+        h_(canvas.Height()),
+        face_(canvas.FontName()),
+        layer_font_px_(canvas.FontSize() + 4) {}
+
+  // One line of the forecast file; false when an exit became pending during the pause.
+  bool DrawLine(std::string_view line);
+  // The hour and wind labels, over every segment, in the forecast colour ("MC7").
+  void WriteLabels();
+
+ private:
+  void StartAtBase(double x, double y, const std::vector<std::string_view>& tokens, int wind);
+  void DrawSegments(double x, double y, const std::vector<std::string_view>& tokens, int wind, int hour);
+  void AddLabels(double x, double y, const std::vector<std::string_view>& tokens, const std::string& hour_text,
+                 int wind);
+
+  Canvas& canvas_;
+  const ForecastLook& look_;
+  AntiAliasedLayer* layer_;
+  const int w_, h_;
+  const std::string face_;   // the canvas font, also for the anti-aliased labels
+  const int layer_font_px_;  // 4 pixels larger there
+  double last_x_ = 0, last_y_ = 0;
+  std::uint32_t colour_ = 0;
+  // The base fix (hour 0) a falling hour restarts from.
+  double start_x_ = 0, start_y_ = 0;
+  std::uint32_t start_colour_ = 0;
+  int start_width_ = 0;
+  bool have_base_ = false;
+  int aa_width_ = 0;
+  std::string previous_hour_;
+  std::vector<Label> canvas_labels_, layer_labels_;
+};
+
+bool ForecastTextDrawing::DrawLine(std::string_view line) {
+  const auto tokens = SplitTrackTokens(line);
+  if (tokens.size() < 6) return true;
+  const float lat = static_cast<float>(ReadNumber(tokens[3]));
+  const float lon = static_cast<float>(ReadNumber(tokens[4]));
+  if (!std::isfinite(lat) || !std::isfinite(lon)) return true;
+  if (std::fabs(lat) <= kTolerance || std::fabs(lon) <= kTolerance) return true;
+  const double x = MapX(lon, w_);
+  const double y = MapY(lat, h_);
+  if (std::fabs(last_x_) <= kTolerance || std::fabs(last_y_) <= kTolerance) {
+    last_x_ = x;
+    last_y_ = y;
+  }
+  canvas_.SetPenColour(colour_);
+  const int wind = TruncToInt(ReadNumber(tokens[5]));
+  colour_ = KTStoColor(wind, tokens.size() >= 8 ? std::string(TrimView(tokens[7])) : std::string("XX"));
+  const std::string hour_text(tokens[2].substr(std::min<std::size_t>(1, tokens[2].size())));
+
+  if (hour_text.find('-') == std::string::npos) {
+    const int hour = TruncToInt(ReadNumber(hour_text));
+    if (hour == 0) {
+      StartAtBase(x, y, tokens, wind);
+    } else {
+      DrawSegments(x, y, tokens, wind, hour);
+      AddLabels(x, y, tokens, hour_text, wind);
+    }
+  }
+  previous_hour_ = hour_text;
+  last_x_ = x;
+  last_y_ = y;
+  if (MapViewHost* host = CurrentMapView()) host->LayoutMainWindow();
+  Svc().DrawingPause(20);
+  if (ExitPending()) return false;
+  WidenTrackExtent(Globals().track_extent, Round(x), Round(y), w_);
+  return true;
+}
+
+// A base fix starts a forecast; no segment ends at it.
+void ForecastTextDrawing::StartAtBase(double x, double y, const std::vector<std::string_view>& tokens, int wind) {
+  start_x_ = x;
+  start_y_ = y;
+  start_colour_ = colour_;
+  start_width_ = BoldWidth(tokens, look_.bold, wind);
+  have_base_ = true;
+}
+
+void ForecastTextDrawing::DrawSegments(double x, double y, const std::vector<std::string_view>& tokens, int wind,
+                                       int hour) {
+  if (hour > 0 && hour < TruncToInt(ReadNumber(previous_hour_)) && have_base_) {
+    last_x_ = start_x_;
+    last_y_ = start_y_;
+    canvas_.SetPenColour(start_colour_);
+    aa_width_ = start_width_;
+  }
+  const std::vector<Segment> segments = SeamSegments(last_x_, last_y_, x, y, w_);
+  for (Segment s : segments) {
+    if (ClipToReach(s, w_, h_)) canvas_.Line(Round(s.x1), Round(s.y1), Round(s.x2), Round(s.y2));
+  }
+  if (!layer_) return;
+  if (aa_width_ == 0) aa_width_ = start_width_;
+  const std::uint32_t argb = ToGdipArgb(canvas_.PenColour());
+  for (Segment s : segments) {
+    if (ClipToReach(s, w_, h_)) {
+      layer_->DrawLine(argb, static_cast<float>(aa_width_), true, static_cast<float>(s.x1), static_cast<float>(s.y1),
+                       static_cast<float>(s.x2), static_cast<float>(s.y2));
+    }
+  }
+  aa_width_ = BoldWidth(tokens, look_.bold, wind);
+}
+
+// Hour and wind labels at fixes 12 h and more ahead, each also a map width east or west so
+// the seam cuts none of them.
+void ForecastTextDrawing::AddLabels(double x, double y, const std::vector<std::string_view>& tokens,
+                                    const std::string& hour_text, int wind) {
+  const std::string_view label_hour_text = tokens[2].substr(std::min<std::size_t>(2, tokens[2].size()));
+  const ForecastMark mark = look_.forecast_mark;
+  const bool labelled =
+      mark == ForecastMark::kHours || mark == ForecastMark::kWinds || mark == ForecastMark::kHoursAndWinds;
+  if (TruncToInt(ReadNumber(label_hour_text)) < 12 || !look_.marks || !labelled) return;
+  const double shift = (x - w_ / 2 > kTolerance) ? -w_ : w_;
+  const std::string hour_label = hour_text + "h";
+  const bool has_wind = wind > 0;
+  const std::string wind_label = std::string(tokens[5]) + "kt";
+  auto add = [&](std::vector<Label>& list, double lx, double ly, const std::string& label, bool round) {
+    if (round) {
+      list.push_back({static_cast<double>(Round(lx)), static_cast<double>(Round(ly)), label});
+      list.push_back({static_cast<double>(Round(lx + shift)), static_cast<double>(Round(ly)), label});
+    } else {
+      list.push_back({lx, ly, label});
+      list.push_back({lx + shift, ly, label});
+    }
+  };
+  switch (mark) {
+    case ForecastMark::kHoursAndWinds:
+      add(canvas_labels_, x - 4, y - 10, hour_label, true);
+      if (has_wind) add(canvas_labels_, x, y + 3, wind_label, true);
+      if (layer_) {
+        add(layer_labels_, x - 6, y - 10, hour_label, false);
+        if (has_wind) add(layer_labels_, x - 2, y + 3, wind_label, false);
+      }
+      break;
+    case ForecastMark::kHours:
+      add(canvas_labels_, x - 4, y - 11, hour_label, true);
+      if (layer_) add(layer_labels_, x - 6, y - 8, hour_label, false);
+      break;
+    case ForecastMark::kWinds:
+      if (has_wind) {
+        add(canvas_labels_, x, y, wind_label, true);
+        if (layer_) add(layer_labels_, x, y, wind_label, false);
+      }
+      break;
+    case ForecastMark::kUnmarked:
+    case ForecastMark::kOff:
+      break;
+  }
+}
+
+void ForecastTextDrawing::WriteLabels() {
+  canvas_.SetTextColour(Globals().mark_colours[6]);
+  for (const Label& label : canvas_labels_) {
+    canvas_.WriteText(TruncToInt(label.x), TruncToInt(label.y), label.text);
+  }
+  canvas_.SetPenWidth(2);
+  if (layer_) {
+    const std::uint32_t argb = ToGdipArgb(canvas_.TextColour());
+    for (const Label& label : layer_labels_) {
+      layer_->DrawString(argb, face_, static_cast<float>(layer_font_px_), static_cast<float>(label.x),
+                         static_cast<float>(label.y), label.text);
+    }
+  }
+}
+
+}  // namespace
+
+void DrawForecastText(Canvas& canvas, std::string_view text, const ForecastLook& look, AntiAliasedLayer* layer) {
   const auto lines = SplitTrackLines(text);
   if (!lines.empty() && look.reset_extent) Globals().track_extent = CanvasRect{};
-
-  double last_x = 0, last_y = 0;
-  std::uint32_t colour = 0;
-  double start_x = 0, start_y = 0;
-  std::uint32_t start_colour = 0;
-  int start_width = 0;
-  bool have_base = false;
-  int aa_width = 0;
-  std::string previous_hour;
-  std::vector<Label> canvas_labels, layer_labels;
-  const std::string face = canvas.FontName();
-  const int layer_font_px = canvas.FontSize() + 4;
-
+  ForecastTextDrawing drawing(canvas, look, layer);
   for (std::string_view line : lines) {
-    const auto tokens = SplitTrackTokens(line);
-    if (tokens.size() < 6) continue;
-    const float lat = static_cast<float>(ReadNumber(tokens[3]));
-    const float lon = static_cast<float>(ReadNumber(tokens[4]));
-    if (!std::isfinite(lat) || !std::isfinite(lon)) continue;
-    if (std::fabs(lat) <= kTolerance || std::fabs(lon) <= kTolerance) continue;
-    const double x = MapX(lon, w);
-    const double y = MapY(lat, h);
-    if (std::fabs(last_x) <= kTolerance || std::fabs(last_y) <= kTolerance) {
-      last_x = x;
-      last_y = y;
-    }
-    canvas.SetPenColour(colour);
-    const int wind = TruncToInt(ReadNumber(tokens[5]));
-    colour = KTStoColor(wind, tokens.size() >= 8 ? std::string(TrimView(tokens[7])) : std::string("XX"));
-    const std::string hour_text(tokens[2].substr(std::min<std::size_t>(1, tokens[2].size())));
-
-    if (hour_text.find('-') == std::string::npos) {
-      const int hour = TruncToInt(ReadNumber(hour_text));
-      if (hour == 0) {
-        // A base fix starts a forecast; no segment ends at it.
-        start_x = x;
-        start_y = y;
-        start_colour = colour;
-        start_width = BoldWidth(tokens, look.bold, wind);
-        have_base = true;
-      } else {
-        if (hour > 0 && hour < TruncToInt(ReadNumber(previous_hour)) && have_base) {
-          last_x = start_x;
-          last_y = start_y;
-          canvas.SetPenColour(start_colour);
-          aa_width = start_width;
-        }
-        std::vector<Segment> segments;
-        if ((last_x - half) - x > kTolerance) {  // crosses the seam eastward
-          segments.push_back({last_x - w, last_y, x, y});
-          segments.push_back({last_x, last_y, x + w, y});
-        } else if ((x - half) - last_x > kTolerance) {  // westward
-          segments.push_back({last_x + w, last_y, x, y});
-          segments.push_back({last_x, last_y, x - w, y});
-        } else {
-          segments.push_back({last_x, last_y, x, y});
-        }
-        for (Segment s : segments) {
-          if (ClipToReach(s, w, h)) canvas.Line(Round(s.x1), Round(s.y1), Round(s.x2), Round(s.y2));
-        }
-        if (layer) {
-          if (aa_width == 0) aa_width = start_width;
-          const std::uint32_t argb = ToGdipArgb(canvas.PenColour());
-          for (Segment s : segments) {
-            if (ClipToReach(s, w, h)) {
-              layer->DrawLine(argb, static_cast<float>(aa_width), true, static_cast<float>(s.x1),
-                              static_cast<float>(s.y1), static_cast<float>(s.x2), static_cast<float>(s.y2));
-            }
-          }
-          aa_width = BoldWidth(tokens, look.bold, wind);
-        }
-        const std::string_view label_hour_text = tokens[2].substr(std::min<std::size_t>(2, tokens[2].size()));
-        if (TruncToInt(ReadNumber(label_hour_text)) >= 12 && look.marks && look.forecast_mark >= 0 &&
-            look.forecast_mark <= 2) {
-          const double shift = (x - half > kTolerance) ? -w : w;
-          const std::string hour_label = hour_text + "h";
-          const bool has_wind = wind > 0;
-          const std::string wind_label = std::string(tokens[5]) + "kt";
-          auto add = [&](std::vector<Label>& list, double lx, double ly, const std::string& label, bool round) {
-            if (round) {
-              list.push_back({static_cast<double>(Round(lx)), static_cast<double>(Round(ly)), label});
-              list.push_back({static_cast<double>(Round(lx + shift)), static_cast<double>(Round(ly)), label});
-            } else {
-              list.push_back({lx, ly, label});
-              list.push_back({lx + shift, ly, label});
-            }
-          };
-          switch (look.forecast_mark) {
-            case 2:
-              add(canvas_labels, x - 4, y - 10, hour_label, true);
-              if (has_wind) add(canvas_labels, x, y + 3, wind_label, true);
-              if (layer) {
-                add(layer_labels, x - 6, y - 10, hour_label, false);
-                if (has_wind) add(layer_labels, x - 2, y + 3, wind_label, false);
-              }
-              break;
-            case 0:
-              add(canvas_labels, x - 4, y - 11, hour_label, true);
-              if (layer) add(layer_labels, x - 6, y - 8, hour_label, false);
-              break;
-            case 1:
-              if (has_wind) {
-                add(canvas_labels, x, y, wind_label, true);
-                if (layer) add(layer_labels, x, y, wind_label, false);
-              }
-              break;
-          }
-        }
-      }
-    }
-    previous_hour = hour_text;
-    last_x = x;
-    last_y = y;
-    if (MapViewHost* host = CurrentMapView()) host->LayoutMainWindow();
-    Svc().DrawingPause(20);
-    if (ExitPending()) return;
-    WidenTrackExtent(Globals().track_extent, Round(x), Round(y), w);
+    if (!drawing.DrawLine(line)) return;
   }
-
-  canvas.SetTextColour(Globals().mark_colours[6]);
-  for (const Label& label : canvas_labels) {
-    canvas.WriteText(TruncToInt(label.x), TruncToInt(label.y), label.text);
-  }
-  canvas.SetPenWidth(2);
-  if (layer) {
-    const std::uint32_t argb = ToGdipArgb(canvas.TextColour());
-    for (const Label& label : layer_labels) {
-      layer->DrawString(argb, face, static_cast<float>(layer_font_px), static_cast<float>(label.x),
-                        static_cast<float>(label.y), label.text);
-    }
-  }
+  drawing.WriteLabels();
 }
 
 void DrawForecastTrack(Canvas& canvas, const std::string& path) {
@@ -221,16 +280,17 @@ void DrawForecastTrack(Canvas& canvas, const std::string& path) {
   ReadForecastFlags(canvas.Width(), &look);
   look.forecast_mark = AppOptions().forecast_mark;
   look.reset_extent = ReadSetting("images", "FstReset", "0") == "1";
-  const int view_mode = AppOptions().view_mode;
+  const ViewMode view_mode = AppOptions().view_mode;
   // Only the VKSR look draws forecasts anti-aliased.
-  AntiAliasedLayer* layer = (view_mode == 1 && switches.vksr_no_sawtooth) ? CurrentAntiAliasedLayer() : nullptr;
+  AntiAliasedLayer* layer =
+      (view_mode == ViewMode::kVksr && switches.vksr_no_sawtooth) ? CurrentAntiAliasedLayer() : nullptr;
 
   const std::string old_face = canvas.FontName();
   const int old_size = canvas.FontSize();
   canvas.SetFontName("Consolas");
   canvas.SetFontSize(12);
   if (layer) layer->Prepare(switches.auto_draw, switches.auto_save);
-  if (view_mode != 2) {
+  if (view_mode != ViewMode::kWikiProject) {
     canvas.SetPenStyle(kPenDot);
     canvas.SetPenWidth(1);
     const std::string text = ReadWholeFile(path, kMaxForecastFileBytes).value_or(std::string());

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "state/globals.h"
+#include "state/options.h"
 
 namespace vantorel {
 
@@ -16,7 +17,7 @@ class AntiAliasedLayer;
 struct ForecastLook {
   bool marks = true;          // labels at all ("Result" item 11 wide / 12 narrow)
   bool bold = true;           // 2-pixel anti-aliased segments for tropical fixes ("Result" item 15 / 16)
-  int forecast_mark = 0;      // ForecastMarkOption: 0 hours, 1 intensities, 2 both, 3 none
+  ForecastMark forecast_mark = ForecastMark::kHours;
   bool reset_extent = false;  // "images" "FstReset"
 };
 
@@ -24,7 +25,7 @@ struct ForecastLook {
 void ReadForecastFlags(int canvas_width, ForecastLook* look);
 
 // Draws the forecast text onto `canvas` (and into `layer` when not null): segments, then
-// the labels in the forecast colour (MarkColours item 7). Keeps TrackExtent up to date.
+// the labels in the forecast colour ("MC7"). Keeps the track box up to date.
 // Pauses 20 ms after each drawn fix and returns early when an exit is pending. The caller
 // sets the font and restores it.
 void DrawForecastText(Canvas& canvas, std::string_view text, const ForecastLook& look, AntiAliasedLayer* layer);

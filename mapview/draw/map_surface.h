@@ -1,6 +1,6 @@
 #pragma once
 // The anti-aliased map surface: MapImage (the off-screen bitmap the anti-aliased looks draw
-// into) and MapGraphics (its drawing context), made from the map canvas 画板1 of the
+// into) and MapGraphics (its drawing context), made from the map canvas of the
 // installed map view; and the cache "Map.png" in the program folder. MapImage is a bitmap over
 // one pixel buffer of our own, kept while the map keeps its size: it is filled straight from
 // the canvas, the renderer draws into it, and the paint-back and the "Map.png" writer read it

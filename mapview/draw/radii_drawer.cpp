@@ -123,7 +123,7 @@ void DrawWindRadiiText(Canvas& canvas, std::string_view text, AntiAliasedLayer* 
 }
 
 void DrawWindRadii(Canvas& canvas, const std::string& path) {
-  if (AppOptions().radii == 3) return;
+  if (AppOptions().radii == RadiiDrawing::kOff) return;
   const AntiAliasedSwitches switches = ReadAntiAliasedSwitches();
   AntiAliasedLayer* layer = IsAntiAliasedLook(AppOptions().view_mode, switches) ? CurrentAntiAliasedLayer() : nullptr;
   if (layer) layer->Prepare(switches.auto_draw, switches.auto_save);

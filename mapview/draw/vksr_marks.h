@@ -22,14 +22,14 @@ std::string VksrTimeText(std::string_view time_token);
 // characters of the id and the subregion ("WP01" + "W" gives "01W"); otherwise the id.
 std::string VksrStormNumber(std::string_view id, std::string_view subregion, bool with_subregion);
 
-// MarkColours items 1 to 6, 0x00BBGGRR.
+// The mark colours "MC1" to "MC6", 0x00BBGGRR.
 struct VksrMarkColours {
-  std::uint32_t start_label = 0;       // 1 start number and time
-  std::uint32_t end_label = 0;         // 2 end number and time
-  std::uint32_t formation_border = 0;  // 3
-  std::uint32_t formation_fill = 0;    // 4
-  std::uint32_t circle_00z = 0;        // 5
-  std::uint32_t last_position = 0;     // 6
+  std::uint32_t start_label = 0;       // "MC1": start number and time
+  std::uint32_t end_label = 0;         // "MC2": end number and time
+  std::uint32_t formation_border = 0;  // "MC3"
+  std::uint32_t formation_fill = 0;    // "MC4"
+  std::uint32_t circle_00z = 0;        // "MC5"
+  std::uint32_t last_position = 0;     // "MC6"
 };
 VksrMarkColours VksrColoursFromGlobals();
 

@@ -23,7 +23,7 @@ class CommandLineBatchTest : public TempProgramFolderTest {
     steps_.show_main_window = step("show");
     steps_.process_events = step("events");
     steps_.draw_queued_files = [this] {
-      log_.push_back("draw mode " + std::to_string(Globals().batch_mode));
+      log_.push_back("draw mode " + std::to_string(static_cast<int>(Globals().batch_mode)));
       Globals().open_file_queue.clear();
     };
     steps_.close_main_window = step("close");
@@ -55,8 +55,8 @@ TEST(CommandLineBatchChoice, RadiosAndKindGiveBatchOptions) {
                {0, true, 0, 0}, {4, true, 0, 0},  {-1, false, 0, 1}};
   for (const auto& c : cases) {
     const BatchChoice choice = BatchChoiceFor(c.radio, c.track_area);
-    EXPECT_EQ(choice.mode, c.mode) << c.radio;
-    EXPECT_EQ(choice.kind, c.kind) << c.radio;
+    EXPECT_EQ(static_cast<int>(choice.mode), c.mode) << c.radio;
+    EXPECT_EQ(static_cast<int>(choice.kind), c.kind) << c.radio;
   }
 }
 
@@ -91,8 +91,8 @@ TEST_F(CommandLineBatchTest, EachModeDrawsReportsUnderTheAlertAndResetsTheMode) 
     SCOPED_TRACE(c.mode);
     log_.clear();
     services_.ClearCalls();
-    Globals().batch_mode = c.mode;
-    Globals().batch_image_kind = 1;
+    Globals().batch_mode = static_cast<BatchMode>(c.mode);
+    Globals().batch_image_kind = BatchImageKind::kLatestPosition;
     services_.message_answers = {c.buttons == MsgButtons::Ok ? MsgResult::Ok : MsgResult::Yes};
     EXPECT_EQ(RunCommandLineBatch(steps_), BatchRunOutcome::kContinue);
     const std::vector<std::string> steps = {"show", "events", "draw mode " + std::to_string(c.mode), "events"};
@@ -103,8 +103,8 @@ TEST_F(CommandLineBatchTest, EachModeDrawsReportsUnderTheAlertAndResetsTheMode) 
     EXPECT_EQ(report.caption, c.caption);
     EXPECT_EQ(report.buttons, c.buttons);
     EXPECT_EQ(report.icon, MsgIcon::Information);
-    EXPECT_EQ(Globals().batch_mode, 0);
-    EXPECT_EQ(Globals().batch_image_kind, 1);  // the kind keeps its value
+    EXPECT_EQ(Globals().batch_mode, BatchMode::kNone);
+    EXPECT_EQ(Globals().batch_image_kind, BatchImageKind::kLatestPosition);  // the kind keeps its value
   }
 }
 
@@ -116,7 +116,7 @@ TEST_F(CommandLineBatchTest, TheEnglishFileGivesEveryReportItsTextAndCaption) {
   for (int mode : {1, 2, 3}) {
     SCOPED_TRACE(mode);
     services_.ClearCalls();
-    Globals().batch_mode = mode;
+    Globals().batch_mode = static_cast<BatchMode>(mode);
     services_.message_answers = {mode == 3 ? MsgResult::Ok : MsgResult::Yes};
     EXPECT_EQ(RunCommandLineBatch(steps_), BatchRunOutcome::kContinue);
     const auto report = services_.CallsOf("message").at(0);
@@ -129,16 +129,16 @@ TEST_F(CommandLineBatchTest, NoInTheReportOfModesOneAndTwoClosesTheMainWindow) {
   for (int mode : {1, 2}) {
     SCOPED_TRACE(mode);
     log_.clear();
-    Globals().batch_mode = mode;
+    Globals().batch_mode = static_cast<BatchMode>(mode);
     services_.message_answers = {MsgResult::No};
     EXPECT_EQ(RunCommandLineBatch(steps_), BatchRunOutcome::kEnding);
     EXPECT_EQ(log_.back(), "close");
-    EXPECT_EQ(Globals().batch_mode, 0);
+    EXPECT_EQ(Globals().batch_mode, BatchMode::kNone);
   }
 }
 
 TEST_F(CommandLineBatchTest, AnExitAskedForDuringTheDrawingGoesAheadWithoutAReport) {
-  Globals().batch_mode = 1;
+  Globals().batch_mode = BatchMode::kSaveEach;
   steps_.draw_queued_files = [this] {
     log_.push_back("draw");
     Globals().queue_run_active = true;
@@ -149,7 +149,7 @@ TEST_F(CommandLineBatchTest, AnExitAskedForDuringTheDrawingGoesAheadWithoutARepo
   EXPECT_EQ(log_, (std::vector<std::string>{"show", "events", "draw", "events", "close"}));
   EXPECT_EQ(services_.CountOf("message"), 0u);
   EXPECT_EQ(services_.CountOf("alert"), 0u);
-  EXPECT_EQ(Globals().batch_mode, 0);
+  EXPECT_EQ(Globals().batch_mode, BatchMode::kNone);
   EXPECT_FALSE(PendingExit());
 }
 

@@ -69,7 +69,13 @@ TEST_F(MainCommandsTest, EveryOptionCommandChecksItsItemAndLeavesOtherGroupsAlon
   for (const auto& c : kOptionCommands) {
     SCOPED_TRACE(c.name);
     // Start from "no item marked" in every group: the command alone must mark exactly its item.
-    AppOptions() = Options{-1, -1, -1, -1, -1, 3, true, false, false};
+    Options& o = AppOptions();
+    o = Options{};
+    o.view_mode = ViewMode::kUnmarked;
+    o.intensity_mark = IntensityMark::kUnmarked;
+    o.forecast_mark = ForecastMark::kUnmarked;
+    o.radii = RadiiDrawing::kUnmarked;
+    o.track_follow = TrackFollow::kUnmarked;
     const int before = notified;
     c.command();
     EXPECT_EQ(notified, before + 1);
@@ -96,11 +102,11 @@ TEST_F(MainCommandsTest, OptionsPersistAcrossARestart) {
   ResetGlobals();
   LoadMainSettings();
   const Options& o = AppOptions();
-  EXPECT_EQ(o.view_mode, 2);
-  EXPECT_EQ(o.intensity_mark, 1);
-  EXPECT_EQ(o.forecast_mark, 3);
-  EXPECT_EQ(o.radii, 2);
-  EXPECT_EQ(o.track_follow, 1);
+  EXPECT_EQ(o.view_mode, ViewMode::kWikiProject);
+  EXPECT_EQ(o.intensity_mark, IntensityMark::kOnChange);
+  EXPECT_EQ(o.forecast_mark, ForecastMark::kOff);
+  EXPECT_EQ(o.radii, RadiiDrawing::kTropicalPart);
+  EXPECT_EQ(o.track_follow, TrackFollow::kOnceDrawn);
   EXPECT_EQ(o.show_map, saved.show_map);
   EXPECT_FALSE(o.show_map);
   EXPECT_TRUE(o.auto_mark);

@@ -77,7 +77,7 @@ TEST_F(CreationTest, StepsRunInOrderAndTheRunMarkerFollowsTheFaultNoticeDecision
       "[ZENTHA]\r\nNormalExit=0\r\nLineset=1\r\n[Lineset]\r\nDrawing=1\r\n[TempMemory]\r\nStartLeft=120\r\nStartTop="
       "40\r\n"
       "StormID=WP012024\r\n");
-  Globals().batch_mode = 2;
+  Globals().batch_mode = BatchMode::kMergeSave;
   EXPECT_EQ(RunMainWindowCreation(steps_, "1.2.3.4", "me@example.invalid"), CreationOutcome::kRunning);
 
   const std::vector<std::string> expected = {"runtime error handler",
@@ -136,11 +136,11 @@ TEST_F(CreationTest, FirstRunWithoutImportStartsWithEveryDefault) {
   EXPECT_EQ(RunMainWindowCreation(steps_, "1.2.3.4", "c"), CreationOutcome::kRunning);
   EXPECT_TRUE(FileExists(Path("Settings.ini")));
   const Options& o = AppOptions();
-  EXPECT_EQ(o.view_mode, 0);
-  EXPECT_EQ(o.intensity_mark, 2);
-  EXPECT_EQ(o.forecast_mark, 0);
-  EXPECT_EQ(o.radii, 3);
-  EXPECT_EQ(o.track_follow, 0);
+  EXPECT_EQ(o.view_mode, ViewMode::kPlain);
+  EXPECT_EQ(o.intensity_mark, IntensityMark::kOff);
+  EXPECT_EQ(o.forecast_mark, ForecastMark::kHours);
+  EXPECT_EQ(o.radii, RadiiDrawing::kOff);
+  EXPECT_EQ(o.track_follow, TrackFollow::kAlways);
   EXPECT_TRUE(o.show_map);
   EXPECT_EQ(Globals().display_scale, 3);
   EXPECT_EQ(Globals().ace_block_size, 5);
@@ -194,7 +194,7 @@ TEST_F(CreationTest, SettingsFilesThatAreNotRegularFilesAreNeitherMissingNorRepl
     EXPECT_NE(messages[1].text.find(theme), std::string::npos);
     EXPECT_EQ(messages[0].icon, MsgIcon::Warning);
     EXPECT_EQ(messages[0].buttons, MsgButtons::Ok);
-    EXPECT_EQ(AppOptions().radii, 3);
+    EXPECT_EQ(AppOptions().radii, RadiiDrawing::kOff);
     EXPECT_EQ(Globals().display_scale, 3);
     // The program's own writes leave both in place.
     EXPECT_FALSE(WriteSetting("ZENTHA", "Mode", "2"));

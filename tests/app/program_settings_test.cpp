@@ -21,7 +21,9 @@ class ProgramSettingsTest : public TempProgramFolderTest {
     // Records which option changed at each command, in order.
     CommandHooks().options_changed = [this] {
       const Options& o = AppOptions();
-      const int now[] = {o.view_mode, o.intensity_mark, o.forecast_mark, o.radii, o.track_follow};
+      const int now[] = {static_cast<int>(o.view_mode), static_cast<int>(o.intensity_mark),
+                         static_cast<int>(o.forecast_mark), static_cast<int>(o.radii),
+                         static_cast<int>(o.track_follow)};
       for (int g = 0; g < 5; ++g) {
         if (now[g] != seen_[g]) changes_.push_back(g);
         seen_[g] = now[g];
@@ -40,7 +42,8 @@ class ProgramSettingsTest : public TempProgramFolderTest {
     CommandHooks().apply_show_map = [this] { ++show_maps_; };
     Globals().applied_display_scale = 3;
     const Options& o = AppOptions();
-    seen_ = {o.view_mode, o.intensity_mark, o.forecast_mark, o.radii, o.track_follow};
+    seen_ = {static_cast<int>(o.view_mode), static_cast<int>(o.intensity_mark), static_cast<int>(o.forecast_mark),
+             static_cast<int>(o.radii), static_cast<int>(o.track_follow)};
   }
   void TearDown() override {
     CommandHooks() = MainCommandHooks{};
@@ -66,11 +69,11 @@ TEST_F(ProgramSettingsTest, ApplyRunsTheCommandsInGroupOrder) {
   ApplyProgramSettings(form, [&] { ++styled; });
   EXPECT_EQ(changes_, (std::vector<int>{0, 1, 2, 3, 4}));
   const Options& o = AppOptions();
-  EXPECT_EQ(o.view_mode, 2);
-  EXPECT_EQ(o.intensity_mark, 1);
-  EXPECT_EQ(o.forecast_mark, 3);
-  EXPECT_EQ(o.radii, 0);
-  EXPECT_EQ(o.track_follow, 1);
+  EXPECT_EQ(o.view_mode, ViewMode::kWikiProject);
+  EXPECT_EQ(o.intensity_mark, IntensityMark::kOnChange);
+  EXPECT_EQ(o.forecast_mark, ForecastMark::kOff);
+  EXPECT_EQ(o.radii, RadiiDrawing::kAll);
+  EXPECT_EQ(o.track_follow, TrackFollow::kOnceDrawn);
   EXPECT_TRUE(o.auto_mark);
   EXPECT_EQ(Globals().menu_style[0], 0x123456);
   EXPECT_EQ(styled, 1);
@@ -83,7 +86,7 @@ TEST_F(ProgramSettingsTest, ApplyRunsTheCommandsInGroupOrder) {
   changes_.clear();
   ApplyProgramSettings(form, nullptr);
   EXPECT_EQ(changes_, (std::vector<int>{1}));
-  EXPECT_EQ(o.view_mode, 2);
+  EXPECT_EQ(o.view_mode, ViewMode::kWikiProject);
 }
 
 TEST_F(ProgramSettingsTest, TheMapReloadsOnlyWhenTheScaleOrTheShowMapSwitchChanged) {

@@ -88,9 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::uint8_t pick = data[0];
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-  AppOptions().view_mode = (pick >> 2) % 3;
-  AppOptions().intensity_mark = (pick >> 4) % 3;
-  AppOptions().track_follow = 2;
+  AppOptions().view_mode = static_cast<ViewMode>((pick >> 2) % 3);
+  AppOptions().intensity_mark = static_cast<IntensityMark>((pick >> 4) % 3);
+  AppOptions().track_follow = TrackFollow::kNever;
   // A small map keeps every recorded command short; odd scales are covered by the odd width.
   RecordingMapViewHost host(1801, 900, 1000, 600);
   switch (pick & 3) {
@@ -99,14 +99,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (!WriteFileAtomic(path, text)) std::abort();
       NullTrackLayer layer;
       DrawBestTrack(host, layer, path, 0);
-      if (AppOptions().view_mode == 2) DrawBestTrack(host, layer, path, 1);
+      if (AppOptions().view_mode == ViewMode::kWikiProject) DrawBestTrack(host, layer, path, 1);
       break;
     }
     case 1: {
       NullLayer layer;
-      DrawForecastText(host.MapCanvas(), text,
-                       ForecastLook{(pick & 0x40) != 0, (pick & 0x80) != 0, (pick >> 2) % 4, true},
-                       (pick & 0x20) ? &layer : nullptr);
+      DrawForecastText(
+          host.MapCanvas(), text,
+          ForecastLook{(pick & 0x40) != 0, (pick & 0x80) != 0, static_cast<ForecastMark>((pick >> 2) % 4), true},
+          (pick & 0x20) ? &layer : nullptr);
       break;
     }
     case 2: {

@@ -16,7 +16,7 @@ std::string Colour(int wind, char type) {
 }
 
 TEST_F(BestTrackTest, PlainSegmentsTakeColourAndWidthOfTheFixTheyLeave) {
-  AppOptions().view_mode = 0;
+  AppOptions().view_mode = ViewMode::kPlain;
   Draw(Track(Fix("202301010000", "20.0", "140.0", 20, "LO") + Fix("202301010600", "20.0", "141.0", 40, "TS") +
              Fix("202301011200", "21.0", "142.0", 100, "TY")));
   const Lines expected = {
@@ -75,7 +75,7 @@ TEST_F(BestTrackTest, SegmentOfExactlyHalfTheMapIsDrawnOnce) {
 }
 
 TEST_F(BestTrackTest, AceCountsTropicalSynopticFixesOfGaleForceAndPassOneKeepsIt) {
-  AppOptions().view_mode = 2;
+  AppOptions().view_mode = ViewMode::kWikiProject;
   const std::string path =
       Track(Fix("202301010000", "15.0", "150.0", 30) + Fix("202301010300", "15.0", "150.0", 35) +
             Fix("202301010600", "15.0", "150.0", 40, "SD") + Fix("202301011200", "15.0", "150.0", 100, "TY") +
@@ -121,40 +121,40 @@ TEST_F(BestTrackTest, FollowsTheNewestFixAlwaysOrOnceDrawn) {
   host_.Recording().Resize(1800, 900);
   const std::string path = Track(Fix("202301010000", "60.0", "30.0", 30) + Fix("202301010600", "0.5", "180.0", 30) +
                                  Fix("202301011200", "-60.0", "320.0", 30));
-  AppOptions().track_follow = 0;
+  AppOptions().track_follow = TrackFollow::kAlways;
   Draw(path);
   EXPECT_EQ(canvas().CommandsOf({"move"}), (Lines{"move 0 0", "move -400 -147", "move -800 -300"}));
   canvas().ClearCommands();
   canvas().Move(0, 0);
   canvas().ClearCommands();
-  AppOptions().track_follow = 1;
+  AppOptions().track_follow = TrackFollow::kOnceDrawn;
   Draw(path);
   EXPECT_EQ(canvas().CommandsOf({"move"}), (Lines{"move -800 -300"}));
   canvas().ClearCommands();
-  AppOptions().track_follow = 2;
+  AppOptions().track_follow = TrackFollow::kNever;
   Draw(path);
   EXPECT_TRUE(canvas().CommandsOf({"move"}).empty());
 }
 
 TEST_F(BestTrackTest, IntensityNumbersOnChangeAndAtEveryFix) {
-  AppOptions().intensity_mark = 1;
+  AppOptions().intensity_mark = IntensityMark::kOnChange;
   const std::string path = Track(Fix("202301010000", "10.0", "100.0", 0) + Fix("202301010600", "10.0", "101.0", 30) +
                                  Fix("202301011200", "10.0", "102.0", 30) + Fix("202301011800", "10.0", "103.0", 45));
   Draw(path);
   EXPECT_EQ(canvas().CommandsOf({"text"}),
             (Lines{"text 1010 800 30", "text 4610 800 30", "text 1030 800 45", "text 4630 800 45"}));
   canvas().ClearCommands();
-  AppOptions().intensity_mark = 0;  // every fix, but not in the plain look
+  AppOptions().intensity_mark = IntensityMark::kEveryFix;  // every fix, but not in the plain look
   Draw(path);
   EXPECT_TRUE(canvas().CommandsOf({"text"}).empty());
-  AppOptions().view_mode = 1;
+  AppOptions().view_mode = ViewMode::kVksr;
   Settings("[VKSRMode]\r\nResult=\"1,1,1,1,1,1,1,1,1,1,1,1,0,0,1,1\"\r\n");  // track texts off
   Draw(path);
   EXPECT_TRUE(canvas().CommandsOf({"text"}).empty());
 }
 
 TEST_F(BestTrackTest, MissingFileStillRunsTheEndSteps) {
-  AppOptions().view_mode = 1;
+  AppOptions().view_mode = ViewMode::kVksr;
   Settings("[VKSRMode]\r\nNoSawtooth=1\r\n[GenMode]\r\nAutoSave=1\r\n");
   Draw(folder_ + "/missing.tcl");
   EXPECT_TRUE(canvas().CommandsOf({"line", "ellipse", "text"}).empty());
@@ -164,7 +164,7 @@ TEST_F(BestTrackTest, MissingFileStillRunsTheEndSteps) {
 }
 
 TEST_F(BestTrackTest, DamagedCoordinatesNeverMakeHugeLines) {
-  AppOptions().view_mode = 1;
+  AppOptions().view_mode = ViewMode::kVksr;
   Settings("[VKSRMode]\r\nNoSawtooth=1\r\n");
   Draw(Track(Fix("202301010000", "10.0", "100.0", 40) + Fix("202301010600", "1e30", "1e38", 40) +
              Fix("202301011200", "-1e300", "-1e300", 40) + Fix("202301011800", "12.0", "101.0", 40)));
@@ -184,7 +184,7 @@ TEST_F(BestTrackTest, DamagedCoordinatesNeverMakeHugeLines) {
 // ---- VKSR look --------------------------------------------------------------------------
 
 TEST_F(BestTrackTest, VksrFormationCircleLabelsAndAntiAliasedLineAtTheTrueY) {
-  AppOptions().view_mode = 1;
+  AppOptions().view_mode = ViewMode::kVksr;
   Settings("[VKSRMode]\r\nNoSawtooth=1\r\n");
   Draw(Track(Fix("202301150000", "20.0", "140.0", 20, "LO") + Fix("202301150600", "20.0", "141.0", 30, "TD")));
   // Canvas: y is one pixel lower (701); circle (x-3.5, y-3.5)-(x+5.5, y+5.5) and its wrap copy.
@@ -209,7 +209,7 @@ TEST_F(BestTrackTest, VksrFormationCircleLabelsAndAntiAliasedLineAtTheTrueY) {
 }
 
 TEST_F(BestTrackTest, VksrCircleOfA00zFixIsDrawnAtTheNextFixOfAnotherTime) {
-  AppOptions().view_mode = 1;
+  AppOptions().view_mode = ViewMode::kVksr;
   const std::string body = Fix("202301010000", "20.0", "140.0", 40) + Fix("202301010600", "20.0", "141.0", 40) +
                            Fix("202301020000", "20.0", "142.0", 40);
   Draw(Track(body));
@@ -224,7 +224,7 @@ TEST_F(BestTrackTest, VksrCircleOfA00zFixIsDrawnAtTheNextFixOfAnotherTime) {
 }
 
 TEST_F(BestTrackTest, VksrDiscsAtEveryFixSkipTheFirstAndFollowTropicalFixes) {
-  AppOptions().view_mode = 1;
+  AppOptions().view_mode = ViewMode::kVksr;
   Settings("[VKSRMode]\r\nAllPoint=0\r\n");
   Draw(Track(Fix("202301010000", "20.0", "140.0", 40) + Fix("202301010600", "20.0", "141.0", 20, "LO") +
              Fix("202301011200", "20.0", "142.0", 20, "LO") + Fix("202301020000", "20.0", "143.0", 40) +
@@ -240,7 +240,7 @@ TEST_F(BestTrackTest, VksrDiscsAtEveryFixSkipTheFirstAndFollowTropicalFixes) {
 }
 
 TEST_F(BestTrackTest, VksrTrackWithoutTropicalFixShowsStartLabelsAtItsEnd) {
-  AppOptions().view_mode = 1;
+  AppOptions().view_mode = ViewMode::kVksr;
   Settings("[VKSRMode]\r\nResult=\"1,0,1,0,1,0,1,0,1,1,1,1,1,1,1,1\"\r\nCYType=0\r\n");
   Draw(Track(Fix("202309301200", "20.0", "140.0", 20, "LO") + Fix("202309301800", "20.0", "141.0", 20, "LO")));
   EXPECT_TRUE(canvas().CommandsOf({"ellipse"}).empty());
@@ -250,7 +250,7 @@ TEST_F(BestTrackTest, VksrTrackWithoutTropicalFixShowsStartLabelsAtItsEnd) {
 }
 
 TEST_F(BestTrackTest, AutoSaveAfterAnAntiAliasedTrackAndItsFailureMessage) {
-  AppOptions().view_mode = 1;
+  AppOptions().view_mode = ViewMode::kVksr;
   Settings("[VKSRMode]\r\nNoSawtooth=1\r\n[GenMode]\r\nAutoSave=1\r\n");
   const std::string path = Track(Fix("202301010000", "20.0", "140.0", 40));
   Draw(path);
@@ -273,7 +273,7 @@ TEST_F(BestTrackTest, AutoSaveAfterAnAntiAliasedTrackAndItsFailureMessage) {
 // ---- WikiProject look -----------------------------------------------------------------------
 
 TEST_F(BestTrackTest, WikiLineJoinsSynopticFixesOnlyAndMarkersComeInPassOne) {
-  AppOptions().view_mode = 2;
+  AppOptions().view_mode = ViewMode::kWikiProject;
   Settings("[WikipediaMode]\r\nNoSawtooth=1\r\nLineUnit=0\r\nLine=3\r\nPointUnit=0\r\nPoint=10\r\n");
   const std::string path =
       Track(Fix("202301010300", "20.0", "140.0", 30, "SS") + Fix("202301010600", "20.0", "141.0", 30, "SS") +
@@ -305,7 +305,7 @@ TEST_F(BestTrackTest, WikiLineJoinsSynopticFixesOnlyAndMarkersComeInPassOne) {
 }
 
 TEST_F(BestTrackTest, WikiSwitchOffDrawsTheCanvasLineTwice) {
-  AppOptions().view_mode = 2;
+  AppOptions().view_mode = ViewMode::kWikiProject;
   Draw(Track(Fix("202301010000", "20.0", "140.0", 30) + Fix("202301010600", "20.0", "141.0", 30)));
   // Default width 0.1 degree x 3600 / 360 = 1 pixel.
   EXPECT_EQ(canvas().CommandsOf({"line"}), (Lines{"line 1400 700 1400 700", "line 1400 700 1400 700",

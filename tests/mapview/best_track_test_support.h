@@ -37,7 +37,7 @@ class BestTrackTest : public ::testing::Test {
     SetProgramFolder(folder_);
     ResetGlobals();
     ResetOptions();
-    AppOptions().track_follow = 2;
+    AppOptions().track_follow = TrackFollow::kNever;
     for (int i = 0; i < 7; ++i) Globals().mark_colours[static_cast<std::size_t>(i)] = 0x000010u * (i + 1);
     GlobalAceGrid() = AceGrid::ForBlockSize(5);
     Globals().ace_block_size = 5;

@@ -79,7 +79,7 @@ TEST_F(DrawingDriverTest, NamesOfTheDispatch) {
 }
 
 TEST_F(DrawingDriverTest, BdeckInCapitalsIsConvertedAndDrawnWithRadii) {
-  AppOptions().radii = 0;
+  AppOptions().radii = RadiiDrawing::kAll;
   const std::string track = folder_.File("TRACK.DAT", RealDeck("bwp092014.dat"));
   Run({track});
   EXPECT_TRUE(FileExists(folder_.path() + "/Data/bdeck/TRACK.tcl"));
@@ -94,7 +94,7 @@ TEST_F(DrawingDriverTest, BdeckInCapitalsIsConvertedAndDrawnWithRadii) {
 }
 
 TEST_F(DrawingDriverTest, RadiiOptionNoneConvertsNoRadii) {
-  AppOptions().radii = 3;
+  AppOptions().radii = RadiiDrawing::kOff;
   Run({folder_.File("b.txt", RealDeck("bwp012014.dat"))});
   EXPECT_TRUE(FileExists(folder_.path() + "/Data/bdeck/b.tcl"));
   EXPECT_FALSE(FileExists(folder_.path() + "/Data/radii/b.rad"));
@@ -130,7 +130,7 @@ TEST_F(DrawingDriverTest, AFifoNamedLikeATrackIsReadAsAnUnreadableFileNotWaitedO
 }
 
 TEST_F(DrawingDriverTest, ForecastRefusedInTheWikiProjectLookButTheNextTrackIsDrawn) {
-  AppOptions().view_mode = 2;
+  AppOptions().view_mode = ViewMode::kWikiProject;
   const std::string fst = std::string(VANTOREL_TESTDATA_DIR) + "/tracks/wp092014_forecast.fst";
   Run({fst, folder_.File("next.tcl", "@ TCL 1.1\r\n")});
   const auto messages = services_.CallsOf("message");
@@ -143,8 +143,8 @@ TEST_F(DrawingDriverTest, ForecastRefusedInTheWikiProjectLookButTheNextTrackIsDr
 }
 
 TEST_F(DrawingDriverTest, ForecastConvertedWithRadiiAndDrawn) {
-  AppOptions().radii = 1;  // forecasts always take every radii row
-  AppOptions().forecast_mark = 0;
+  AppOptions().radii = RadiiDrawing::kLast;  // forecasts always take every radii row
+  AppOptions().forecast_mark = ForecastMark::kHours;
   const std::string fst = std::string(VANTOREL_TESTDATA_DIR) + "/tracks/wp092014_forecast.fst";
   Run({fst});
   EXPECT_TRUE(FileExists(folder_.path() + "/Data/forecast/wp092014_forecast.log"));
@@ -183,8 +183,8 @@ TEST_F(DrawingDriverTest, BatchModesAndTheirCaptures) {
   for (const Case& c : cases) {
     events_.clear();
     services_.ClearCalls();
-    Globals().batch_mode = c.mode;
-    Globals().batch_image_kind = c.kind;
+    Globals().batch_mode = static_cast<BatchMode>(c.mode);
+    Globals().batch_image_kind = static_cast<BatchImageKind>(c.kind);
     Run({folder_.File("a.tcl", "@ TCL 1.1\r\n"), folder_.File("b.tcl", "@ TCL 1.1\r\n")});
     std::vector<std::string> captures;
     for (const auto& e : events_)
@@ -199,8 +199,8 @@ TEST_F(DrawingDriverTest, AntiAliasedRunPreparesAndPaintsBack) {
   WriteFileAtomic(folder_.path() + "/Settings.ini", "[VKSRMode]\r\nNoSawtooth=1\r\n");
   RecordingLayer layer;
   ScopedLayer scoped_layer(&layer);
-  AppOptions().view_mode = 1;
-  Globals().batch_mode = 2;
+  AppOptions().view_mode = ViewMode::kVksr;
+  Globals().batch_mode = BatchMode::kMergeSave;
   Run({});  // an empty queue still prepares, paints back and captures
   const std::vector<std::string> calls = {"prepare 1 0", "save 1"};
   EXPECT_EQ(layer.calls, calls);
@@ -209,7 +209,7 @@ TEST_F(DrawingDriverTest, AntiAliasedRunPreparesAndPaintsBack) {
 
   // The plain look never prepares the bitmap.
   layer.calls.clear();
-  AppOptions().view_mode = 0;
+  AppOptions().view_mode = ViewMode::kPlain;
   Run({});
   EXPECT_TRUE(layer.calls.empty());
   EXPECT_EQ(Count("refresh_map_view").size(), 1u);
@@ -235,8 +235,8 @@ struct ForecastFixture {
 };
 
 TEST_F(DrawingDriverTest, ForecastFixturesFromRealDecks) {
-  AppOptions().forecast_mark = 2;
-  AppOptions().radii = 0;
+  AppOptions().forecast_mark = ForecastMark::kHoursAndWinds;
+  AppOptions().radii = RadiiDrawing::kAll;
   const ForecastFixture fixtures[] = {{"wp092014_2014071600.fst", 8},
                                       {"wp112014_2014080400.fst", 10},
                                       {"al092022_2022092600.fst", 10},

@@ -77,7 +77,7 @@ TEST_F(ForecastDrawerTest, LabelRules) {
   };
   for (const LabelCase& c : cases) {
     ForecastLook look;
-    look.forecast_mark = c.mark;
+    look.forecast_mark = static_cast<ForecastMark>(c.mark);
     Draw(base + c.line + "\r\n", look);
     EXPECT_EQ(canvas_.CommandsOf({"text"}), c.texts) << c.name;
   }
@@ -104,7 +104,7 @@ TEST_F(ForecastDrawerTest, SeamSegmentIsDrawnTwice) {
   const auto commands = Draw(
       "WP09 2014071600 P+0 12.5 359.0 40 998 TS\r\n"
       "WP09 2014071600 P+12 12.5 1.0 50 990 TS\r\n",
-      ForecastLook{true, true, 3, false});
+      ForecastLook{true, true, ForecastMark::kOff, false});
   const std::vector<std::string> expected = {"pen_colour 0x000000", "pen_colour " + Hex(Colour(40, 'T')),
                                              "line -9 775 10 775", "line 3590 775 3610 775"};
   EXPECT_EQ(commands, expected);
@@ -116,7 +116,7 @@ TEST_F(ForecastDrawerTest, FallingHourRestartsFromTheBaseFix) {
       "WP09 2014071600 P+12 11.0 139.0 40 990 TS\r\n"
       "WP09 2014071600 P+24 12.0 138.0 50 990 TS\r\n"
       "WP09 2014071600 P+12 11.0 141.0 35 990 TS\r\n",
-      ForecastLook{true, true, 3, false});
+      ForecastLook{true, true, ForecastMark::kOff, false});
   const std::vector<std::string> expected = {"pen_colour 0x000000",
                                              "pen_colour " + Hex(Colour(30, 'T')),
                                              "line 1400 800 1390 790",
@@ -135,7 +135,7 @@ TEST_F(ForecastDrawerTest, FarOffPointIsClippedAndBadLinesSkipped) {
       "WP09 2014071600 P+0 1e39 140.0 30 998 TD\r\n"
       "WP09 2014071600 P+0 10.0 140.0 30 998 TD\r\n"
       "WP09 2014071600 P+12 10.0 1000000 40 990 TS\r\n",
-      ForecastLook{true, true, 3, false});
+      ForecastLook{true, true, ForecastMark::kOff, false});
   const auto lines = canvas_.CommandsOf({"line"});
   // Far to the east counts as a westward seam crossing: two segments, both cut at twice the width.
   const std::vector<std::string> expected = {"line 5000 800 7200 800", "line 1400 800 7200 800"};
@@ -146,7 +146,7 @@ TEST_F(ForecastDrawerTest, FarOffPointIsClippedAndBadLinesSkipped) {
 TEST_F(ForecastDrawerTest, TrackExtentFollowsAndFstResetClearsIt) {
   Globals().track_extent = CanvasRect{1, 2, 3, 4};
   Draw("WP09 2014071600 P+0 10.0 140.0 30 998 TD\r\nWP09 2014071600 P+12 11.0 139.0 40 990 TS\r\n",
-       ForecastLook{true, true, 3, true});
+       ForecastLook{true, true, ForecastMark::kOff, true});
   const CanvasRect box = Globals().track_extent;
   EXPECT_EQ(box.left, 1390);
   EXPECT_EQ(box.top, 790);
@@ -158,7 +158,7 @@ TEST(ForecastTrackTest, WikiProjectLookOnlyRestoresTheFont) {
   DrawingProgramFolder folder("forecast_wiki");
   ScriptedServices services;
   ScopedServices scoped(&services);
-  AppOptions().view_mode = 2;
+  AppOptions().view_mode = ViewMode::kWikiProject;
   RecordingCanvas canvas(3600, 1800);
   DrawForecastTrack(canvas, folder.File("a.log",
                                         "WP09 2014071600 P+0 12.5 141.0 40 998 TS\r\n"
@@ -174,8 +174,8 @@ TEST(ForecastTrackTest, VksrAntiAliasedBackEnd) {
   ScopedServices scoped(&services);
   RecordingLayer layer;
   ScopedLayer scoped_layer(&layer);
-  AppOptions().view_mode = 1;
-  AppOptions().forecast_mark = 0;
+  AppOptions().view_mode = ViewMode::kVksr;
+  AppOptions().forecast_mark = ForecastMark::kHours;
   Globals().mark_colours[6] = 0x123456;
   RecordingCanvas canvas(3600, 1800);
   DrawForecastTrack(canvas, folder.File("a.log",

@@ -148,8 +148,8 @@ TEST_F(GdipAntiAliasedLayerTest, UnwritableTemporaryFileShowsTheFailureBoxAndKee
   ASSERT_TRUE(WriteFileAtomic(MapPngPath(), "older cache"));
   Globals().gdip_temp_file = Path("no such folder/gdip.png");
   ASSERT_TRUE(WriteFileAtomic(Path("Settings.ini"), "[VKSRMode]\r\nNoSawtooth=1\r\n[GenMode]\r\nAutoDraw=1\r\n"));
-  AppOptions().view_mode = 1;
-  AppOptions().radii = 0;
+  AppOptions().view_mode = ViewMode::kVksr;
+  AppOptions().radii = RadiiDrawing::kAll;
   const std::string radii = Path("storm.rad");
   ASSERT_TRUE(WriteFileAtomic(radii, "2023010100+0 12.3 14.5 34 60,60,40,50\r\n"));
   SetAntiAliasedLayer(&layer_);

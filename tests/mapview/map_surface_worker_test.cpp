@@ -127,8 +127,8 @@ TEST_F(LargeMapSurfaceWorkerTest, WhatIsDrawnAfterASaveIsNotInIt) {
 
 TEST_F(LargeMapSurfaceWorkerTest, ADrawingRunEndsWithTheCacheOfItsLastPicture) {
   ASSERT_TRUE(WriteFileAtomic(Path("Settings.ini"), "[VKSRMode]\r\nNoSawtooth=1\r\n[GenMode]\r\nAutoDraw=1\r\n"));
-  AppOptions().view_mode = 1;
-  AppOptions().radii = 0;
+  AppOptions().view_mode = ViewMode::kVksr;
+  AppOptions().radii = RadiiDrawing::kAll;
   ASSERT_TRUE(WriteFileAtomic(Path("a.rad"), "2023010100+0 12.3 140.5 34 600,600,400,500\r\n"));
   ASSERT_TRUE(WriteFileAtomic(Path("b.rad"), "2023010100+0 30.0 150.0 34 300,300,300,300\r\n"));
   SetAntiAliasedLayer(&layer_);

@@ -99,8 +99,8 @@ TEST(RadiiDrawerTest, OptionNoneReadsNothing) {
   ScopedServices scoped(&services);
   RecordingLayer layer;
   ScopedLayer scoped_layer(&layer);
-  AppOptions().radii = 3;
-  AppOptions().view_mode = 1;
+  AppOptions().radii = RadiiDrawing::kOff;
+  AppOptions().view_mode = ViewMode::kVksr;
   RecordingCanvas canvas(360, 180);
   DrawWindRadii(canvas, folder.File("a.rad", "x 10 20 34 60,60,60,60\r\n"));
   EXPECT_TRUE(canvas.Commands().empty());
@@ -114,8 +114,8 @@ TEST(RadiiDrawerTest, AntiAliasedBackEndInTheVksrLook) {
   ScopedServices scoped(&services);
   RecordingLayer layer;
   ScopedLayer scoped_layer(&layer);
-  AppOptions().radii = 0;
-  AppOptions().view_mode = 1;
+  AppOptions().radii = RadiiDrawing::kAll;
+  AppOptions().view_mode = ViewMode::kVksr;
   RecordingCanvas canvas(360, 180);
   DrawWindRadii(canvas, folder.File("a.rad", "x 10 20 64 60,60,60,60\r\n"));
   EXPECT_EQ(layer.calls.front(), "prepare 1 0");
@@ -130,7 +130,7 @@ TEST(RadiiDrawerTest, AntiAliasedBackEndInTheVksrLook) {
 
   // The plain look never draws anti-aliased, whatever the switches say.
   layer.calls.clear();
-  AppOptions().view_mode = 0;
+  AppOptions().view_mode = ViewMode::kPlain;
   DrawWindRadii(canvas, folder.path() + "/a.rad");
   EXPECT_TRUE(layer.calls.empty());
 }
@@ -142,8 +142,8 @@ TEST(RadiiDrawerTest, SaveFailureShowsTheBox) {
   RecordingLayer layer;
   layer.save_ok = false;
   ScopedLayer scoped_layer(&layer);
-  AppOptions().radii = 0;
-  AppOptions().view_mode = 2;
+  AppOptions().radii = RadiiDrawing::kAll;
+  AppOptions().view_mode = ViewMode::kWikiProject;
   RecordingCanvas canvas(360, 180);
   DrawWindRadii(canvas, folder.path() + "/missing.rad");
   const auto messages = services.CallsOf("message");

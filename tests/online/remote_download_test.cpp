@@ -248,7 +248,7 @@ TEST_F(DownloadOnline, FtpDownloadFileRefusesNamesThatLeaveTheFolder) {
 
 TEST(RadiiModeOption, FollowsTheRadiiCheckMarks) {
   for (const auto& [option, mode] : std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {2, 2}, {3, -1}, {-1, -1}}) {
-    AppOptions().radii = option;
+    AppOptions().radii = static_cast<RadiiDrawing>(option);
     EXPECT_EQ(RadiiModeFromOptions(), mode) << option;
   }
   ResetOptions();

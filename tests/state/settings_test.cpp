@@ -17,6 +17,11 @@
 namespace vantorel {
 namespace {
 
+Options OptionsWith(ViewMode view, IntensityMark intensity, ForecastMark forecast, RadiiDrawing radii,
+                    TrackFollow follow, int scale, bool show_map, bool auto_mark, bool capture_from_gdip) {
+  return Options{view, intensity, forecast, radii, follow, scale, show_map, auto_mark, capture_from_gdip};
+}
+
 class SettingsTest : public TempProgramFolderTest {
  protected:
   void PutSettings(const std::string& text) { Put("Settings.ini", text); }
@@ -31,15 +36,16 @@ TEST_F(SettingsTest, MissingOrEmptyFileGivesEveryDefault) {
     Globals().ace_block_size = 0;
     Globals().display_scale = 0;
     Globals().terrain_drawing_mode = 7;
-    AppOptions() = Options{-1, -1, -1, -1, -1, -1, false, true, true};
+    AppOptions() = OptionsWith(ViewMode::kUnmarked, IntensityMark::kUnmarked, ForecastMark::kUnmarked,
+                               RadiiDrawing::kUnmarked, TrackFollow::kUnmarked, -1, false, true, true);
     LoadMainSettings();
     const Options& o = AppOptions();
     const AppGlobals& g = Globals();
-    EXPECT_EQ(o.intensity_mark, 2);
-    EXPECT_EQ(o.forecast_mark, 0);
-    EXPECT_EQ(o.view_mode, 0);
-    EXPECT_EQ(o.radii, 3);
-    EXPECT_EQ(o.track_follow, 0);
+    EXPECT_EQ(o.intensity_mark, IntensityMark::kOff);
+    EXPECT_EQ(o.forecast_mark, ForecastMark::kHours);
+    EXPECT_EQ(o.view_mode, ViewMode::kPlain);
+    EXPECT_EQ(o.radii, RadiiDrawing::kOff);
+    EXPECT_EQ(o.track_follow, TrackFollow::kAlways);
     EXPECT_TRUE(o.show_map);
     EXPECT_FALSE(o.auto_mark);
     EXPECT_FALSE(o.capture_from_gdip);
@@ -65,11 +71,11 @@ struct KeyCase {
 int LoadedValue(std::string_view key) {
   const Options& o = AppOptions();
   const AppGlobals& g = Globals();
-  if (key == "Intensity") return o.intensity_mark;
-  if (key == "Forecast") return o.forecast_mark;
-  if (key == "Mode") return o.view_mode;
-  if (key == "Radii") return o.radii;
-  if (key == "Tracker") return o.track_follow;
+  if (key == "Intensity") return static_cast<int>(o.intensity_mark);
+  if (key == "Forecast") return static_cast<int>(o.forecast_mark);
+  if (key == "Mode") return static_cast<int>(o.view_mode);
+  if (key == "Radii") return static_cast<int>(o.radii);
+  if (key == "Tracker") return static_cast<int>(o.track_follow);
   if (key == "ShowMap") return o.show_map ? 1 : 0;
   if (key == "Drawing") return o.auto_mark ? 1 : 0;
   if (key == "CatchFromGP") return o.capture_from_gdip ? 1 : 0;
@@ -201,7 +207,8 @@ class RecordedWrites {
 
 TEST_F(SettingsTest, ShutDownWritesInItsFixedOrderWithNormalExitLast) {
   Options& o = AppOptions();
-  o = Options{2, 1, 2, 1, 0, 10, false, true, true};
+  o = OptionsWith(ViewMode::kWikiProject, IntensityMark::kOnChange, ForecastMark::kHoursAndWinds, RadiiDrawing::kLast,
+                  TrackFollow::kAlways, 10, false, true, true);
   AppGlobals& g = Globals();
   g.ace_block_size = 15;
   g.last_fix_position = {123.5f, 45.25f};
@@ -263,7 +270,8 @@ TEST_F(SettingsTest, ShutDownWritesInItsFixedOrderWithNormalExitLast) {
 
 TEST_F(SettingsTest, UnmarkedGroupsKeepTheirKeysExceptForecastAndView) {
   PutSettings("[ZENTHA]\r\nIntensity=0\r\nMode=1\r\nRadii=2\r\nTracker=1\r\nForecast=1\r\nView=4\r\n");
-  AppOptions() = Options{-1, -1, -1, -1, -1, 0, true, false, false};
+  AppOptions() = OptionsWith(ViewMode::kUnmarked, IntensityMark::kUnmarked, ForecastMark::kUnmarked,
+                             RadiiDrawing::kUnmarked, TrackFollow::kUnmarked, 0, true, false, false);
   RecordedWrites recorded;
   SaveMainSettings({});
   for (const char* key : {"ZENTHA/Intensity", "ZENTHA/Mode", "ZENTHA/Radii", "ZENTHA/Tracker"}) {
@@ -279,6 +287,45 @@ TEST_F(SettingsTest, UnmarkedGroupsKeepTheirKeysExceptForecastAndView) {
   // "0" is out of range on reading and comes back as the default scale.
   LoadMainSettings();
   EXPECT_EQ(Globals().display_scale, 3);
+}
+
+// Every value an option group's key can hold goes through the options and back. A value that is
+// one of the group's items comes back as it was, so the whole file does, byte for byte; any
+// other value (out of range, garbage, empty) is the item the menu marks for it, the last one.
+TEST_F(SettingsTest, OptionGroupsComeBackByteForByteThroughLoadAndSave) {
+  struct Group {
+    const char* key;
+    int last;
+  };
+  const Group groups[] = {{"Intensity", 2}, {"Forecast", 3}, {"Mode", 2}, {"Radii", 3}, {"Tracker", 2}};
+  const char* const stored[] = {"0",  "1",  "2",   "3",  "4",   "-1",         "7",           "99",
+                                "01", "+1", "1.0", "1x", "abc", "2147483647", "-2147483648", ""};
+  const auto file = [] { return ReadWholeFile(SettingsPath(), 1 << 20).value_or("<unreadable>"); };
+  // A file as a shut-down writes it, so every key it saves is there in the form it saves.
+  SaveMainSettings({});
+  const std::string base = file();
+  const auto base_with = [&](const char* key, const std::string& value) {
+    EXPECT_TRUE(WriteFileAtomic(SettingsPath(), base));
+    EXPECT_TRUE(IniWrite(SettingsPath(), "ZENTHA", key, value));
+    return file();
+  };
+  for (const Group& group : groups) {
+    for (const char* value : stored) {
+      SCOPED_TRACE(std::string(group.key) + "=\"" + value + "\"");
+      bool is_item = false;
+      for (int i = 0; i <= group.last; ++i) is_item = is_item || value == std::to_string(i);
+      const std::string expected = base_with(group.key, is_item ? value : std::to_string(group.last));
+      const std::string before = base_with(group.key, value);
+      ResetOptions();
+      ResetGlobals();
+      LoadMainSettings();
+      SaveMainSettings(LoadViewState());
+      EXPECT_EQ(file(), expected);
+      if (is_item) {
+        EXPECT_EQ(file(), before);
+      }
+    }
+  }
 }
 
 TEST_F(SettingsTest, ViewStateRoundTripsAndIsZeroWhenAbsent) {

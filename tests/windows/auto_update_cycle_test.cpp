@@ -371,7 +371,7 @@ TEST_F(AutoUpdateCycleTest, RealStormsFromTheLoopbackServer) {
   const WallMinutes local = kDay20230915 + 20 * 60;
   services_.wall_seconds = local * 60;
   services_.wall_seconds -= (LocalClockMinutes() - local) * 60;
-  AppOptions().radii = 0;
+  AppOptions().radii = RadiiDrawing::kAll;
   settings_.sources.dat_source = s.Http("/jtwc/?C=M;O=D");
   settings_.sources.fst_source = s.Http("/fst/");
   settings_.storm_remarks = true;

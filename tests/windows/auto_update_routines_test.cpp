@@ -203,7 +203,7 @@ TEST_F(AutoUpdateFilesTest, TheAntiAliasedLookFollowsTheViewModeAndItsSwitch) {
   };
   for (const Case& c : cases) {
     Put("Settings.ini", c.settings);
-    AppOptions().view_mode = c.view_mode;
+    AppOptions().view_mode = static_cast<ViewMode>(c.view_mode);
     EXPECT_EQ(AutoCycleAntiAliased(), c.anti_aliased) << c.view_mode << " " << c.settings;
   }
 }

@@ -185,7 +185,7 @@ TEST_F(BdeckRoutinesTest, CommandDeletesTheFixedFilesRunsTheWindowAndDrawsWhatTh
   };
   std::vector<std::string> steps;
   for (const Case& c : cases) {
-    AppOptions().view_mode = c.view_mode;
+    AppOptions().view_mode = static_cast<ViewMode>(c.view_mode);
     services_.ClearCalls();
     steps.clear();
     // The storm of an earlier opening is still in the fixed files.
@@ -249,7 +249,7 @@ class BdeckAutomaticTest : public BdeckRoutinesTest {
 TEST_F(BdeckAutomaticTest, FirstPositionListsTheCyclesSourcesAndKeepsThemForTheWindow) {
   const auto& s = Servers();
   SetLocalNow(kDay20230915 + 20 * 60);  // 2023-09-15 20:00 local: 12:00 UTC is 8 hours ago
-  AppOptions().radii = 0;
+  AppOptions().radii = RadiiDrawing::kAll;
   Globals().auto_update_slot = 1;
   const AutoBdeckSources sources = Sources(s.Http("/jtwc/?C=M;O=D"), s.Http("/fst/"));
   // The newest item, bal092022 at 15-Sep-2023 12:00, is loaded with its radii; no forecast is there.

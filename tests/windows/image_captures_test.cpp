@@ -114,7 +114,7 @@ TEST_F(ImageCapturesTest, TrackAreaWestOfZeroContinuesWithTheEastEnd) {
 }
 
 TEST_F(ImageCapturesTest, LatestPositionSeamsAndRowsOffTheMap) {
-  Globals().batch_mode = 1;
+  Globals().batch_mode = BatchMode::kSaveEach;
   Globals().drawing_file = Path("bwp112014.dat");
   const struct {
     float x, y;
@@ -202,7 +202,7 @@ TEST_F(ImageCapturesTest, OnlyBatchModeOneSavesWithoutTheDialog) {
   for (int mode : {2, 3}) {
     SCOPED_TRACE(mode);
     services_.ClearCalls();
-    Globals().batch_mode = mode;
+    Globals().batch_mode = static_cast<BatchMode>(mode);
     services_.save_answers.push_back(Path("chosen.png"));
     CaptureWholeMap();
     EXPECT_EQ(services_.CountOf("save"), 1u);
@@ -212,7 +212,7 @@ TEST_F(ImageCapturesTest, OnlyBatchModeOneSavesWithoutTheDialog) {
   }
   // Mode 1 writes beside the drawn file, asking nothing.
   services_.ClearCalls();
-  Globals().batch_mode = 1;
+  Globals().batch_mode = BatchMode::kSaveEach;
   CaptureTrackArea();
   EXPECT_EQ(services_.CountOf("save"), 0u);
   EXPECT_TRUE(FileExists(Path("last.dat.png")));

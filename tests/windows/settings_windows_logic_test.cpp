@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_io.h"
 #include "platform/ini_profile.h"
 #include "platform/scripted_services.h"
 #include "state/globals.h"
@@ -38,9 +39,9 @@ TEST_F(SettingsWindowsLogicTest, ViewModeFormDefaultsWithoutAnySection) {
   EXPECT_EQ(form.width_threshold, 3000);
   for (const bool flag : form.flags) EXPECT_TRUE(flag);
   EXPECT_EQ(form.point_text, "0.6");
-  EXPECT_EQ(form.point_unit, 1);
+  EXPECT_EQ(form.point_unit, SizeUnit::kDegrees);
   EXPECT_EQ(form.line_text, "0.1");
-  EXPECT_EQ(form.line_unit, 1);
+  EXPECT_EQ(form.line_unit, SizeUnit::kDegrees);
   EXPECT_FALSE(form.vksr_anti_aliased);
   EXPECT_FALSE(form.wiki_anti_aliased);
   EXPECT_FALSE(form.auto_save);
@@ -69,6 +70,49 @@ TEST_F(SettingsWindowsLogicTest, ResultRoundTripWithFifteenSixteenAndSeventeenEl
   }
 }
 
+// "PointUnit" and "LineUnit" keep any integer the file holds through the view-mode form, so the
+// file comes back byte for byte; text that is no integer is written back as the integer it
+// reads as.
+TEST_F(SettingsWindowsLogicTest, SizeUnitsComeBackByteForByteThroughTheViewModeForm) {
+  const struct {
+    const char* stored;
+    const char* saved;
+  } cases[] = {
+      {"0", "0"},
+      {"1", "1"},
+      {"2", "2"},
+      {"-1", "-1"},
+      {"7", "7"},
+      {"2147483647", "2147483647"},
+      {"-2147483648", "-2147483648"},
+      {"abc", "0"},
+      {"1.9", "1"},
+      {"-0", "0"},
+      {"", "0"},
+  };
+  const auto file = [] { return ReadWholeFile(SettingsPath(), 1 << 20).value_or("<unreadable>"); };
+  // Every key the form writes, in the form it writes them.
+  ASSERT_TRUE(SaveViewModeForm(LoadViewModeForm()));
+  const std::string base = file();
+  const auto base_with = [&](const char* key, const char* value) {
+    EXPECT_TRUE(WriteFileAtomic(SettingsPath(), base));
+    EXPECT_TRUE(IniWrite(SettingsPath(), "WikipediaMode", key, std::string_view(value)));
+    return file();
+  };
+  for (const char* key : {"PointUnit", "LineUnit"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(key) + "=\"" + c.stored + "\"");
+      const std::string expected = base_with(key, c.saved);
+      const std::string before = base_with(key, c.stored);
+      ASSERT_TRUE(SaveViewModeForm(LoadViewModeForm()));
+      EXPECT_EQ(file(), expected);
+      if (std::string_view(c.stored) == c.saved) {
+        EXPECT_EQ(file(), before);
+      }
+    }
+  }
+}
+
 TEST_F(SettingsWindowsLogicTest, SizeChecksByUnit) {
   struct Case {
     const char* text;
@@ -81,11 +125,13 @@ TEST_F(SettingsWindowsLogicTest, SizeChecksByUnit) {
       {"10.01", 1, false}, {"0", 1, false},     {"abc", 1, false}, {"0.6", 1, true},  {"240", 1, false},
       {"abc", -1, true},   {"abc", 7, true},  // no unit chosen: not checked
   };
-  for (const Case& c : cases) EXPECT_EQ(ViewModeSizeFits(c.text, c.unit), c.fits) << c.text << " unit " << c.unit;
+  for (const Case& c : cases) {
+    EXPECT_EQ(ViewModeSizeFits(c.text, static_cast<SizeUnit>(c.unit)), c.fits) << c.text << " unit " << c.unit;
+  }
 
   ViewModeForm form = LoadViewModeForm();
   EXPECT_EQ(CheckViewModeSizes(form), ViewModeSizeFault::kNone);
-  form.line_unit = 0;
+  form.line_unit = SizeUnit::kPixels;
   form.line_text = "0.5";
   EXPECT_EQ(CheckViewModeSizes(form), ViewModeSizeFault::kLinePixels);
   form.point_text = "11";
@@ -105,9 +151,9 @@ TEST_F(SettingsWindowsLogicTest, SaveWritesEveryKeyInTheWindowsOrderAndKeepsFore
   ViewModeForm form = LoadViewModeForm();
   EXPECT_EQ(form.width_threshold, 12345);  // shown and written back unchanged
   form.point_text = "20";
-  form.point_unit = 0;
+  form.point_unit = SizeUnit::kPixels;
   form.line_text = "5";
-  form.line_unit = 0;
+  form.line_unit = SizeUnit::kPixels;
   form.only_00z = false;
   form.wiki_anti_aliased = true;
   form.auto_draw = false;

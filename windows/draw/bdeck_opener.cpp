@@ -44,7 +44,7 @@ void DeleteBdeckFixedFiles() {
 }
 
 void DrawBdeckResults(const BdeckResultDrawers& drawers) {
-  const bool wikiproject = AppOptions().view_mode == 2;
+  const bool wikiproject = AppOptions().view_mode == ViewMode::kWikiProject;
   const std::string track = ProgramPath("T2.tcl");
   const std::string forecast = ProgramPath("T3.log");
   const std::string radii = ProgramPath("T4.rad");

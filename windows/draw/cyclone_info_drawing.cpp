@@ -37,7 +37,7 @@ void Mark(const ChartPointF& point, std::uint32_t argb) {
   ChartGraphics.FillEllipse(ChartBrush, static_cast<float>(point.x - 2), static_cast<float>(point.y - 2), 4, 4);
 }
 
-// Steps 1 to 4 of a drawing: the movement chart, anti-aliased on a bitmap of the canvas's
+// The first half of a drawing: the movement chart, anti-aliased on a bitmap of the canvas's
 // blank picture, which then becomes the canvas's background picture. Returns the plan's
 // peak values.
 PeakValues DrawMovementChart(Canvas& canvas, const std::string& text, double scale) {
@@ -74,7 +74,7 @@ PeakValues DrawMovementChart(Canvas& canvas, const std::string& text, double sca
   return plan.peaks;
 }
 
-// Step 5: the intensity chart and its date axis at the scale the peak values call for.
+// The second half: the intensity chart and its date axis at the scale the peak values call for.
 void DrawIntensityChart(Canvas& chart, Canvas& axis, const std::string& text, CycloneInfoResult& result) {
   chart.SetBackgroundPicture({});
   axis.SetBackgroundPicture({});

@@ -22,7 +22,7 @@ struct CycloneInfoCanvases {
 // What a full drawing leaves for the window's labels and controls.
 struct CycloneInfoResult {
   PeakValues peaks;
-  IntensityScale scale;          // IntensityChartScale and the axis labels
+  IntensityScale scale;          // the chart scale and the axis labels
   IntensityChartPlan intensity;  // title, open button, scroll bar
 };
 

@@ -57,7 +57,7 @@ void ShowFailure(const CaptureTexts& texts, Failure failure) {
 
 // Batch mode 1 saves each file's picture beside it without asking; every other run, the
 // one-map batch of mode 2 included, asks through the save dialog.
-bool SavesWithoutDialog() { return Globals().batch_mode == 1; }
+bool SavesWithoutDialog() { return Globals().batch_mode == BatchMode::kSaveEach; }
 
 // The output path: the drawn file's path + ".png" in batch mode 1, else the save dialog's
 // choice (nullopt when cancelled; LastExportFolder follows the choice).

@@ -114,8 +114,8 @@ class CycloneInfoWindow : public QWidget {
   QTimer* movement_timer_ = nullptr;
   std::unique_ptr<WindowTexts> texts_;
 
-  double movement_chart_scale_ = 4;  // MovementChartScale, pixels per km/h
-  int intensity_chart_scale_ = 2;    // IntensityChartScale, pixels per kt and per hPa
+  double movement_chart_scale_ = 4;  // pixels per km/h
+  int intensity_chart_scale_ = 2;    // pixels per kt and per hPa
   int movement_wheel_rest_ = 0;      // wheel eighths of a degree not yet a whole notch
   int intensity_wheel_rest_ = 0;
 };

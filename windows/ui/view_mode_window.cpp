@@ -62,7 +62,9 @@ QComboBox* UnitList(QWidget* parent) {
 }
 
 // A unit index the list can show; any other stored value leaves it without a selection.
-int ListIndexOf(int unit) { return unit == 0 || unit == 1 ? unit : -1; }
+int ListIndexOf(SizeUnit unit) {
+  return unit == SizeUnit::kPixels || unit == SizeUnit::kDegrees ? static_cast<int>(unit) : -1;
+}
 
 }  // namespace
 
@@ -311,9 +313,11 @@ ViewModeForm ViewModeWindow::FormFromControls() const {
   form.width_threshold = edited_width_threshold_;
   for (int k = 1; k <= 16; ++k) form.flags[static_cast<std::size_t>(k - 1)] = FlagBox(k)->isChecked();
   form.point_text = point_box_->text().toStdString();
-  form.point_unit = point_unit_->currentIndex() >= 0 ? point_unit_->currentIndex() : loaded_.point_unit;
+  form.point_unit =
+      point_unit_->currentIndex() >= 0 ? static_cast<SizeUnit>(point_unit_->currentIndex()) : loaded_.point_unit;
   form.line_text = line_box_->text().toStdString();
-  form.line_unit = line_unit_->currentIndex() >= 0 ? line_unit_->currentIndex() : loaded_.line_unit;
+  form.line_unit =
+      line_unit_->currentIndex() >= 0 ? static_cast<SizeUnit>(line_unit_->currentIndex()) : loaded_.line_unit;
   form.vksr_anti_aliased = vksr_aa_->isChecked();
   form.wiki_anti_aliased = wiki_aa_->isChecked();
   form.auto_save = auto_save_->isChecked();

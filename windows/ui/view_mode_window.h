@@ -91,8 +91,8 @@ class ViewModeWindow : public QDialog {
   QPushButton* cancel_ = nullptr;
 
   ViewModeForm loaded_;             // as read at opening: units nobody chose are written back as they were
-  int edited_width_threshold_ = 0;  // EditedWidthThreshold
-  std::array<std::uint32_t, 7> edited_mark_colours_{};  // EditedMarkColours
+  int edited_width_threshold_ = 0;  // pixels
+  std::array<std::uint32_t, 7> edited_mark_colours_{};
   std::unique_ptr<WindowTexts> texts_;
 };
 

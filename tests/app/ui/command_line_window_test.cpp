@@ -99,13 +99,13 @@ class CommandLineWindowTest : public TempProgramFolderTest {
 };
 
 TEST_F(CommandLineWindowTest, AsksWithNoModeChosenAndTheStartButtonWaitingForOne) {
-  Globals().batch_mode = 3;
-  Globals().batch_image_kind = 1;
+  Globals().batch_mode = BatchMode::kMergeNoSave;
+  Globals().batch_image_kind = BatchImageKind::kLatestPosition;
   Load({"a.dat", "b.dat"});
   ASSERT_TRUE(window_);
   EXPECT_TRUE(window_->isVisible());
-  EXPECT_EQ(Globals().batch_mode, 0);
-  EXPECT_EQ(Globals().batch_image_kind, 0);
+  EXPECT_EQ(Globals().batch_mode, BatchMode::kNone);
+  EXPECT_EQ(Globals().batch_image_kind, BatchImageKind::kTrackArea);
   EXPECT_EQ(window_->size(), QSize(352, 176));
   EXPECT_EQ(window_->windowTitle(), QStringLiteral("命令行处理设置："));
   EXPECT_EQ(window_->CountLabel()->text(), QStringLiteral("您正在将 2 个文件用此程序打开。请选择处理方式："));
@@ -166,7 +166,7 @@ TEST_F(CommandLineWindowTest, SkipOpensTheMainWindowWithTheQueueUndrawn) {
   EXPECT_TRUE(MainWindowInstance()->isVisible());
   QApplication::processEvents();
   EXPECT_EQ(Globals().open_file_queue, queue);
-  EXPECT_EQ(Globals().batch_mode, 0);
+  EXPECT_EQ(Globals().batch_mode, BatchMode::kNone);
   EXPECT_FALSE(FolderExists(Path("Data/bdeck")));
   EXPECT_EQ(services_.CountOf("message"), 0u);
   EXPECT_EQ(DrawnPixels(), 0);
@@ -196,7 +196,7 @@ TEST_F(CommandLineWindowTest, ModeOneSavesEachPictureBesideItsFileAndClearsTheMa
   EXPECT_EQ(report[0].buttons, MsgButtons::YesNo);
   EXPECT_EQ(services_.CountOf("alert"), 1u);
   EXPECT_EQ(services_.CountOf("alert_off"), 1u);
-  EXPECT_EQ(Globals().batch_mode, 0);
+  EXPECT_EQ(Globals().batch_mode, BatchMode::kNone);
   EXPECT_TRUE(Globals().open_file_queue.empty());
   EXPECT_FALSE(MainWindowInstance()->Ending());
 }

@@ -96,8 +96,8 @@ TEST_F(DrawingWiringTest, EveryHookLayerAndCanvasIsInPlace) {
 
 TEST_F(DrawingWiringTest, AntiAliasedRunOfARealDeck) {
   WriteFileAtomic(Path("Settings.ini"), "[VKSRMode]\r\nNoSawtooth=1\r\n[GenMode]\r\nAutoDraw=1\r\n");
-  AppOptions().view_mode = 1;
-  AppOptions().radii = 0;
+  AppOptions().view_mode = ViewMode::kVksr;
+  AppOptions().radii = RadiiDrawing::kAll;
   const std::string deck = Path("bwp112014.dat");
   std::filesystem::copy_file(std::string(VANTOREL_TESTDATA_DIR) + "/atcf/bwp112014.dat", deck);
   Canvas& canvas = *area_->MapCanvasWidget();

@@ -93,16 +93,16 @@ TEST_F(MainMenuTest, GroupsShowTheOptionsAndEveryItemChecksExactlyOne) {
       EXPECT_EQ(CheckedCount(group), 1);
     }
   }
-  EXPECT_EQ(AppOptions().view_mode, 2);
-  EXPECT_EQ(AppOptions().intensity_mark, 2);
-  EXPECT_EQ(AppOptions().forecast_mark, 3);
-  EXPECT_EQ(AppOptions().radii, 3);
-  EXPECT_EQ(AppOptions().track_follow, 2);
+  EXPECT_EQ(AppOptions().view_mode, ViewMode::kWikiProject);
+  EXPECT_EQ(AppOptions().intensity_mark, IntensityMark::kOff);
+  EXPECT_EQ(AppOptions().forecast_mark, ForecastMark::kOff);
+  EXPECT_EQ(AppOptions().radii, RadiiDrawing::kOff);
+  EXPECT_EQ(AppOptions().track_follow, TrackFollow::kNever);
   EXPECT_EQ(AppOptions().display_scale, 10);
 
   // Set from elsewhere (the settings window, a load): the marks follow, "none" included.
-  AppOptions().radii = 1;
-  AppOptions().forecast_mark = -1;
+  AppOptions().radii = RadiiDrawing::kLast;
+  AppOptions().forecast_mark = ForecastMark::kUnmarked;
   menu_->SyncFromOptions();
   EXPECT_TRUE(menu_->Action("main.menu.setting.radii.1")->isChecked());
   EXPECT_EQ(CheckedCount("radii"), 1);

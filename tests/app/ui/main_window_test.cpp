@@ -116,8 +116,8 @@ TEST_F(MainWindowTest, CloseDuringARunWaitsForTheRunThenSavesOptions) {
   EXPECT_TRUE(LastExitWasClean());
   ResetOptions();
   LoadMainSettings();
-  EXPECT_EQ(AppOptions().view_mode, 1);
-  EXPECT_EQ(AppOptions().radii, 2);
+  EXPECT_EQ(AppOptions().view_mode, ViewMode::kVksr);
+  EXPECT_EQ(AppOptions().radii, RadiiDrawing::kTropicalPart);
 }
 
 TEST_F(MainWindowTest, CreationShowsTheMapAndRestoresTheViewAndLastStormWithCaptionsOnTheLabels) {

@@ -174,7 +174,7 @@ TEST_F(ProgramSettingsWindowTest, ClosingWithUnappliedChangesAsks) {
   second.CancelButton()->click();
   EXPECT_FALSE(second.isVisible());
   EXPECT_EQ(services_.CountOf("message"), 2u);
-  EXPECT_EQ(AppOptions().view_mode, 0);  // dropped
+  EXPECT_EQ(AppOptions().view_mode, ViewMode::kPlain);  // dropped
 }
 
 TEST_F(ProgramSettingsWindowTest, TextsFromTheLanguageFile) {

@@ -65,8 +65,8 @@ class RealStormPicturesTest : public TempProgramFolderTest, public ::testing::Wi
     ASSERT_TRUE(area_->ApplyZoom());
     InstallDrawingWiring(
         *area_, window_, [](bool) {}, nullptr);
-    AppOptions().view_mode = GetParam();
-    AppOptions().radii = 0;
+    AppOptions().view_mode = static_cast<ViewMode>(GetParam());
+    AppOptions().radii = RadiiDrawing::kAll;
   }
   void TearDown() override {
     area_.reset();

@@ -41,8 +41,8 @@ class BestTrackPixelsTest : public ::testing::Test {
     SetProgramFolder(folder_);
     ResetGlobals();
     ResetOptions();
-    AppOptions().track_follow = 2;
-    AppOptions().intensity_mark = 1;
+    AppOptions().track_follow = TrackFollow::kNever;
+    AppOptions().intensity_mark = IntensityMark::kOnChange;
     Globals().mark_colours = {0x00FFFF, 0xFFFF00, 0x0000FF, 0xFFFFFF, 0xFF8000, 0x00FF00, 0xFF00FF};
     SetFixPauseMilliseconds(0);
     GdipSessionStartup();
@@ -127,7 +127,7 @@ TEST_F(BestTrackPixelsTest, PlainLookColoursTheTrackByIntensity) {
 }
 
 TEST_F(BestTrackPixelsTest, VksrLookAntiAliasedIntoMapImage) {
-  AppOptions().view_mode = 1;
+  AppOptions().view_mode = ViewMode::kVksr;
   Settings("[VKSRMode]\r\nNoSawtooth=1\r\n");
   DrawBestTrack(host_, layer_, track_, 0);
   KeepCanvas("halong_vksr_canvas.png");
@@ -150,8 +150,8 @@ TEST_F(BestTrackPixelsTest, VksrLookAntiAliasedIntoMapImage) {
 }
 
 TEST_F(BestTrackPixelsTest, WikiLookTwoPassesWithMarkersAndSavedMap) {
-  AppOptions().view_mode = 2;
-  AppOptions().intensity_mark = 2;  // no numbers over the markers
+  AppOptions().view_mode = ViewMode::kWikiProject;
+  AppOptions().intensity_mark = IntensityMark::kOff;  // no numbers over the markers
   Settings("[WikipediaMode]\r\nNoSawtooth=1\r\n[GenMode]\r\nAutoSave=1\r\n");
   DrawBestTrack(host_, layer_, track_, 0);
   DrawBestTrack(host_, layer_, track_, 1);

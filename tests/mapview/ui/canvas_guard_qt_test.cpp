@@ -115,7 +115,7 @@ TEST_F(QtCanvasGuardFileTest, DamagedLineSetAndForecastCoordinatesDrawOnlyWhatIs
                    "WP09 2014071600 P+0 10.0 4300000000.0 30 998 TD\r\n"
                    "WP09 2014071600 P+12 1e30 1e30 40 990 TS\r\n"
                    "WP09 2014071600 P+24 -1e30 -1e30 40 990 TS\r\n",
-                   ForecastLook{true, false, 2, false}, nullptr);
+                   ForecastLook{true, false, ForecastMark::kHoursAndWinds, false}, nullptr);
   // The first Line.set line comes in from far east to (200, 800), its end left out; the
   // rest is off the map or crosses it in a few thin lines.
   EXPECT_EQ(canvas.Pixel(201, 800), 0x0000FFu);

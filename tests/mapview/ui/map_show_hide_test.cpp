@@ -42,7 +42,7 @@ class MapShowHideTest : public TempProgramFolderTest, public ::testing::WithPara
       ASSERT_TRUE(bdeck);
       ASSERT_TRUE(WriteFileAtomic(Path(std::string(storm) + ".tcl"), BdeckToTclText(*bdeck)));
     }
-    AppOptions().view_mode = 2;  // WikiProject, drawn with canvas commands
+    AppOptions().view_mode = ViewMode::kWikiProject;  // WikiProject, drawn with canvas commands
     Globals().terrain_drawing_mode = GetParam();
   }
   void TearDown() override {
@@ -125,7 +125,7 @@ TEST_P(MapShowHideTest, HideAndShowGiveBackWhatWasDrawn) {
 // Intensity numbers over the markers are text, smoothed into what lies under them: hidden they
 // keep that, and hide then show gives back exactly what was shown.
 TEST_P(MapShowHideTest, TextOverTheMapComesBackWhole) {
-  AppOptions().intensity_mark = 0;
+  AppOptions().intensity_mark = IntensityMark::kEveryFix;
   auto area = Area(true);
   Draw(*area, "bwp112014");
   const QImage before = Picture(*area);

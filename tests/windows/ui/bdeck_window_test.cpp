@@ -237,7 +237,7 @@ TEST_F(BdeckWindowTest, ListsEveryKindOfSource) {
 TEST_F(BdeckWindowTest, SelectionFillsTheBoxesAndADoubleClickLoadsTheFileAsListed) {
   const auto& s = Servers();
   BdeckWindow& w = Open();
-  AppOptions().radii = 0;
+  AppOptions().radii = RadiiDrawing::kAll;
   SetDat(s.Ftp("/atcf/upper/"));
   w.RefreshButton()->click();
   ASSERT_TRUE(WaitUntil([&] { return w.ListingThread() == 0; }));
