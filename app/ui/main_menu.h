@@ -48,7 +48,8 @@ class MainMenu : public QObject {
   // shortcuts go quiet too. Enabling gives each item back the state it had before.
   void SetTopMenusEnabled(bool enabled);
 
-  // The pop-ups: 菜单_透明标签1..3 (label 0..2) and 绘画时菜单.
+  // The pop-ups: one for each overlay label (0 position, 1 storm name, 2 ACE) and the one shown
+  // while a drawing run works.
   QMenu* LabelMenu(int label) const;
   QMenu* DrawingMenu() const { return drawing_menu_; }
   QMenu* FileMenu() const;
