@@ -22,7 +22,7 @@ struct CreationSteps {
   std::function<void()> show_options;                         // the menu's check marks show AppOptions()
   std::function<void()> load_form_theme;                      // LoadFormTheme
   std::function<void()> load_minimap;                         // MinimapWindow, owned by the main window
-  std::function<void()> apply_zoom;                           // ApplyZoom
+  std::function<bool()> apply_zoom;                           // ApplyZoom: whether the map of the scale shows
   std::function<void()> show_minimap;                         // OnMainMenuShowMinimap
   std::function<void()> draw_line_set;                        // DrawLineSet
   std::function<void(const CanvasPosition&)> restore_canvas;  // 画板1's position and pen width 2
