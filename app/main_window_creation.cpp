@@ -96,9 +96,11 @@ CreationOutcome RunMainWindowCreation(const CreationSteps& steps, const std::str
   Run(steps.load_form_theme);
   Run(steps.load_minimap);
   Status(steps, Translate("main.loading_map", "正在载入地图数据 .."));
-  Run(steps.apply_zoom);
+  // A scale that shows has its reference lines drawn already: drawing them again would
+  // change no pixel.
+  const bool zoomed = steps.apply_zoom && steps.apply_zoom();
   Run(steps.show_minimap);
-  if (AppOptions().auto_mark) Run(steps.draw_line_set);
+  if (AppOptions().auto_mark && !zoomed) Run(steps.draw_line_set);
   const CanvasPosition canvas = LoadViewState();
   if (steps.restore_canvas) steps.restore_canvas(canvas);
   Status(steps, Translate("main.loading_color", "正在调整菜单颜色 .."));

@@ -22,7 +22,7 @@ struct CreationSteps {
   std::function<void()> show_options;                   // the menu's check marks show AppOptions()
   std::function<void()> load_form_theme;
   std::function<void()> load_minimap;  // MinimapWindow, owned by the main window
-  std::function<void()> apply_zoom;
+  std::function<bool()> apply_zoom;  // whether the map of the scale shows
   std::function<void()> show_minimap;  // OnMainMenuShowMinimap
   std::function<void()> draw_line_set;
   std::function<void(const CanvasPosition&)> restore_canvas;  // the map canvas's position and pen width 2

@@ -31,6 +31,7 @@
 #include <functional>
 #include <map>
 
+#include "bench/bench_load.h"
 #include "bench/bench_support.h"
 #include "gdiplus/gdip_globals.h"
 #include "gdiplus/gdip_session.h"
@@ -382,6 +383,7 @@ void FirstDraw(benchmark::State& state, int scale) {
       state.counters["first_touch_ratio"] = Median(touch) / ref;
     }
     state.counters["cores"] = UsableCores();
+    ReportLoadAverage(state);
   }
 }
 

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_load.h"
 #include "platform/file_io.h"
 
 namespace {
@@ -149,6 +150,7 @@ void BM_StartUntilMainWindowExposed(benchmark::State& state) {
   state.counters["over_empty_ms"] = p - e;
   // The splash fades in for 400 ms by design; everything else may take 100 ms.
   state.counters["bar_over_empty_ms"] = 500;
+  ReportLoadAverage(state);
 }
 BENCHMARK(BM_StartUntilMainWindowExposed)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,8 @@
 #include <dlfcn.h>
 
 #include <map>
+#include <system_error>
+#include <thread>
 
 #include "gdiplus/gdip_flat_api.h"
 #include "gdiplus/gdip_object.h"
@@ -23,18 +25,49 @@ std::map<std::string, void*>& LoadedLibraries() {
   return *libraries;
 }
 
+// The name alone uses the system search (ld.so.cache, /usr/lib); never unloaded.
+void* OpenLibrary(const std::string& library) {
+  void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle && library == kGdiplusLibrary) handle = dlopen("/usr/lib/libgdiplus.so.0", RTLD_NOW | RTLD_LOCAL);
+  return handle;
+}
+
+// The load begun ahead; waited for before the library is first used, and at the end.
+struct AheadLoad {
+  std::thread thread;
+  ~AheadLoad() { Finish(); }
+  void Finish() {
+    if (thread.joinable()) thread.join();
+  }
+};
+
+AheadLoad& GdiplusAheadLoad() {
+  static AheadLoad load;
+  return load;
+}
+
 void* LoadLibrary(const std::string& library) {
   auto& libraries = LoadedLibraries();
   auto found = libraries.find(library);
   if (found != libraries.end()) return found->second;
-  // The name alone uses the system search (ld.so.cache, /usr/lib); never unloaded.
-  void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle && library == kGdiplusLibrary) handle = dlopen("/usr/lib/libgdiplus.so.0", RTLD_NOW | RTLD_LOCAL);
+  if (library == kGdiplusLibrary) GdiplusAheadLoad().Finish();
+  void* handle = OpenLibrary(library);
   libraries[library] = handle;
   return handle;
 }
 
 }  // namespace
+
+void BeginGdiplusLibraryLoad() {
+  AheadLoad& load = GdiplusAheadLoad();
+  if (load.thread.joinable() || LoadedLibraries().count(kGdiplusLibrary) != 0) return;
+  try {
+    // The handle is only a reference more to a library that is never unloaded.
+    load.thread = std::thread([] { OpenLibrary(kGdiplusLibrary); });
+  } catch (const std::system_error&) {
+    // No thread to be had: the library is loaded where it is first used, as without this.
+  }
+}
 
 std::string RoutineNotFoundMessage(const std::string& library, const std::string& routine) {
   if (library.empty()) return "无法找到指定DLL库文件中的输出命令“" + routine + "”";

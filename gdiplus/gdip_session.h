@@ -24,6 +24,11 @@ extern std::uintptr_t GdiplusToken;
 // The shared object that stands in for "Gdiplus.dll".
 inline constexpr const char* kGdiplusLibrary = "libgdiplus.so.0";
 
+// Loads the library on a thread of its own, for idle time such as the splash's fade, so the
+// first routine bound later finds it loaded instead of waiting for it and its own libraries.
+// Nothing else changes: a library that cannot be loaded is reported where it is first used.
+void BeginGdiplusLibraryLoad();
+
 // Starts the library; a failed start is not reported (later calls fail with the library's
 // own status). Returns the token, also kept in GdiplusToken.
 std::uintptr_t GdipSessionStartup(int version = 1);

@@ -202,6 +202,11 @@ void MapPngWriter::SetLaterSaveComing(bool coming) {
   state_->later_save_coming = coming;
 }
 
+bool MapPngWriter::LaterSaveComing() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->later_save_coming;
+}
+
 MapPngTicket MapPngWriter::Save(MapPngRequest request) {
   auto save = std::make_shared<MapPngSave>(std::move(request));
   State& s = *state_;

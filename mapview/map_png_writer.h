@@ -71,6 +71,7 @@ class MapPngWriter {
   // save that pixels change under is then dropped, as that later save takes its place,
   // instead of being copied or waited for.
   void SetLaterSaveComing(bool coming);
+  bool LaterSaveComing() const;
 
   // Queues the save (or, off the worker, runs it now) and returns its ticket.
   MapPngTicket Save(MapPngRequest request);

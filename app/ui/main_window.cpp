@@ -232,7 +232,7 @@ bool MainWindow::OnMainWindowCreated() {
   steps.show_options = [this] { menu_->SyncFromOptions(); };
   steps.load_form_theme = [this] { area_->LoadFormTheme(); };
   steps.load_minimap = [this] { ConnectMinimap(); };
-  steps.apply_zoom = [this] { area_->ApplyZoom(); };
+  steps.apply_zoom = [this] { return area_->ApplyZoom(); };
   steps.show_minimap = [this] { area_->ShowMinimap(); };
   steps.draw_line_set = [this] { DrawLineSet(*area_->MapCanvasWidget()); };
   steps.restore_canvas = [this](const CanvasPosition& canvas) {

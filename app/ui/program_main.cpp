@@ -66,11 +66,13 @@ int ProgramMain(int argc, char** argv) {
   auto* start = new StartWindow();
   start->setAttribute(Qt::WA_DeleteOnClose);
   start->show();
-  // The splash fades in for 400 ms; meanwhile a worker decodes the map the main window shows
-  // first. Not on a first run, whose welcome may end or restart the program instead.
+  // The splash fades in for 400 ms; meanwhile workers decode the map the main window shows
+  // first and load the drawing library, whose session the main window starts first thing.
+  // Not on a first run, whose welcome may end or restart the program instead.
   if (FileExists(SettingsPath())) {
     const MapStartSettings map = ReadMapStartSettings();
     if (map.show_map) BeginStartMapPicture({map.display_scale, map.terrain_drawing_mode == 1, map.auto_mark});
+    BeginGdiplusLibraryLoad();
   }
   QApplication::exec();
   RemoveQtTranslations();

@@ -104,6 +104,11 @@ bool GdipAntiAliasedLayer::SaveAndPaintBack(Canvas& canvas, bool auto_draw, std:
   const bool replaceable = MayReplaceFile(MapPngPath());
   GdipStatus = kGdipOk;
   const std::shared_ptr<const MapPixels> pixels = MapImagePixels();
+  if (auto_draw && replaceable && pixels && MapPngCache().LaterSaveComing() && PaintMapImageOver(canvas, *pixels)) {
+    // The drawing run ends with a save of the whole bitmap: this one would be out of date
+    // before it is written, and encoding it would only take cores from the drawing.
+    return true;
+  }
   const MapPngTicket save = SaveMapImage(pixels, temp, replaceable);
   if (!save) {
     FailWith(GdipStatus != kGdipOk ? GdipStatus : kGdipInvalidParameter, status_text);

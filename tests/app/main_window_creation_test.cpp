@@ -43,7 +43,10 @@ class CreationTest : public TempProgramFolderTest {
     steps_.show_options = step("check marks");
     steps_.load_form_theme = step("form theme");
     steps_.load_minimap = step("minimap loaded");
-    steps_.apply_zoom = step("apply zoom");
+    steps_.apply_zoom = [this] {
+      log_.push_back("apply zoom");
+      return zoom_shows_;
+    };
     steps_.show_minimap = step("show minimap");
     steps_.draw_line_set = step("line set");
     steps_.restore_canvas = [this](const CanvasPosition& p) {
@@ -70,6 +73,7 @@ class CreationTest : public TempProgramFolderTest {
   ScopedServices scope_{&services_};
   CreationSteps steps_;
   std::vector<std::string> log_;
+  bool zoom_shows_ = false;  // the scale's map was missing
 };
 
 TEST_F(CreationTest, StepsRunInOrderAndTheRunMarkerFollowsTheFaultNoticeDecision) {
@@ -108,6 +112,19 @@ TEST_F(CreationTest, StepsRunInOrderAndTheRunMarkerFollowsTheFaultNoticeDecision
   EXPECT_EQ(Globals().settings_start_page, -1);
   EXPECT_FALSE(Globals().gdip_temp_file.empty());
   EXPECT_FALSE(LastExitWasClean());
+}
+
+TEST_F(CreationTest, TheReferenceLinesAreDrawnOnceWhetherOrNotTheScaleShows) {
+  // A scale that shows draws them itself; one that failed leaves them to creation.
+  for (const bool shows : {true, false}) {
+    SCOPED_TRACE(shows);
+    Put("Settings.ini", "[ZENTHA]\r\nLineset=1\r\n[Lineset]\r\nDrawing=1\r\n");
+    log_.clear();
+    zoom_shows_ = shows;
+    EXPECT_EQ(RunMainWindowCreation(steps_, "1.2.3.4", "me@example.invalid"), CreationOutcome::kRunning);
+    EXPECT_EQ(std::count(log_.begin(), log_.end(), "line set"), shows ? 0 : 1);
+    EXPECT_LT(IndexOf("apply zoom"), IndexOf("show minimap"));
+  }
 }
 
 TEST_F(CreationTest, SuppressedNoticeIsNotShownAndTheMarkerIsWrittenAgain) {

@@ -39,6 +39,15 @@ TEST(GdipBinding, AMissingRoutineIsARuntimeErrorNamingLibraryAndRoutine) {
   EXPECT_NE(TryBindLibraryRoutine(kGdiplusLibrary, "GdipCreatePen1"), nullptr);
 }
 
+TEST(GdipBinding, ALoadBegunAheadServesTheFirstBinding) {
+  // Begun during the splash's fade in the program; the first binding waits for it.
+  BeginGdiplusLibraryLoad();
+  BeginGdiplusLibraryLoad();  // one load under way is enough
+  EXPECT_NE(TryBindLibraryRoutine(kGdiplusLibrary, "GdiplusStartup"), nullptr);
+  BeginGdiplusLibraryLoad();  // loaded already: nothing begins
+  EXPECT_NE(TryBindLibraryRoutine(kGdiplusLibrary, "GdipCreatePen1"), nullptr);
+}
+
 TEST(GdipBinding, RoutinesTheLibraryLacksAnswerNotImplemented) {
   GdipImage image;
   GdipGraphics graphics;

@@ -93,6 +93,32 @@ TEST_F(MapSurfaceWorkerTest, PaintBackIsAtOnceAndTheCacheFollowsWithTheSamePixel
   EXPECT_TRUE(services_.CallsOf("message").empty());
 }
 
+TEST_F(MapSurfaceWorkerTest, WhileTheRunsOwnSaveIsComingAPaintBackWritesNoFile) {
+  MapPngCache().SetLaterSaveComing(true);
+  layer_.Prepare(true, false);
+  layer_.DrawLine(kRed, 3.0f, false, 10.0f, 50.3f, 190.0f, 50.3f);
+  std::string status;
+  ASSERT_TRUE(layer_.SaveAndPaintBack(canvas(), true, &status)) << status;
+  EXPECT_FALSE(White(canvas().Pixel(100, 50))) << "painted at once";
+  WaitForMapPng();
+  EXPECT_FALSE(FileExists(MapPngPath())) << "the run's last save takes its place";
+  // Without a paint-back the save is all there is: it is written.
+  ASSERT_TRUE(layer_.SaveAndPaintBack(canvas(), false, &status)) << status;
+  WaitForMapPng();
+  EXPECT_EQ(FileWords(MapPngPath()), CanvasPixelCopy(canvas()));
+  // The run's own save, once it has come, writes what the canvas shows.
+  ASSERT_TRUE(RemoveFile(MapPngPath()));
+  MapPngCache().SetLaterSaveComing(false);
+  layer_.Prepare(true, false);
+  layer_.DrawLine(kBlue, 3.0f, false, 10.0f, 80.3f, 190.0f, 80.3f);
+  ASSERT_TRUE(layer_.SaveAndPaintBack(canvas(), true, &status)) << status;
+  WaitForMapPng();
+  EXPECT_FALSE(White(canvas().Pixel(100, 80)));
+  EXPECT_EQ(FileWords(MapPngPath()), CanvasPixelCopy(canvas()));
+  ReportMapPngFailures();
+  EXPECT_TRUE(services_.CallsOf("message").empty());
+}
+
 // A map of 3000 x 1500 pixels.
 class LargeMapSurfaceWorkerTest : public MapSurfaceWorkerTest {
  protected:
