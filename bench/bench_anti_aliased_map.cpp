@@ -208,6 +208,7 @@ void BM_HalongScale10Alone(benchmark::State& state) {
   AntiAliasedRun run(10, 18000, 9000);
   const std::vector<std::string> decks = Decks(true);
   run.BareMap();
+  run.ForgetMapBytes();
   for (auto _ : state) run.Draw(decks);
   WaitForMapPng();
   state.counters["peak_GB"] = KbToGb(OwnPeakRssKb());

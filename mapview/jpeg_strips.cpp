@@ -113,8 +113,34 @@ bool DecodeOneStrip(std::string_view bytes, const JpegStripPlan& plan, int strip
   const int keep_begin = (first - from) * plan.interval_rows;
   const int keep_end = std::min(plan.height, end * plan.interval_rows) - from * plan.interval_rows;
   std::vector<std::uint32_t> scratch(static_cast<std::size_t>(plan.width));
+  if (out == nullptr) return DecodeStrip(stream, 0, 0, nullptr, stride, scratch.data());  // checked only
   std::uint32_t* rows = out + static_cast<std::ptrdiff_t>(first) * plan.interval_rows * stride;
   return DecodeStrip(stream, keep_begin, keep_end, rows, stride, scratch.data());
+}
+
+// Every strip decoded on the plan's threads; rows into `out`, or only checked when it is null.
+bool DecodeStrips(std::string_view bytes, const JpegStripPlan& plan, std::uint32_t* out, int stride) {
+  if (plan.strips < 1 || plan.threads < 1) return false;
+  // The strips are handed out in order to whichever thread is free, so a strip that takes
+  // longer (more detail, a busier core) holds no other thread up.
+  std::atomic<int> next{0};
+  std::atomic<bool> failed{false};
+  const auto work = [&] {
+    for (int s; !failed.load(std::memory_order_relaxed) && (s = next.fetch_add(1)) < plan.strips;) {
+      if (!DecodeOneStrip(bytes, plan, s, out, stride)) failed = true;
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int t = 1; t < plan.threads; ++t) {
+    try {
+      threads.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // fewer threads: the ones there take the strips
+    }
+  }
+  work();
+  for (std::thread& t : threads) t.join();
+  return !failed.load();
 }
 
 // The scan's header: the segments from SOI to SOS, of a picture the strips can decode (8-bit,
@@ -244,27 +270,10 @@ std::optional<JpegStripPlan> PlanJpegStrips(std::string_view bytes, int threads)
 }
 
 bool DecodeJpegStrips(std::string_view bytes, const JpegStripPlan& plan, std::uint32_t* out, int stride) {
-  if (out == nullptr || stride < plan.width || plan.strips < 1 || plan.threads < 1) return false;
-  // The strips are handed out in order to whichever thread is free, so a strip that takes
-  // longer (more detail, a busier core) holds no other thread up.
-  std::atomic<int> next{0};
-  std::atomic<bool> failed{false};
-  const auto work = [&] {
-    for (int s; !failed.load(std::memory_order_relaxed) && (s = next.fetch_add(1)) < plan.strips;) {
-      if (!DecodeOneStrip(bytes, plan, s, out, stride)) failed = true;
-    }
-  };
-  std::vector<std::thread> threads;
-  for (int t = 1; t < plan.threads; ++t) {
-    try {
-      threads.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;  // fewer threads: the ones there take the strips
-    }
-  }
-  work();
-  for (std::thread& t : threads) t.join();
-  return !failed.load();
+  if (out == nullptr || stride < plan.width) return false;
+  return DecodeStrips(bytes, plan, out, stride);
 }
+
+bool JpegStripsDecode(std::string_view bytes, const JpegStripPlan& plan) { return DecodeStrips(bytes, plan, nullptr, 0); }
 
 }  // namespace vantorel

@@ -38,4 +38,8 @@ std::optional<JpegStripPlan> PlanJpegStrips(std::string_view bytes, int threads)
 // the caller decodes the picture whole instead, as it would any other.
 bool DecodeJpegStrips(std::string_view bytes, const JpegStripPlan& plan, std::uint32_t* out, int stride);
 
+// Whether DecodeJpegStrips would succeed, found with no buffer for the picture: each row is
+// decoded into a row of scratch and let go of.
+bool JpegStripsDecode(std::string_view bytes, const JpegStripPlan& plan);
+
 }  // namespace vantorel

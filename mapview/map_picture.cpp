@@ -140,8 +140,13 @@ void JpegWarning(j_common_ptr info, int level) {
   }
 }
 
-// Kept apart from the caller's objects so longjmp skips no destructors.
-bool DecodeJpeg(std::string_view bytes, const PixelTarget& target) {
+// Where a JPEG's rows go: the target's buffer, or one row of scratch each (the data is only
+// checked, with no memory for the picture).
+enum class JpegRows { kKept, kCheckedOnly };
+
+// Kept apart from the caller's objects so longjmp skips no destructors. With kCheckedOnly the
+// target hands over one row, every row goes there.
+bool DecodeJpeg(std::string_view bytes, const PixelTarget& target, JpegRows kept = JpegRows::kKept) {
   jpeg_decompress_struct info;
   JpegError error;
   info.err = jpeg_std_error(&error.manager);
@@ -165,10 +170,11 @@ bool DecodeJpeg(std::string_view bytes, const PixelTarget& target) {
   const PictureSize size = Checked(info.image_width, info.image_height);
   int stride = 0;
   if (size.Valid()) out = target(size.width, size.height, &stride);
-  if (!out || stride < size.width) {
+  if (!out || (kept == JpegRows::kKept && stride < size.width)) {
     jpeg_destroy_decompress(&info);
     return false;
   }
+  if (kept == JpegRows::kCheckedOnly) stride = 0;
   jpeg_start_decompress(&info);
   if (info.output_width != static_cast<JDIMENSION>(size.width) ||
       info.output_height != static_cast<JDIMENSION>(size.height)) {
@@ -335,6 +341,23 @@ bool DecodePictureInto(std::string_view bytes, const PixelTarget& target) {
   }
   if (IsPng(bytes)) return DecodePng(bytes, target);
   return DecodeBmpInto(bytes, target);
+}
+
+std::optional<bool> JpegDecodes(std::string_view bytes) {
+  if (!IsJpeg(bytes)) return std::nullopt;
+  if (!ReadPictureSize(bytes).Valid()) return false;
+  // The same passes as DecodePictureInto: in strips where it would cut them, then whole.
+  const std::optional<JpegStripPlan> strips = PlanJpegStrips(bytes, UsableCores());
+  if (strips && Checked(strips->width, strips->height).Valid() && JpegStripsDecode(bytes, *strips)) return true;
+  std::vector<std::uint32_t> row;
+  return DecodeJpeg(
+      bytes,
+      [&row](int width, int, int* stride_words) -> std::uint32_t* {
+        row.assign(static_cast<std::size_t>(width), 0);
+        *stride_words = 0;
+        return row.data();
+      },
+      JpegRows::kCheckedOnly);
 }
 
 std::optional<DecodedPicture> DecodePicture(std::string_view bytes) {

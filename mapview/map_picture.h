@@ -61,6 +61,10 @@ bool DecoderReadsPictureKind(std::string_view bytes);
 using PixelTarget = std::function<std::uint32_t*(int width, int height, int* stride_words)>;
 bool DecodePictureInto(std::string_view bytes, const PixelTarget& target);
 
+// Whether DecodePictureInto would decode these bytes when they are a JPEG, found with no
+// buffer for the picture (each row is decoded and let go of); nullopt for other kinds.
+std::optional<bool> JpegDecodes(std::string_view bytes);
+
 // Convenience: the whole picture into its own buffer.
 struct DecodedPicture {
   int width = 0;

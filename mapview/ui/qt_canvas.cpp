@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "mapview/bmp_image.h"
@@ -204,7 +205,7 @@ void QtCanvas::Resize(int width, int height) {
   QImage resized(width, height, QImage::Format_RGB32);
   if (!resized.isNull()) AdviseHugePages(resized.bits(), static_cast<std::size_t>(resized.sizeInBytes()));
   const bool all_back =
-      blank_ ? blank_colour_ == back_colour_ : untouched_ && background_.isNull() && clear_colour_ == back_colour_;
+      blank_ ? blank_colour_ == back_colour_ : untouched_ && !HasBackgroundPicture() && clear_colour_ == back_colour_;
   if (all_back) {
     // Nothing but the back colour to keep: the new surface is filled only when something
     // needs its pixels, so a map picture decoded over all of it (a change of scale) is the
@@ -227,7 +228,7 @@ void QtCanvas::Resize(int width, int height) {
   SettleDirectWrites();
   drawn_.Resize(image_.width(), image_.height());
   // A picture cut at the old size is no longer what a clear would show.
-  if (!background_.isNull()) untouched_ = false;
+  if (HasBackgroundPicture()) untouched_ = false;
   PlaceWidget();
 }
 
@@ -242,33 +243,40 @@ void QtCanvas::SetVisible(bool visible) {
 
 bool QtCanvas::SetBackgroundPicture(std::string_view bytes) {
   SettleDirectWrites();
+  std::string().swap(kept_background_);
   if (!drawn_.NoneDrawn()) return ReplaceBackgroundUnderDrawing(bytes);
   // Nothing drawn since the last clear: the canvas simply becomes the new picture.
   // Let go of the old picture first, so the canvas does not share (and copy) it below.
   background_ = QImage();
-  const PictureSize size = bytes.empty() ? PictureSize{} : ReadPictureSize(bytes);
-  if (size.Valid() && size.width == image_.width() && size.height == image_.height() &&
-      image_.format() == QImage::Format_RGB32) {
-    // A map picture of the canvas size (the usual case): decode it straight into the canvas
-    // and keep the background as a shared view of those pixels. The first drawing command
-    // copies them (copy on write); showing a bare map costs no second full-size picture.
-    auto* bits = reinterpret_cast<std::uint32_t*>(image_.bits());
-    const int stride = static_cast<int>(image_.bytesPerLine() / 4);
-    const bool ok = DecodePictureInto(bytes, [&](int w, int h, int* stride_words) -> std::uint32_t* {
-      if (w != image_.width() || h != image_.height()) return nullptr;
-      *stride_words = stride;
-      return bits;
-    });
-    if (ok) {
-      blank_ = false;
-      background_ = image_;
-      update();
-      return true;
-    }
+  if (DecodeOverCanvas(bytes)) {
+    update();
+    return true;
   }
   background_ = OpaqueBackground(DecodeToQImage(bytes));
   Clear();
   return bytes.empty() || !background_.isNull();
+}
+
+bool QtCanvas::DecodeOverCanvas(std::string_view bytes) {
+  const PictureSize size = bytes.empty() ? PictureSize{} : ReadPictureSize(bytes);
+  if (!size.Valid() || size.width != image_.width() || size.height != image_.height() ||
+      image_.format() != QImage::Format_RGB32) {
+    return false;
+  }
+  // A map picture of the canvas size (the usual case): decoded straight into the canvas, and
+  // the background kept as a shared view of those pixels. The first drawing command copies
+  // them (copy on write); showing a bare map costs no second full-size picture.
+  auto* bits = reinterpret_cast<std::uint32_t*>(image_.bits());
+  const int stride = static_cast<int>(image_.bytesPerLine() / 4);
+  const bool ok = DecodePictureInto(bytes, [&](int w, int h, int* stride_words) -> std::uint32_t* {
+    if (w != image_.width() || h != image_.height()) return nullptr;
+    *stride_words = stride;
+    return bits;
+  });
+  if (!ok) return false;
+  blank_ = false;
+  background_ = image_;
+  return true;
 }
 
 bool QtCanvas::ReplaceBackgroundUnderDrawing(std::string_view bytes) {
@@ -277,6 +285,16 @@ bool QtCanvas::ReplaceBackgroundUnderDrawing(std::string_view bytes) {
   // none). The old picture goes first: the record, not the old pixels, tells drawing apart.
   FillBlank();
   background_ = QImage();
+  if (drawn_.AllDrawn()) {
+    // Every pixel is drawing (the anti-aliased paint-back): the picture shows nowhere until the
+    // next clear. A JPEG (the map's kind) is only checked now, so a damaged one is still refused
+    // here, and kept as its bytes: beside the canvas and the anti-aliased bitmap, a decoded
+    // scale-10 map would be a third 648 MB.
+    if (const std::optional<bool> decodes = JpegDecodes(bytes)) {
+      if (*decodes) kept_background_.assign(bytes);
+      return *decodes;
+    }
+  }
   background_ = OpaqueBackground(bytes.empty() ? QImage() : DecodeToQImage(bytes));
   if (image_.format() != QImage::Format_RGB32) image_.convertTo(QImage::Format_RGB32);
   if (!drawn_.AllDrawn()) {
@@ -314,6 +332,14 @@ QImage QtCanvas::OpaqueBackground(QImage picture) const {
   QPainter painter(&opaque);
   painter.drawImage(0, 0, picture);
   return opaque;
+}
+
+void QtCanvas::DecodeKeptBackground() {
+  if (kept_background_.empty()) return;
+  std::string bytes;
+  bytes.swap(kept_background_);
+  // The clear that needs it overwrites the canvas: decoded straight into its pixels.
+  if (!DecodeOverCanvas(bytes)) background_ = OpaqueBackground(DecodeToQImage(bytes));
 }
 
 void QtCanvas::SetPenWidth(int width) { pen_width_ = std::clamp(width, 0, kMaxPenWidth); }
@@ -371,6 +397,7 @@ void QtCanvas::Clear() {
   clear_colour_ = back_colour_;
   direct_writes_ = false;
   drawn_.Reset(image_.width(), image_.height());
+  DecodeKeptBackground();
   if (!background_.isNull() && background_.size() == image_.size() && background_.format() == image_.format()) {
     // The usual case, a map picture of the canvas size: share it. The first drawing
     // command copies it (Qt's copy on write), so showing a bare map costs no copy at all.
@@ -670,6 +697,7 @@ bool QtCanvas::AdoptMapPicture(QImage picture, QImage drawing_copy, bool as_back
     update();
     return true;
   }
+  std::string().swap(kept_background_);
   background_ = std::move(picture);
   image_ = drawing_copy.isNull() ? background_ : std::move(drawing_copy);
   update();

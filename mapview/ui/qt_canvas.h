@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QWidget>
 #include <map>
+#include <string>
+#include <string_view>
 
 #include "mapview/canvas.h"
 #include "mapview/drawn_pixels.h"
@@ -35,7 +37,7 @@ class QtCanvas : public QWidget, public Canvas {
   std::uint32_t BackColour() const override { return back_colour_; }
   void SetBackColour(std::uint32_t colour) override { back_colour_ = colour & 0xFFFFFF; }
   bool SetBackgroundPicture(std::string_view bytes) override;
-  bool HasBackgroundPicture() const override { return !background_.isNull(); }
+  bool HasBackgroundPicture() const override { return !background_.isNull() || !kept_background_.empty(); }
 
   int PenStyle() const override { return pen_style_; }
   void SetPenStyle(int style) override { pen_style_ = style; }
@@ -130,9 +132,17 @@ class QtCanvas : public QWidget, public Canvas {
   bool ReplaceBackgroundUnderDrawing(std::string_view bytes);
   // A decoded picture as the canvas keeps its background: Format_RGB32, laid on the back colour.
   QImage OpaqueBackground(QImage picture) const;
+  // A picture of the canvas's size and format decoded straight into its pixels, which the
+  // background then shares. False for another size, or a damaged picture (rows may be partial).
+  bool DecodeOverCanvas(std::string_view bytes);
+  // The background kept as its file's bytes, decoded for a clear that shows it.
+  void DecodeKeptBackground();
 
   QImage image_;       // Format_RGB32: background picture and drawing
   QImage background_;  // the background picture (Format_RGB32), kept for Clear
+  // Or, while every pixel is drawing and nothing shows it, the picture's bytes (a JPEG that is
+  // known to decode): the scale-10 map is 5 MB so, 648 MB decoded.
+  std::string kept_background_;
   // Nothing drawn since the last clear: image_ is exactly what a clear shows.
   bool untouched_ = true;
   // What was drawn since the last clear: it keeps its colour when the background changes.

@@ -11,7 +11,9 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mapview/map_picture.h"
@@ -210,6 +212,51 @@ TEST(JpegStripsTest, ADamagedIntervalIsJudgedByTheWholeDecoding) {
   EXPECT_FALSE(ok) << "a strip that meets damage says so";
   // Then the picture goes to the whole decoding, which refuses a damaged one.
   EXPECT_FALSE(DecodePicture(damaged));
+}
+
+// Checked without memory for the picture, a JPEG is judged as decoding it judges it: in
+// strips where the planner cuts it, whole otherwise or where a strip meets damage.
+TEST(JpegStripsTest, CheckingWithoutPixelsJudgesAsTheDecodingDoes) {
+  const JpegShape base{320, 640, 3, 2, 2, 1};
+  const std::string good = MakeJpeg(base);
+  const auto plan = PlanJpegStrips(good, 4);
+  ASSERT_TRUE(plan);
+  const std::size_t middle = plan->begins[plan->begins.size() / 2];
+  std::string swapped = good;
+  swapped[swapped.find("\xFF\xD0") + 1] = '\xD1';
+  JpegShape none = base;
+  none.restart_rows = 0;
+  JpegShape progressive = base;
+  progressive.progressive = true;
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"cut in strips", good},
+      {"a damaged interval", good.substr(0, middle + 10) + good.substr(middle + 40)},
+      {"a restart marker out of turn", swapped},
+      {"no restart markers", MakeJpeg(none)},
+      {"progressive", MakeJpeg(progressive)},
+      {"grey", MakeJpeg({300, 401, 1, 1, 1, 1})},
+      {"cut before its end", good.substr(0, good.size() - 2)},
+      {"cut in half", good.substr(0, good.size() / 2)},
+      {"only its header", good.substr(0, 300)},
+  };
+  for (const auto& [name, bytes] : cases) {
+    const std::optional<bool> checked = JpegDecodes(bytes);
+    ASSERT_TRUE(checked) << name;
+    EXPECT_EQ(*checked, DecodePicture(bytes).has_value()) << name;
+  }
+  EXPECT_TRUE(*JpegDecodes(good));
+  EXPECT_FALSE(*JpegDecodes(cases[1].second));
+  // The strips alone: the same verdict as decoding them into a buffer.
+  bool ok = false;
+  DecodeInStrips(good, *plan, &ok);
+  EXPECT_TRUE(ok);
+  EXPECT_TRUE(JpegStripsDecode(good, *plan));
+  const auto damaged_plan = PlanJpegStrips(cases[1].second, 4);
+  ASSERT_TRUE(damaged_plan);
+  EXPECT_FALSE(JpegStripsDecode(cases[1].second, *damaged_plan));
+  // Other kinds are not judged here.
+  EXPECT_FALSE(JpegDecodes("\x89PNG\r\n\x1A\n and the rest"));
+  EXPECT_FALSE(JpegDecodes(""));
 }
 
 TEST(JpegStripsTest, TheBuildsMapPicturesRestartAtEveryRowOfMcus) {

@@ -297,6 +297,73 @@ TEST(QtCanvasTest, SwappingTheBackgroundPictureKeepsTheDrawing) {
   EXPECT_EQ(painted.Image().pixel(30, 20), GradientPicture(40, 30, 0).pixel(30, 20));
 }
 
+std::string JpegBytes(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "JPG", 95);
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+// After a paint over every pixel (the anti-aliased paint-back) every pixel is drawing: a map
+// hidden and shown again under it changes none, a damaged one is refused at once, and the next
+// clear shows exactly what a canvas given that picture shows.
+TEST(QtCanvasTest, AMapShownUnderAFullPaintShowsAtTheNextClear) {
+  const auto build_map = ReadWholeFile(std::string(VANTOREL_BUILT_PROGRAM_DIR) + "/nasa/nasa_1.jpg");
+  ASSERT_TRUE(build_map);
+  const std::string own = JpegBytes(GradientPicture(40, 30, 0));
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int width, height;
+    bool decodes;
+  };
+  const std::size_t middle = build_map->size() / 2;
+  const std::vector<Case> cases = {
+      {"the build's map, decoded in strips", *build_map, 1800, 900, true},
+      {"a damaged map", build_map->substr(0, middle) + build_map->substr(middle + 50), 1800, 900, false},
+      {"a JPEG of the canvas's size", own, 40, 30, true},
+      {"a smaller JPEG", JpegBytes(GradientPicture(10, 10, 30)), 40, 30, true},
+      {"a JPEG cut short", own.substr(0, own.size() / 2), 40, 30, false},
+      {"a PNG", PngBytes(GradientPicture(40, 30, 60)), 40, 30, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QtCanvas reference(nullptr, c.width, c.height);
+    EXPECT_EQ(reference.SetBackgroundPicture(c.bytes), c.decodes);
+    for (const bool hidden_again : {false, true}) {
+      QtCanvas canvas(nullptr, c.width, c.height);
+      ASSERT_TRUE(canvas.SetBackgroundPicture(c.decodes ? c.bytes : std::string()));
+      const CanvasPixels p = canvas.PixelsToOverwrite();
+      ASSERT_NE(p.data, nullptr);
+      for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) p.data[y * p.stride + x] = 0xFF000000u | static_cast<std::uint32_t>(x * 31 + y);
+      }
+      canvas.PixelsChanged();
+      const QImage painted = canvas.Image().copy();
+      ASSERT_TRUE(canvas.SetBackgroundPicture(""));
+      EXPECT_EQ(canvas.Image(), painted);
+      EXPECT_EQ(canvas.SetBackgroundPicture(c.bytes), c.decodes);
+      EXPECT_EQ(canvas.HasBackgroundPicture(), c.decodes);
+      EXPECT_EQ(canvas.Image(), painted);
+      if (hidden_again) {
+        ASSERT_TRUE(canvas.SetBackgroundPicture(""));
+        EXPECT_FALSE(canvas.HasBackgroundPicture());
+        canvas.Clear();
+        EXPECT_EQ(CountColour(canvas, kWhite, 0, 0, c.width, c.height), c.width * c.height);
+      } else {
+        canvas.Clear();
+        EXPECT_EQ(canvas.Image(), reference.Image());
+        // Drawing after that clear lands on the map, and the next clear gives the map back.
+        canvas.SetPixel(3, 3, kRed);
+        EXPECT_EQ(canvas.Pixel(3, 3), kRed);
+        canvas.Clear();
+        EXPECT_EQ(canvas.Image(), reference.Image());
+      }
+    }
+  }
+}
+
 TEST(QtCanvasTest, PicturesLoadDrawScaledAndFree) {
   QImage picture(2, 1, QImage::Format_RGB32);
   picture.setPixel(0, 0, qRgb(255, 0, 0));
