@@ -32,6 +32,14 @@ namespace vantorel {
 namespace {
 
 constexpr int kPageCount = 9;
+
+// What each page holds, in roll-up order: the five option groups (with the grid marks between
+// the first two), the display scale, the menu colours and the other settings.
+enum class PageKind { kOptionGroup, kGrid, kZoom, kColour, kOther };
+constexpr PageKind kPageKinds[kPageCount] = {
+    PageKind::kOptionGroup, PageKind::kGrid, PageKind::kOptionGroup, PageKind::kOptionGroup, PageKind::kOptionGroup,
+    PageKind::kOptionGroup, PageKind::kZoom, PageKind::kColour,      PageKind::kOther,
+};
 constexpr int kZoomPage = 6;
 
 // The roll-up items 0..6 are the settings menu's submenus.
@@ -124,20 +132,27 @@ void ProgramSettingsWindow::BuildPages() {
   pages_ = new QStackedWidget(this);
   pages_->setGeometry(0, 0, 280, 208);
   BuildEmptyPage();
-  // The pages in roll-up order: the five option groups (with the grid marks between the first
-  // two), the display scale, the menu colours and the other settings.
-  using PageBuilder = void (ProgramSettingsWindow::*)(int page, QGroupBox* group, QVBoxLayout* layout);
-  static constexpr PageBuilder kPageBuilders[kPageCount] = {
-      &ProgramSettingsWindow::BuildOptionGroupPage, &ProgramSettingsWindow::BuildGridPage,
-      &ProgramSettingsWindow::BuildOptionGroupPage, &ProgramSettingsWindow::BuildOptionGroupPage,
-      &ProgramSettingsWindow::BuildOptionGroupPage, &ProgramSettingsWindow::BuildOptionGroupPage,
-      &ProgramSettingsWindow::BuildZoomPage,        &ProgramSettingsWindow::BuildColourPage,
-      &ProgramSettingsWindow::BuildOtherPage,
-  };
-  static_assert(kZoomPage == 6);
+  static_assert(kPageKinds[kZoomPage] == PageKind::kZoom);
   for (int page = 0; page < kPageCount; ++page) {
-    QVBoxLayout* layout = AddPage(page_groups_[static_cast<std::size_t>(page)]);
-    (this->*kPageBuilders[page])(page, page_groups_[static_cast<std::size_t>(page)], layout);
+    QGroupBox*& group = page_groups_[static_cast<std::size_t>(page)];
+    QVBoxLayout* layout = AddPage(group);
+    switch (kPageKinds[page]) {
+      case PageKind::kOptionGroup:
+        BuildOptionGroupPage(page, group, layout);
+        break;
+      case PageKind::kGrid:
+        BuildGridPage(page, group, layout);
+        break;
+      case PageKind::kZoom:
+        BuildZoomPage(page, group, layout);
+        break;
+      case PageKind::kColour:
+        BuildColourPage(page, group, layout);
+        break;
+      case PageKind::kOther:
+        BuildOtherPage(page, group, layout);
+        break;
+    }
     layout->addStretch(1);
   }
   BuildRollUp();
