@@ -21,6 +21,7 @@
 
 #include "online/internet_client.h"
 #include "platform/file_io.h"
+#include "tests/support/poll_until.h"
 #include "tests/support/test_folder.h"
 
 namespace vantorel::testing_online {
@@ -109,13 +110,9 @@ class LocalServers {
     std::error_code ignored;
     return std::filesystem::exists(std::filesystem::path(root_) / "seen" / tag, ignored);
   }
-  // Polls until the server has seen the held request; the limit only guards against a hang.
+  // Polls until the server has seen the held request.
   bool WaitSeen(const std::string& tag) const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!Seen(tag) && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return Seen(tag);
+    return PollUntil([&] { return Seen(tag); });
   }
   // The same tree, files sent at 200 bytes a second.
   std::string FtpSlow(const std::string& path) const { return "ftp://127.0.0.1:" + Port("ftp_slow") + path; }

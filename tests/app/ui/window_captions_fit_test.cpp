@@ -32,6 +32,7 @@
 #include "state/ui/window_texts.h"
 #include "tests/support/temp_program_folder.h"
 #include "tests/support/ui/every_page.h"
+#include "tests/support/ui/program_settings_under_test.h"
 #include "windows/ui/auto_update_window.h"
 #include "windows/ui/bdeck_window.h"
 #include "windows/ui/capture_settings_window.h"
@@ -170,15 +171,9 @@ TEST_P(WindowCaptionsFitTest, CaptureSettingsWindowInBothUnits) {
 }
 
 TEST_P(WindowCaptionsFitTest, ProgramSettingsWindow) {
-  QMainWindow main;
-  MainMenu menu(&main);
-  // The window copies the main menu's captions, which are in the chosen language by then.
-  WindowTexts menu_texts;
-  menu.AddTexts(menu_texts);
-  EXPECT_EQ(menu_texts.Apply(), English());
-  ProgramSettingsWindow window(menu, ProgramSettingsHooks{}, nullptr);
-  window.OnProgramSettingsWindowCreated(nullptr);
-  EXPECT_EQ(Check(window), std::vector<std::string>{});
+  ProgramSettingsUnderTest settings;
+  EXPECT_EQ(settings.menu_texts_applied, English());
+  EXPECT_EQ(Check(*settings.window), std::vector<std::string>{});
 }
 
 TEST_P(WindowCaptionsFitTest, BdeckAndAutomaticUpdateWindows) {

@@ -32,6 +32,7 @@
 #include "state/ui/caption_fit.h"
 #include "state/ui/window_texts.h"
 #include "tests/support/temp_program_folder.h"
+#include "tests/support/ui/program_settings_under_test.h"
 #include "tests/support/ui/window_pages.h"
 #include "windows/ui/auto_update_window.h"
 #include "windows/ui/bdeck_window.h"
@@ -160,14 +161,8 @@ TEST_P(WindowListsFitTest, ViewModeWindow) {
 }
 
 TEST_P(WindowListsFitTest, ProgramSettingsWindow) {
-  QMainWindow main;
-  MainMenu menu(&main);
-  WindowTexts menu_texts;
-  menu.AddTexts(menu_texts);
-  menu_texts.Apply();
-  ProgramSettingsWindow window(menu, ProgramSettingsHooks{}, nullptr);
-  window.OnProgramSettingsWindowCreated(nullptr);
-  EXPECT_EQ(Check(window), std::vector<std::string>{});
+  ProgramSettingsUnderTest settings;
+  EXPECT_EQ(Check(*settings.window), std::vector<std::string>{});
 }
 
 TEST_P(WindowListsFitTest, CaptureSettingsWindowInBothUnits) {

@@ -23,6 +23,7 @@
 #include "state/ui/window_texts.h"
 #include "tests/support/temp_program_folder.h"
 #include "tests/support/ui/every_page.h"
+#include "tests/support/ui/program_settings_under_test.h"
 #include "windows/ui/auto_update_window.h"
 #include "windows/ui/bdeck_window.h"
 #include "windows/ui/capture_settings_window.h"
@@ -141,14 +142,9 @@ TEST_F(WindowRichTextTest, NoTranslationShowsAsMarkupInAnyWindow) {
   capture.findChildren<QComboBox*>().at(1)->setCurrentIndex(1);  // the other unit's captions
   EXPECT_EQ(Check(capture), std::vector<std::string>{});
 
-  QMainWindow main;
-  MainMenu menu(&main);
-  WindowTexts menu_texts;
-  menu.AddTexts(menu_texts);
-  ASSERT_TRUE(menu_texts.Apply());
-  ProgramSettingsWindow settings(menu, ProgramSettingsHooks{}, nullptr);
-  settings.OnProgramSettingsWindowCreated(nullptr);
-  EXPECT_EQ(Check(settings), std::vector<std::string>{});
+  ProgramSettingsUnderTest settings;
+  ASSERT_TRUE(settings.menu_texts_applied);
+  EXPECT_EQ(Check(*settings.window), std::vector<std::string>{});
 
   Globals().bdeck_first_open = false;  // no listing is fetched on opening
   BdeckWindow bdeck(nullptr);

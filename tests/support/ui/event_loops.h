@@ -4,12 +4,11 @@
 // loop of the same test program (a modal window's exec) returns at once. Running the
 // application's own loop once forgets it again.
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
-#include <chrono>
 #include <functional>
-#include <thread>
+
+#include "tests/support/poll_until.h"
 
 namespace vantorel {
 
@@ -18,16 +17,12 @@ inline void ForgetApplicationExit() {
   QCoreApplication::exec();
 }
 
-// Handles events until `done` holds. The limit only keeps a broken test from hanging: it is
-// generous enough for a sanitizer build on two loaded cores (120 s).
+// Handles events until `done` holds.
 inline bool WaitUntil(const std::function<bool()>& done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < 120000) {
+  return PollUntil([&] {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return done();
+    return done();
+  });
 }
 
 }  // namespace vantorel
