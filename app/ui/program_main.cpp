@@ -8,6 +8,7 @@
 #include "app/ui/runtime_error_alert.h"
 #include "app/ui/start_window.h"
 #include "app/ui/termination_signals.h"
+#include "gdiplus/font_config_load.h"
 #include "gdiplus/gdip_globals.h"
 #include "gdiplus/gdip_session.h"
 #include "mapview/ui/start_map_picture.h"
@@ -15,6 +16,7 @@
 #include "platform/font_setup.h"
 #include "platform/program_folder.h"
 #include "platform/temp_leftovers.h"
+#include "platform/ui/image_reader_load.h"
 #include "platform/ui/qt_services.h"
 #include "platform/ui/qt_translations.h"
 #include "state/settings.h"
@@ -41,6 +43,7 @@ int ProgramMain(int argc, char** argv) {
   // "-style" or "-platform" from the list nor act on them.
   SetCommandLinePaths(CommandLinePathsFrom(argc, argv));
   UseProgramFontConfig();
+  BeginFontConfigLoad();
   char program_name[] = "Vantorel";
   char* toolkit_argv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : program_name, nullptr};
   int toolkit_argc = 1;
@@ -49,6 +52,8 @@ int ProgramMain(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   // Standard buttons and dialogs in the desktop's language, beside our own language texts.
   InstallQtTranslations();
+  // Before the splash's first text, the first use of fontconfig.
+  FinishFontConfigLoad();
 
   QtServices services;
   SetServices(&services);
@@ -74,7 +79,9 @@ int ProgramMain(int argc, char** argv) {
     if (map.show_map) BeginStartMapPicture({map.display_scale, map.terrain_drawing_mode == 1, map.auto_mark});
     BeginGdiplusLibraryLoad();
   }
+  BeginImageReaderLoad();
   QApplication::exec();
+  FinishImageReaderLoad();
   RemoveQtTranslations();
 
   g_services = nullptr;

@@ -31,6 +31,8 @@ QPointer<StartWindow> g_start_window;
 class QtFadeTimer : public FadeTimer {
  public:
   QtFadeTimer() {
+    // A coarse timer may tick 5 % late: the fade would outlast its 400 ms.
+    timer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
   }
   void SetInterval(int milliseconds) override {
@@ -168,13 +170,15 @@ void StartWindow::HandleFirstActivation() {
 }
 
 void StartWindow::OnStartWindowFirstActivated() {
+  // The fade's first tick comes through the event loop, after the texts below are drawn: begun
+  // first, the fade does not wait for them.
+  timer_->SetInterval(kSplashFadeIntervalMs);
   ApplyStartWindowLanguage();
   SizeAndCentreWindow(this, kWidth, kHeight);
   WriteStatusLine(Translate("start.loading", "程序正在载入，请稍后 .."));
   Globals().program_version = BuiltProgramVersion();
   maker_label_->setText(ToCaption(Translate("start.maker", "制作者：Orbenwick")));
   version_label_->setText(ToCaption(Translate("start.version", "Version") + " " + Globals().program_version));
-  timer_->SetInterval(kSplashFadeIntervalMs);
 }
 
 void StartWindow::ApplyStartWindowLanguage() { texts_->Apply(); }

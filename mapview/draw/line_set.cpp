@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 namespace vantorel {
 
 namespace {
+
+constexpr std::size_t kMaxLineSetBytes = 16u << 20;
 
 // Positions are worked out in single precision and rounded to whole pixels.
 int RoundPixel(float v) { return TruncToInt(std::floor(static_cast<double>(v) + 0.5)); }
@@ -31,31 +34,49 @@ float Y(std::string_view latitude_text, int height) {
 
 }  // namespace
 
-int DrawLineSetText(Canvas& canvas, std::string_view text) {
-  const int w = canvas.Width();
-  const int h = canvas.Height();
-  int drawn = 0;
+void ForEachLineSetEntry(std::string_view text, int width, int height,
+                         const std::function<void(const LineSetEntry&)>& visit) {
   for (std::string_view line : SplitView(text, "\r\n")) {
     const std::vector<std::string_view> parts = SplitView(line, "|", 3);
     if (parts.size() < 3) continue;
     const std::vector<std::string_view> pen = SplitView(parts[1], "/");
     if (pen.size() < 5) continue;
     const auto channel = [&](std::size_t i) { return std::clamp(PenNumber(pen[i]), 0, 255); };
-    canvas.SetPenColour(Rgb(channel(0), channel(1), channel(2)));
-    canvas.SetPenWidth(PenNumber(pen[3]));
-    canvas.SetPenStyle(PenNumber(pen[4]));
+    LineSetEntry entry;
+    entry.pen = {Rgb(channel(0), channel(1), channel(2)), PenNumber(pen[3]), PenNumber(pen[4])};
     const std::vector<std::string_view> ends = SplitView(parts[2], "/");
-    if (ends.size() < 4) continue;
-    canvas.Line(RoundPixel(X(ends[1], w)), RoundPixel(Y(ends[0], h)), RoundPixel(X(ends[3], w)),
-                RoundPixel(Y(ends[2], h)));
-    ++drawn;
+    if (ends.size() >= 4) {
+      entry.has_ends = true;
+      entry.x1 = RoundPixel(X(ends[1], width));
+      entry.y1 = RoundPixel(Y(ends[0], height));
+      entry.x2 = RoundPixel(X(ends[3], width));
+      entry.y2 = RoundPixel(Y(ends[2], height));
+    }
+    visit(entry);
   }
+}
+
+void SetLineSetPen(Canvas& canvas, const LineSetPen& pen) {
+  canvas.SetPenColour(pen.colour);
+  canvas.SetPenWidth(pen.width);
+  canvas.SetPenStyle(pen.style);
+}
+
+int DrawLineSetText(Canvas& canvas, std::string_view text) {
+  int drawn = 0;
+  ForEachLineSetEntry(text, canvas.Width(), canvas.Height(), [&](const LineSetEntry& entry) {
+    SetLineSetPen(canvas, entry.pen);
+    if (!entry.has_ends) return;
+    canvas.Line(entry.x1, entry.y1, entry.x2, entry.y2);
+    ++drawn;
+  });
   return drawn;
 }
 
-int DrawLineSet(Canvas& canvas) {
-  const std::string text = ReadWholeFile(ProgramPath("Line.set"), 16u << 20).value_or(std::string());
-  return DrawLineSetText(canvas, text);
-}
+std::string LineSetPath() { return ProgramPath("Line.set"); }
+
+std::string ReadLineSetText() { return ReadWholeFile(LineSetPath(), kMaxLineSetBytes).value_or(std::string()); }
+
+int DrawLineSet(Canvas& canvas) { return DrawLineSetText(canvas, ReadLineSetText()); }
 
 }  // namespace vantorel

@@ -232,7 +232,8 @@ bool MapArea::ApplyZoom() {
   bool shown = true;
   const bool adopted =
       prepared && map_canvas_->AdoptMapPicture(std::move(prepared->picture), std::move(prepared->drawing_copy),
-                                               g.terrain_drawing_mode != 1);
+                                               g.terrain_drawing_mode != 1, std::move(prepared->lines_drawn));
+  const bool lines_drawn_ahead = adopted && prepared->reference_lines;
   // Not taken (never on the bare canvas of its size just made): the file is read as usual.
   if (prepared && !adopted) bytes = ReadWholeFile(*path, kMaxPictureFileBytes);
   if (adopted) {
@@ -259,7 +260,12 @@ bool MapArea::ApplyZoom() {
   zoom_caption_button_->setText(QString::fromStdString(ZoomCaption(scale)));
   g.track_extent = {};
   g.last_fix_position = {};
-  if (options.auto_mark) DrawLineSet(*map_canvas_);
+  if (lines_drawn_ahead) {
+    // The lines are on the adopted picture; the pen is left as drawing them would leave it.
+    if (prepared->line_pen) SetLineSetPen(*map_canvas_, *prepared->line_pen);
+  } else if (options.auto_mark) {
+    DrawLineSet(*map_canvas_);
+  }
   map_canvas_->setFocus();
   OnMinimapCanvasMouseMove(0, 0, 0);
   g.applied_display_scale = scale;

@@ -79,6 +79,72 @@ QRect Reach(int x1, int y1, int x2, int y2, int pen_width) {
   return Reach(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))), pen_width);
 }
 
+// The canvas's pen on a painter: aliased, dashes only at width 1.
+void SetUpPen(QPainter& painter, int style, int width, std::uint32_t colour) {
+  if (style == kPenNone) {
+    painter.setPen(Qt::NoPen);
+    return;
+  }
+  width = std::max(1, width);
+  QPen pen(ToQColor(colour));
+  pen.setWidth(width);
+  if (width == 1) {
+    // The platform's 1-pixel pens: dashes in whole pixels, no end point.
+    pen.setCapStyle(Qt::FlatCap);
+    switch (style) {
+      case kPenDash:
+        pen.setDashPattern({18, 6});
+        break;
+      case kPenDot:
+        pen.setDashPattern({3, 3});
+        break;
+      case kPenDashDot:
+        pen.setDashPattern({9, 6, 3, 6});
+        break;
+      case kPenDashDotDot:
+        pen.setDashPattern({9, 3, 3, 3, 3, 3});
+        break;
+      default:
+        break;
+    }
+  } else {
+    // Wider pens are solid with round ends and joins, whatever their style.
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+  }
+  painter.setPen(pen);
+}
+
+// The paint once more on a coverage mask of `reach` (picture coordinates, wide enough for all
+// the paint can touch), to record which pixels it drew: every pixel it touches is drawing,
+// whatever its colour (a white track on a white background as much as on the map).
+template <typename Paint>
+void RecordPaintOn(const QImage& picture, DrawnPixels& drawn, const QRect& reach, Paint&& paint) {
+  const QRect area = reach.intersected(picture.rect());
+  if (area.isEmpty()) return;
+  QImage mask(area.size(), QImage::Format_Alpha8);
+  if (mask.isNull()) {
+    drawn.MarkRect(area.x(), area.y(), area.width(), area.height());
+    return;
+  }
+  mask.fill(0);
+  {
+    QPainter painter(&mask);
+    painter.translate(-area.topLeft());
+    paint(painter);
+  }
+  for (int y = 0; y < area.height(); ++y) drawn.MarkRow(area.x(), area.y() + y, mask.constScanLine(y), area.width());
+}
+
+template <typename Paint>
+void PaintAndRecordOn(QImage& picture, DrawnPixels& drawn, const QRect& reach, Paint&& paint) {
+  {
+    QPainter painter(&picture);
+    paint(painter);
+  }
+  RecordPaintOn(picture, drawn, reach, paint);
+}
+
 }  // namespace
 
 QtCanvas::QtCanvas(QWidget* parent, int width, int height) : QWidget(parent) {
@@ -143,31 +209,12 @@ void QtCanvas::Changed(const QRect& area) {
 
 template <typename Paint>
 void QtCanvas::PaintAndRecord(const QRect& reach, Paint&& paint) {
-  {
-    QPainter painter(&image_);
-    paint(painter);
-  }
-  RecordPaint(reach, paint);
+  PaintAndRecordOn(image_, drawn_, reach, paint);
 }
 
 template <typename Paint>
 void QtCanvas::RecordPaint(const QRect& reach, Paint&& paint) {
-  const QRect area = reach.intersected(image_.rect());
-  if (area.isEmpty()) return;
-  // The same paint on a coverage mask: every pixel it touches is drawing, whatever its colour
-  // (a white track on a white background as much as on the map).
-  QImage mask(area.size(), QImage::Format_Alpha8);
-  if (mask.isNull()) {
-    drawn_.MarkRect(area.x(), area.y(), area.width(), area.height());
-    return;
-  }
-  mask.fill(0);
-  {
-    QPainter painter(&mask);
-    painter.translate(-area.topLeft());
-    paint(painter);
-  }
-  for (int y = 0; y < area.height(); ++y) drawn_.MarkRow(area.x(), area.y() + y, mask.constScanLine(y), area.width());
+  RecordPaintOn(image_, drawn_, reach, paint);
 }
 
 void QtCanvas::ReadyToDraw() {
@@ -350,38 +397,7 @@ void QtCanvas::SetUpPainter(QPainter& painter, bool with_pen, bool with_brush) c
   if (draw_mode_ == CanvasDrawMode::kInvert && painter.device() == &image_) {
     painter.setCompositionMode(QPainter::RasterOp_NotDestination);
   }
-  if (with_pen && pen_style_ != kPenNone) {
-    const int width = std::max(1, pen_width_);
-    QPen pen(ToQColor(pen_colour_));
-    pen.setWidth(width);
-    if (width == 1) {
-      // The platform's 1-pixel pens: dashes in whole pixels, no end point.
-      pen.setCapStyle(Qt::FlatCap);
-      switch (pen_style_) {
-        case kPenDash:
-          pen.setDashPattern({18, 6});
-          break;
-        case kPenDot:
-          pen.setDashPattern({3, 3});
-          break;
-        case kPenDashDot:
-          pen.setDashPattern({9, 6, 3, 6});
-          break;
-        case kPenDashDotDot:
-          pen.setDashPattern({9, 3, 3, 3, 3, 3});
-          break;
-        default:
-          break;
-      }
-    } else {
-      // Wider pens are solid with round ends and joins, whatever their style.
-      pen.setCapStyle(Qt::RoundCap);
-      pen.setJoinStyle(Qt::RoundJoin);
-    }
-    painter.setPen(pen);
-  } else {
-    painter.setPen(Qt::NoPen);
-  }
+  SetUpPen(painter, with_pen ? pen_style_ : kPenNone, pen_width_, pen_colour_);
   painter.setBrush(with_brush ? QBrush(ToQColor(brush_colour_)) : QBrush(Qt::NoBrush));
 }
 
@@ -441,6 +457,19 @@ void QtCanvas::Line(int x1, int y1, int x2, int y2) {
     painter.drawLine(x1, y1, x2, y2);
   });
   Changed(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))));
+}
+
+bool DrawLineAhead(QImage& picture, DrawnPixels& drawn, int pen_style, int pen_width, std::uint32_t pen_colour,
+                   int x1, int y1, int x2, int y2) {
+  if (picture.isNull() || !GuardLine(picture.width(), picture.height(), x1, y1, x2, y2)) return false;
+  pen_width = std::clamp(pen_width, 0, kMaxPenWidth);
+  PaintAndRecordOn(picture, drawn, Reach(x1, y1, x2, y2, pen_width), [&](QPainter& painter) {
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    SetUpPen(painter, pen_style, pen_width, pen_colour & 0xFFFFFF);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawLine(x1, y1, x2, y2);
+  });
+  return true;
 }
 
 void QtCanvas::Ellipse(int left, int top, int right, int bottom) {
@@ -680,11 +709,14 @@ CanvasPixelsView QtCanvas::ReadPixels() {
           image_.width(), image_.height()};
 }
 
-bool QtCanvas::AdoptMapPicture(QImage picture, QImage drawing_copy, bool as_background) {
+bool QtCanvas::AdoptMapPicture(QImage picture, QImage drawing_copy, bool as_background,
+                               std::optional<DrawnPixels> drawn_ahead) {
   const auto fits = [this](const QImage& image) {
     return image.size() == image_.size() && image.format() == QImage::Format_RGB32;
   };
   if (!fits(picture) || (!drawing_copy.isNull() && !fits(drawing_copy))) return false;
+  // Lines drawn ahead on a background picture are on its copy, never on the shared picture.
+  if (drawn_ahead && as_background && drawing_copy.isNull()) return false;
   // Under a drawing, a new background takes the pass of SetBackgroundPicture.
   if (as_background && !untouched_) return false;
   blank_ = false;
@@ -694,12 +726,15 @@ bool QtCanvas::AdoptMapPicture(QImage picture, QImage drawing_copy, bool as_back
     untouched_ = false;
     direct_writes_ = false;
     drawn_.Reset(image_.width(), image_.height());
-    update();
-    return true;
+  } else {
+    std::string().swap(kept_background_);
+    background_ = std::move(picture);
+    image_ = drawing_copy.isNull() ? background_ : std::move(drawing_copy);
   }
-  std::string().swap(kept_background_);
-  background_ = std::move(picture);
-  image_ = drawing_copy.isNull() ? background_ : std::move(drawing_copy);
+  if (drawn_ahead) {
+    drawn_ = std::move(*drawn_ahead);
+    untouched_ = false;
+  }
   update();
   return true;
 }

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QWidget>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -100,8 +101,11 @@ class QtCanvas : public QWidget, public Canvas {
   // just as SetBackgroundPicture (as_background) or a decode over all of MapPixels(kWhole) would
   // make it. `drawing_copy` (same pixels, not shared) is the surface to draw on, so the first
   // drawing command copies nothing; null shares the picture as SetBackgroundPicture does.
+  // With `drawn_ahead`, lines were already drawn (DrawLineAhead) on the surface the canvas
+  // draws on (the copy, or the picture itself when not as_background), and it says where.
   // False (nothing changed) for another size or format, or a background under a drawing.
-  bool AdoptMapPicture(QImage picture, QImage drawing_copy, bool as_background);
+  bool AdoptMapPicture(QImage picture, QImage drawing_copy, bool as_background,
+                       std::optional<DrawnPixels> drawn_ahead = std::nullopt);
   // A point of this widget in canvas coordinates.
   QPoint ToCanvas(QPoint widget_point) const { return widget_point + shown_offset_; }
 
@@ -171,5 +175,11 @@ class QtCanvas : public QWidget, public Canvas {
   std::map<int, QImage> pictures_;
   int next_picture_ = 1;
 };
+
+// A line as QtCanvas::Line draws it in pen mode, on a picture no canvas shows yet, with what it
+// drew added to `drawn` (made for the picture's size): lines drawn ahead on a worker thread for
+// a canvas that adopts the picture. False when the line lies off the picture (nothing drawn).
+bool DrawLineAhead(QImage& picture, DrawnPixels& drawn, int pen_style, int pen_width, std::uint32_t pen_colour,
+                   int x1, int y1, int x2, int y2);
 
 }  // namespace vantorel

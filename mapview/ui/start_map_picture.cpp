@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "mapview/map_picture.h"
+#include "mapview/ui/qt_canvas.h"
 #include "platform/file_io.h"
 #include "platform/file_stamp.h"
 #include "platform/large_memory.h"
@@ -27,8 +28,29 @@ struct Fetch {
   MapStartRequest request;
   std::string path;
   std::optional<FileStamp> stamp;
+  std::optional<FileStamp> line_set_stamp;
   std::optional<StartMapPicture> result;
 };
+
+// The reference lines as the canvas would draw them after the change of scale, on the surface
+// it will draw on.
+void DrawReferenceLines(Fetch& fetch, StartMapPicture& made) {
+  // Stamped before reading, as the map.
+  fetch.line_set_stamp = CurrentFileStamp(LineSetPath());
+  QImage& surface = made.drawing_copy.isNull() ? made.picture : made.drawing_copy;
+  DrawnPixels drawn;
+  drawn.Reset(surface.width(), surface.height());
+  bool any = false;
+  ForEachLineSetEntry(ReadLineSetText(), surface.width(), surface.height(), [&](const LineSetEntry& entry) {
+    made.line_pen = entry.pen;
+    if (!entry.has_ends) return;
+    any = DrawLineAhead(surface, drawn, entry.pen.style, entry.pen.width, entry.pen.colour, entry.x1, entry.y1,
+                        entry.x2, entry.y2) ||
+          any;
+  });
+  if (any) made.lines_drawn = std::move(drawn);
+  made.reference_lines = true;
+}
 
 void Run(Fetch& fetch) {
   const auto path = FindMapPicture(fetch.request.scale);
@@ -52,16 +74,18 @@ void Run(Fetch& fetch) {
   });
   // A damaged picture is left to the change of scale, which reports it.
   if (!ok) return;
-  if (fetch.request.drawing_copy && !fetch.request.painted_into_canvas) {
+  if (fetch.request.reference_lines && !fetch.request.painted_into_canvas) {
     made.drawing_copy = NewPicture(size.width, size.height);
     if (made.drawing_copy.isNull()) return;
     std::memcpy(made.drawing_copy.bits(), made.picture.constBits(), static_cast<std::size_t>(made.picture.sizeInBytes()));
   }
+  if (fetch.request.reference_lines) DrawReferenceLines(fetch, made);
   fetch.result = std::move(made);
 }
 
 bool SameRequest(const MapStartRequest& a, const MapStartRequest& b) {
-  return a.scale == b.scale && a.painted_into_canvas == b.painted_into_canvas && a.drawing_copy == b.drawing_copy;
+  return a.scale == b.scale && a.painted_into_canvas == b.painted_into_canvas &&
+         a.reference_lines == b.reference_lines;
 }
 
 // The fetch of the start; joined at the latest when the program's statics go.
@@ -107,6 +131,7 @@ std::optional<StartMapPicture> TakeStartMapPicture(const std::string& path, cons
   start.begun = false;
   if (!fetch.result || !SameRequest(fetch.request, request) || fetch.path != path) return std::nullopt;
   if (CurrentFileStamp(path) != fetch.stamp) return std::nullopt;
+  if (fetch.result->reference_lines && CurrentFileStamp(LineSetPath()) != fetch.line_set_stamp) return std::nullopt;
   return std::move(fetch.result);
 }
 

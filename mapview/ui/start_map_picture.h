@@ -1,23 +1,32 @@
 #pragma once
 // The first map the main window shows, read and decoded on a worker thread while the splash
-// fades in (idle time: the fade changes nothing until its last tick). The main window's first
-// change of scale takes the picture only when it was made from the very file it would read now,
-// for the same scale and the same way of showing the map; anything else reads the file itself.
+// fades in (idle time: the fade changes nothing until its last tick), with the reference lines
+// drawn on it when they are to be. The main window's first change of scale takes the picture
+// only when it was made from the very files it would read now ("Line.set" too), for the same
+// scale and the same way of showing the map; anything else reads the files itself.
 #include <QImage>
 #include <optional>
 #include <string>
+
+#include "mapview/draw/line_set.h"
+#include "mapview/drawn_pixels.h"
 
 namespace vantorel {
 
 struct MapStartRequest {
   int scale = 0;
   bool painted_into_canvas = false;  // terrain drawing mode 1: no background picture to keep
-  bool drawing_copy = false;         // lines will be drawn at once: the canvas needs its own copy
+  bool reference_lines = false;      // "Line.set" is drawn over the map at once
 };
 
 struct StartMapPicture {
-  QImage picture;       // decoded exactly as the canvas decodes a map picture
-  QImage drawing_copy;  // a copy of it to draw on, when asked for; else null
+  QImage picture;  // decoded exactly as the canvas decodes a map picture
+  // With reference lines over a background picture: a copy of it with the lines, for the
+  // canvas to draw on; else null (in terrain drawing mode 1 the lines are on `picture`).
+  QImage drawing_copy;
+  bool reference_lines = false;           // drawn as the canvas would draw "Line.set"
+  std::optional<DrawnPixels> lines_drawn;  // where, when any line lay on the picture
+  std::optional<LineSetPen> line_pen;      // the pen the last line set on the canvas
 };
 
 // Starts the worker: finds, reads and decodes nasa_<scale> as the change of scale would. Does

@@ -45,27 +45,74 @@ class StartMapPictureTest : public TempProgramFolderTest {
     MapArea area;
     area.resize(800, 600);
     EXPECT_TRUE(area.ApplyZoom());
-    background_ = area.MapCanvasWidget()->HasBackgroundPicture();
-    return area.MapCanvasWidget()->Image().copy();
+    QtCanvas& canvas = *area.MapCanvasWidget();
+    background_ = canvas.HasBackgroundPicture();
+    pen_ = {canvas.PenColour(), canvas.PenWidth(), canvas.PenStyle()};
+    drawn_ = QImage(canvas.Width(), canvas.Height(), QImage::Format_Grayscale8);
+    for (int y = 0; y < canvas.Height(); ++y) {
+      for (int x = 0; x < canvas.Width(); ++x) drawn_.scanLine(y)[x] = canvas.IsDrawn(x, y) ? 255 : 0;
+    }
+    const QImage shown = canvas.Image().copy();
+    // What was drawn keeps its colour under another map; what was not takes the new one.
+    canvas.SetBackgroundPicture(ReadWholeFile(Path("other.png")).value_or(""));
+    under_other_map_ = canvas.Image().copy();
+    return shown;
   }
   ScriptedServices services_;
   bool background_ = false;
+  QImage drawn_, under_other_map_;
+  struct Pen {
+    std::uint32_t colour;
+    int width, style;
+    bool operator==(const Pen&) const = default;
+  } pen_{};
 };
 
 TEST_F(StartMapPictureTest, TheFetchedMapShowsAsTheFileDoes) {
   PutPicture(3, 54, 27, 40);
+  ASSERT_TRUE(QImage(54, 27, QImage::Format_RGB32).save(QString::fromStdString(Path("other.png"))));
+  // Dashed, dotted, wide and pen-less lines, one partly and one wholly off the map, a line
+  // without ends that still sets the pen, and one line with no pen at all.
+  const std::string line_sets[] = {
+      "",
+      "A|190/190/190/1/3|80/0/80/360\r\nB|255/0/0/1/1|0/100/-60/100\r\nC|0/0/255/3/2|10/-20/-10/20\r\n"
+      "D|0/255/0/1/2|0/0/0/360\r\nE|9/9/9/1/0|20/0/20/360\r\nF|1/2/3/1/4|95/0/-95/720\r\n"
+      "G|10/20/30/1/5|1/1/1/1\r\nH|7/8/9/2/1|5/0\r\nbroken line\r\n",
+      "Off|40/50/60/2/1|120/400/130/500\r\n",
+  };
   struct Case {
     int mode;
     bool auto_mark;
   } cases[] = {{0, false}, {0, true}, {1, false}, {1, true}};
-  for (const Case& c : cases) {
-    const QImage read = FirstZoom(3, c.mode, c.auto_mark, nullptr);
-    const bool read_background = background_;
-    const MapStartRequest request{3, c.mode == 1, c.auto_mark};
-    const QImage fetched = FirstZoom(3, c.mode, c.auto_mark, &request);
-    EXPECT_EQ(fetched, read) << "mode " << c.mode << " auto mark " << c.auto_mark;
-    EXPECT_EQ(background_, read_background);
+  for (const std::string& line_set : line_sets) {
+    Put("Line.set", line_set);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "mode " << c.mode << " auto mark " << c.auto_mark << " lines " << line_set);
+      const QImage read = FirstZoom(3, c.mode, c.auto_mark, nullptr);
+      const bool read_background = background_;
+      const QImage read_drawn = drawn_, read_under_other_map = under_other_map_;
+      const Pen read_pen = pen_;
+      const MapStartRequest request{3, c.mode == 1, c.auto_mark};
+      const QImage fetched = FirstZoom(3, c.mode, c.auto_mark, &request);
+      EXPECT_EQ(fetched, read);
+      EXPECT_EQ(background_, read_background);
+      EXPECT_EQ(drawn_, read_drawn);
+      EXPECT_EQ(under_other_map_, read_under_other_map);
+      EXPECT_TRUE(pen_ == read_pen);
+    }
   }
+}
+
+TEST_F(StartMapPictureTest, ALineSetChangedAfterTheFetchIsReadAgain) {
+  PutPicture(3, 54, 27, 40);
+  Put("Line.set", "A|255/0/0/1/1|0/0/0/360\r\n");
+  const MapStartRequest request{3, false, true};
+  BeginStartMapPicture(request);
+  FinishStartMapPicture();
+  Put("Line.set", "B|0/0/255/1/1|0/0/0/360\r\n");  // same size, another colour
+  const QImage shown = FirstZoom(3, 0, true, nullptr);
+  EXPECT_EQ(shown, FirstZoom(3, 0, true, nullptr));
+  EXPECT_EQ(shown.pixel(10, 14), qRgb(0, 0, 255));  // latitude 0 is row 13.5, rounded
 }
 
 TEST_F(StartMapPictureTest, TakenOnceAndOnlyForItsOwnRequestAndFile) {
@@ -87,6 +134,18 @@ TEST_F(StartMapPictureTest, TakenOnceAndOnlyForItsOwnRequestAndFile) {
   }
   BeginStartMapPicture(request);
   EXPECT_FALSE(TakeStartMapPicture(Path("nasa/nasa_3.jpg"), request).has_value());
+
+  // The reference lines are drawn on the worker, on the copy only.
+  Put("Line.set", "A|255/0/0/1/1|0/0/0/360\r\n");
+  BeginStartMapPicture(request);
+  const auto lined = TakeStartMapPicture(path, request);
+  ASSERT_TRUE(lined.has_value());
+  EXPECT_TRUE(lined->reference_lines);
+  EXPECT_EQ(lined->drawing_copy.pixel(10, 14), qRgb(255, 0, 0));
+  EXPECT_EQ(lined->picture.pixel(10, 14), taken->picture.pixel(10, 14));
+  ASSERT_TRUE(lined->lines_drawn.has_value());
+  EXPECT_TRUE(lined->lines_drawn->IsDrawn(10, 14));
+  EXPECT_FALSE(lined->lines_drawn->IsDrawn(10, 13));
 }
 
 TEST_F(StartMapPictureTest, AFileChangedAfterTheFetchIsReadAgain) {
