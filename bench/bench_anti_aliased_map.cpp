@@ -46,6 +46,7 @@
 #include "mapview/ui/qt_canvas.h"
 #include "platform/cpu_cores.h"
 #include "platform/file_io.h"
+#include "platform/file_stamp.h"
 #include "platform/large_memory.h"
 #include "platform/png_writer.h"
 #include "platform/program_folder.h"
@@ -95,6 +96,7 @@ class AntiAliasedRun {
     scoped_ = std::make_unique<ScopedServices>(&services_);
     GdipSessionStartup();
     map_path_ = MapPicture(scale);
+    map_stamp_ = CurrentFileStamp(map_path_).value_or(FileStamp{});
     map_bytes_ = ReadWholeFile(map_path_).value_or(std::string());
     host_.set_record_calls(false);
     SetMapViewHost(&host_);
@@ -120,11 +122,13 @@ class AntiAliasedRun {
   }
 
   // A bare map, as after a change of scale: the canvas shows the picture, MapImage is gone.
+  // The canvas is told the picture's file, as the program tells it.
   void BareMap() {
     MapPngCache().WaitAll();
     ReleaseMapSurface();
     canvas_.SetBackgroundPicture({});
     canvas_.SetBackgroundPicture(map_bytes_);
+    canvas_.SetBackgroundSource(map_path_, map_stamp_);
   }
   // Until DrawQueuedFiles returns: the last storm is painted; "Map.png" may still be on its way.
   void Draw(const std::vector<std::string>& decks) {
@@ -141,6 +145,7 @@ class AntiAliasedRun {
     canvas_.SetBackgroundPicture({});
     std::string bytes = ReadWholeFile(map_path_).value_or(std::string());
     canvas_.SetBackgroundPicture(bytes);
+    canvas_.SetBackgroundSource(map_path_, map_stamp_);
   }
 
  private:
@@ -150,6 +155,7 @@ class AntiAliasedRun {
   QtCanvas canvas_;
   RecordingMapViewHost host_;
   std::string map_path_;
+  FileStamp map_stamp_;
   std::string map_bytes_;
 };
 

@@ -343,6 +343,8 @@ bool DecodePictureInto(std::string_view bytes, const PixelTarget& target) {
   return DecodeBmpInto(bytes, target);
 }
 
+bool IsJpegPicture(std::string_view bytes) { return IsJpeg(bytes); }
+
 std::optional<bool> JpegDecodes(std::string_view bytes) {
   if (!IsJpeg(bytes)) return std::nullopt;
   if (!ReadPictureSize(bytes).Valid()) return false;

@@ -61,6 +61,9 @@ bool DecoderReadsPictureKind(std::string_view bytes);
 using PixelTarget = std::function<std::uint32_t*(int width, int height, int* stride_words)>;
 bool DecodePictureInto(std::string_view bytes, const PixelTarget& target);
 
+// Whether the bytes start as a JPEG does (nothing more is checked).
+bool IsJpegPicture(std::string_view bytes);
+
 // Whether DecodePictureInto would decode these bytes when they are a JPEG, found with no
 // buffer for the picture (each row is decoded and let go of); nullopt for other kinds.
 std::optional<bool> JpegDecodes(std::string_view bytes);

@@ -15,6 +15,7 @@
 #include "mapview/ui/qt_canvas.h"
 #include "mapview/ui/start_map_picture.h"
 #include "platform/file_io.h"
+#include "platform/file_stamp.h"
 #include "platform/services.h"
 #include "state/globals.h"
 #include "state/options.h"
@@ -209,11 +210,17 @@ bool MapArea::ApplyZoom() {
   if (path) prepared = TakeStartMapPicture(*path, request);
   if (!options.show_map) prepared.reset();
   std::optional<std::string> bytes;
+  std::optional<FileStamp> stamp;  // taken before the read
+  const auto read_map = [&] {
+    stamp = CurrentFileStamp(*path);
+    bytes = ReadWholeFile(*path, kMaxPictureFileBytes);
+  };
   PictureSize size;
   if (prepared) {
     size = {prepared->picture.width(), prepared->picture.height()};
+    stamp = prepared->stamp;
   } else if (path) {
-    bytes = ReadWholeFile(*path, kMaxPictureFileBytes);
+    read_map();
   }
   if (bytes) size = ReadPictureSize(*bytes);
   const auto fail = [&] {
@@ -223,10 +230,9 @@ bool MapArea::ApplyZoom() {
   };
   // A header far beyond the scale's size is refused before the canvas takes that size.
   if (!MapPictureSizeAccepted(size, scale)) return fail();
-  // A new scale starts from a bare map: nothing drawn at the old one survives. Cleared first,
-  // so removing the old picture costs no pass over the drawing.
-  map_canvas_->Clear();
-  map_canvas_->SetBackgroundPicture({});
+  // A new scale starts from a bare map: nothing drawn at the old one survives, and the old
+  // picture goes without a pass over the drawing.
+  map_canvas_->ClearWithoutPicture();
   MoveCanvas(0, 0);
   map_canvas_->Resize(size.width, size.height);
   bool shown = true;
@@ -235,7 +241,7 @@ bool MapArea::ApplyZoom() {
                                                g.terrain_drawing_mode != 1, std::move(prepared->lines_drawn));
   const bool lines_drawn_ahead = adopted && prepared->reference_lines;
   // Not taken (never on the bare canvas of its size just made): the file is read as usual.
-  if (prepared && !adopted) bytes = ReadWholeFile(*path, kMaxPictureFileBytes);
+  if (prepared && !adopted) read_map();
   if (adopted) {
     // The canvas holds the map as the decode below would have left it.
   } else if (options.show_map && !bytes) {
@@ -246,6 +252,9 @@ bool MapArea::ApplyZoom() {
     shown = map_canvas_->SetBackgroundPicture(*bytes);
   } else {
     map_canvas_->Clear();
+  }
+  if (shown && stamp && options.show_map && g.terrain_drawing_mode != 1) {
+    map_canvas_->SetBackgroundSource(*path, *stamp);
   }
   bytes.reset();
   if (!shown) {
@@ -300,12 +309,16 @@ void MapArea::RepaintBaseMap() {
 
 void MapArea::ApplyShowMap() {
   std::string bytes;
+  const std::string path = MapJpegPath(Globals().display_scale);
+  const std::optional<FileStamp> stamp = CurrentFileStamp(path);
   if (AppOptions().show_map) {
-    auto read = ReadWholeFile(MapJpegPath(Globals().display_scale), kMaxPictureFileBytes);
+    auto read = ReadWholeFile(path, kMaxPictureFileBytes);
     // A picture far beyond the scale's size counts as missing.
     if (read && MapPictureSizeAccepted(ReadPictureSize(*read), Globals().display_scale)) bytes = std::move(*read);
   }
-  map_canvas_->SetBackgroundPicture(bytes);
+  if (map_canvas_->SetBackgroundPicture(bytes) && !bytes.empty() && stamp) {
+    map_canvas_->SetBackgroundSource(path, *stamp);
+  }
   if (AppOptions().auto_mark) DrawLineSet(*map_canvas_);
 }
 

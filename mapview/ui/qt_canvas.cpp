@@ -20,6 +20,7 @@
 #include "mapview/bmp_image.h"
 #include "mapview/canvas_guard.h"
 #include "platform/file_io.h"
+#include "platform/file_stamp.h"
 #include "platform/large_memory.h"
 
 namespace vantorel {
@@ -27,6 +28,9 @@ namespace vantorel {
 namespace {
 
 QColor ToQColor(std::uint32_t colour) { return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)); }
+
+// As the change of scale reads map pictures.
+constexpr std::size_t kMaxBackgroundFileBytes = std::size_t{1} << 30;
 
 // The largest map picture (18000 x 9000 at 4 bytes a pixel) is above Qt's default limit.
 constexpr int kPictureAllocationLimitMb = 1024;
@@ -219,7 +223,7 @@ void QtCanvas::RecordPaint(const QRect& reach, Paint&& paint) {
 
 void QtCanvas::ReadyToDraw() {
   FillBlank();
-  if (image_.isDetached() || image_.isNull()) return;
+  if (image_.isDetached() || image_.isNull() || TakeBackgroundPixels()) return;
   // Shared with the background picture: the copy Qt's copy on write would make, but into
   // memory that takes huge pages, so a scale-10 map is not faulted in 4 KiB at a time.
   QImage own(image_.size(), image_.format());
@@ -231,7 +235,7 @@ void QtCanvas::ReadyToDraw() {
 
 void QtCanvas::DetachWithoutCopy() {
   FillBlank();
-  if (image_.isDetached()) return;
+  if (image_.isDetached() || TakeBackgroundPixels()) return;
   // Shared with the background picture: a surface of its own, left unfilled for the caller.
   QImage own(image_.size(), QImage::Format_RGB32);
   if (own.isNull()) return;  // no memory for it: Qt's copy on write below fails the same way
@@ -294,12 +298,12 @@ bool QtCanvas::SetBackgroundPicture(std::string_view bytes) {
   if (!drawn_.NoneDrawn()) return ReplaceBackgroundUnderDrawing(bytes);
   // Nothing drawn since the last clear: the canvas simply becomes the new picture.
   // Let go of the old picture first, so the canvas does not share (and copy) it below.
-  background_ = QImage();
+  SetBackground(QImage());
   if (DecodeOverCanvas(bytes)) {
     update();
     return true;
   }
-  background_ = OpaqueBackground(DecodeToQImage(bytes));
+  SetBackground(OpaqueBackground(DecodeToQImage(bytes)));
   Clear();
   return bytes.empty() || !background_.isNull();
 }
@@ -311,8 +315,8 @@ bool QtCanvas::DecodeOverCanvas(std::string_view bytes) {
     return false;
   }
   // A map picture of the canvas size (the usual case): decoded straight into the canvas, and
-  // the background kept as a shared view of those pixels. The first drawing command copies
-  // them (copy on write); showing a bare map costs no second full-size picture.
+  // the background kept as a shared view of those pixels until the first drawing command
+  // takes them (a JPEG) or copies them; showing a bare map costs no second full-size picture.
   auto* bits = reinterpret_cast<std::uint32_t*>(image_.bits());
   const int stride = static_cast<int>(image_.bytesPerLine() / 4);
   const bool ok = DecodePictureInto(bytes, [&](int w, int h, int* stride_words) -> std::uint32_t* {
@@ -322,8 +326,37 @@ bool QtCanvas::DecodeOverCanvas(std::string_view bytes) {
   });
   if (!ok) return false;
   blank_ = false;
-  background_ = image_;
+  SetBackground(image_);
   return true;
+}
+
+void QtCanvas::SetBackground(QImage picture) {
+  background_ = std::move(picture);
+  background_source_ = {};
+}
+
+void QtCanvas::SetBackgroundSource(std::string path, const FileStamp& stamp) {
+  if (background_.isNull() && kept_background_.empty()) return;
+  background_source_ = {std::move(path), stamp};
+}
+
+bool QtCanvas::TakeBackgroundPixels() {
+  // The background shares the canvas's pixels and was decoded from a JPEG file that is still
+  // as it was: the drawing takes the pixels, and the background is kept as the JPEG, which the
+  // next clear decodes again. At a large scale the first drawing then writes no full-size copy
+  // into new memory (the first touch of 648 MB costs about a second on a virtual machine),
+  // and until then the canvas keeps nothing beside the picture.
+  if (!background_source_.stamp || background_.constBits() != image_.constBits()) return false;
+  const std::string& path = background_source_.path;
+  if (CurrentFileStamp(path) != background_source_.stamp) return false;
+  std::optional<std::string> bytes = ReadWholeFile(path, kMaxBackgroundFileBytes);
+  if (!bytes || !IsJpegPicture(*bytes) || CurrentFileStamp(path) != background_source_.stamp) return false;
+  BackgroundSource source = std::move(background_source_);
+  kept_background_ = std::move(*bytes);
+  SetBackground(QImage());
+  // The kept bytes come from that file too: the clear that decodes them can be taken again.
+  background_source_ = std::move(source);
+  return image_.isDetached();
 }
 
 bool QtCanvas::ReplaceBackgroundUnderDrawing(std::string_view bytes) {
@@ -331,7 +364,7 @@ bool QtCanvas::ReplaceBackgroundUnderDrawing(std::string_view bytes) {
   // its colour, every other pixel takes the new picture (or the back colour where it has
   // none). The old picture goes first: the record, not the old pixels, tells drawing apart.
   FillBlank();
-  background_ = QImage();
+  SetBackground(QImage());
   if (drawn_.AllDrawn()) {
     // Every pixel is drawing (the anti-aliased paint-back): the picture shows nowhere until the
     // next clear. A JPEG (the map's kind) is only checked now, so a damaged one is still refused
@@ -342,7 +375,7 @@ bool QtCanvas::ReplaceBackgroundUnderDrawing(std::string_view bytes) {
       return *decodes;
     }
   }
-  background_ = OpaqueBackground(bytes.empty() ? QImage() : DecodeToQImage(bytes));
+  SetBackground(OpaqueBackground(bytes.empty() ? QImage() : DecodeToQImage(bytes)));
   if (image_.format() != QImage::Format_RGB32) image_.convertTo(QImage::Format_RGB32);
   if (!drawn_.AllDrawn()) {
     const QRgb back = ColourToPixel(back_colour_);
@@ -385,8 +418,13 @@ void QtCanvas::DecodeKeptBackground() {
   if (kept_background_.empty()) return;
   std::string bytes;
   bytes.swap(kept_background_);
+  BackgroundSource source = std::move(background_source_);
   // The clear that needs it overwrites the canvas: decoded straight into its pixels.
-  if (!DecodeOverCanvas(bytes)) background_ = OpaqueBackground(DecodeToQImage(bytes));
+  if (DecodeOverCanvas(bytes)) {
+    background_source_ = std::move(source);
+  } else {
+    SetBackground(OpaqueBackground(DecodeToQImage(bytes)));
+  }
 }
 
 void QtCanvas::SetPenWidth(int width) { pen_width_ = std::clamp(width, 0, kMaxPenWidth); }
@@ -415,8 +453,8 @@ void QtCanvas::Clear() {
   drawn_.Reset(image_.width(), image_.height());
   DecodeKeptBackground();
   if (!background_.isNull() && background_.size() == image_.size() && background_.format() == image_.format()) {
-    // The usual case, a map picture of the canvas size: share it. The first drawing
-    // command copies it (Qt's copy on write), so showing a bare map costs no copy at all.
+    // The usual case, a map picture of the canvas size: share it. The first drawing command
+    // takes it (a JPEG map) or copies it, so showing a bare map costs no copy at all.
     image_ = background_;
     untouched_ = true;
     update();
@@ -429,6 +467,12 @@ void QtCanvas::Clear() {
   }
   untouched_ = true;
   update();
+}
+
+void QtCanvas::ClearWithoutPicture() {
+  std::string().swap(kept_background_);
+  SetBackground(QImage());
+  Clear();
 }
 
 std::uint32_t QtCanvas::Pixel(int x, int y) const {
@@ -728,7 +772,7 @@ bool QtCanvas::AdoptMapPicture(QImage picture, QImage drawing_copy, bool as_back
     drawn_.Reset(image_.width(), image_.height());
   } else {
     std::string().swap(kept_background_);
-    background_ = std::move(picture);
+    SetBackground(std::move(picture));
     image_ = drawing_copy.isNull() ? background_ : std::move(drawing_copy);
   }
   if (drawn_ahead) {

@@ -14,6 +14,7 @@
 
 #include "mapview/canvas.h"
 #include "mapview/drawn_pixels.h"
+#include "platform/file_stamp.h"
 
 class QPainter;
 
@@ -39,6 +40,11 @@ class QtCanvas : public QWidget, public Canvas {
   void SetBackColour(std::uint32_t colour) override { back_colour_ = colour & 0xFFFFFF; }
   bool SetBackgroundPicture(std::string_view bytes) override;
   bool HasBackgroundPicture() const override { return !background_.isNull() || !kept_background_.empty(); }
+  // The background picture just set was read from the JPEG at `path`, stamped as `stamp`
+  // before it was read. The first drawing command may then take the picture's pixels instead
+  // of copying them, keeping the file's bytes in their place (read again then, and only if the
+  // file still carries the stamp). Any other change of the background forgets it.
+  void SetBackgroundSource(std::string path, const FileStamp& stamp);
 
   int PenStyle() const override { return pen_style_; }
   void SetPenStyle(int style) override { pen_style_ = style; }
@@ -59,6 +65,9 @@ class QtCanvas : public QWidget, public Canvas {
   void SetFontSize(int size) override { font_size_ = size; }
 
   void Clear() override;
+  // Clear() and SetBackgroundPicture({}) in one: the picture goes without being shown again
+  // first (a background kept as its JPEG is not decoded for it).
+  void ClearWithoutPicture();
   std::uint32_t Pixel(int x, int y) const override;
   void SetPixel(int x, int y, std::uint32_t colour) override;
   void Line(int x1, int y1, int x2, int y2) override;
@@ -141,12 +150,23 @@ class QtCanvas : public QWidget, public Canvas {
   bool DecodeOverCanvas(std::string_view bytes);
   // The background kept as its file's bytes, decoded for a clear that shows it.
   void DecodeKeptBackground();
+  void SetBackground(QImage picture);
+  // The canvas's pixels, shared with a background decoded from a JPEG, become the canvas's
+  // own and the background is kept as the JPEG. False when that cannot be done (or another
+  // copy of the pixels is still held elsewhere).
+  bool TakeBackgroundPixels();
 
   QImage image_;       // Format_RGB32: background picture and drawing
   QImage background_;  // the background picture (Format_RGB32), kept for Clear
   // Or, while every pixel is drawing and nothing shows it, the picture's bytes (a JPEG that is
   // known to decode): the scale-10 map is 5 MB so, 648 MB decoded.
   std::string kept_background_;
+  // The file background_ was decoded from, while background_ is that decode, for
+  // TakeBackgroundPixels; else no stamp.
+  struct BackgroundSource {
+    std::string path;
+    std::optional<FileStamp> stamp;
+  } background_source_;
   // Nothing drawn since the last clear: image_ is exactly what a clear shows.
   bool untouched_ = true;
   // What was drawn since the last clear: it keeps its colour when the background changes.

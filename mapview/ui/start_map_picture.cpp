@@ -63,6 +63,7 @@ void Run(Fetch& fetch) {
   const PictureSize size = ReadPictureSize(*bytes);
   if (!MapPictureSizeAccepted(size, fetch.request.scale)) return;
   StartMapPicture made;
+  made.stamp = *fetch.stamp;
   made.picture = NewPicture(size.width, size.height);
   if (made.picture.isNull()) return;
   auto* bits = reinterpret_cast<std::uint32_t*>(made.picture.bits());

@@ -10,6 +10,7 @@
 
 #include "mapview/draw/line_set.h"
 #include "mapview/drawn_pixels.h"
+#include "platform/file_stamp.h"
 
 namespace vantorel {
 
@@ -21,6 +22,7 @@ struct MapStartRequest {
 
 struct StartMapPicture {
   QImage picture;  // decoded exactly as the canvas decodes a map picture
+  FileStamp stamp;  // of the file it was decoded from, taken before the read
   // With reference lines over a background picture: a copy of it with the lines, for the
   // canvas to draw on; else null (in terrain drawing mode 1 the lines are on `picture`).
   QImage drawing_copy;

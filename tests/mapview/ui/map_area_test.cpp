@@ -87,6 +87,31 @@ TEST_F(MapAreaTest, FirstFailureNeverLoadsTheMinimapPicture) {
   EXPECT_EQ(area_->MapCanvasWidget()->Width(), 0);
 }
 
+// The map a change of scale or the show-map switch shows is given to the canvas with its
+// file: the first drawing takes its pixels rather than copying them.
+TEST_F(MapAreaTest, TheFirstDrawingOnTheShownMapTakesItsPixels) {
+  PutPicture(4, "jpg", 72, 36);
+  AppOptions().auto_mark = false;
+  for (const bool through_show_map : {false, true}) {
+    SCOPED_TRACE(through_show_map);
+    ASSERT_TRUE(Zoom(4));
+    QtCanvas& canvas = *area_->MapCanvasWidget();
+    if (through_show_map) {
+      AppOptions().show_map = false;
+      area_->ApplyShowMap();
+      AppOptions().show_map = true;
+      area_->ApplyShowMap();
+    }
+    const uchar* shown = canvas.Image().constBits();
+    const std::uint32_t map_colour = canvas.Pixel(10, 5);
+    canvas.Line(0, 5, 70, 5);
+    EXPECT_EQ(canvas.Image().constBits(), shown);
+    EXPECT_NE(canvas.Pixel(10, 5), map_colour);
+    canvas.Clear();
+    EXPECT_EQ(canvas.Pixel(10, 5), map_colour);
+  }
+}
+
 TEST_F(MapAreaTest, PngPictureAtScaleThree) {
   PutPicture(3, "png", 540, 270);
   Globals().terrain_drawing_mode = 1;

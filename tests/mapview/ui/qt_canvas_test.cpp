@@ -12,7 +12,9 @@
 #include "mapview/draw/ace_painter.h"
 #include "mapview/draw/line_set.h"
 #include "platform/file_io.h"
+#include "platform/file_stamp.h"
 #include "platform/program_folder.h"
+#include "tests/support/test_folder.h"
 
 namespace vantorel {
 namespace {
@@ -171,11 +173,12 @@ QImage GradientPicture(int width, int height, int shift) {
   return picture;
 }
 
+std::string JpegBytes(const QImage& image);
+
 // A map of the canvas's size is shared with the kept background until something is drawn:
-// every kind of drawing gives the canvas its own copy of the map, the drawing lands only on
-// that copy, and a clear shows the map as it was.
-TEST(QtCanvasTest, DrawingOnASharedMapKeepsTheMapAndTheBackground) {
-  const QImage map = GradientPicture(40, 30, 0);
+// with every kind of drawing the drawing lands only on the canvas, and a clear shows the map
+// (`map`, as `bytes` decode) as it was.
+void DrawOnASharedMap(const std::string& bytes, const QImage& map) {
   const std::vector<std::pair<const char*, std::function<void(QtCanvas&)>>> drawings = {
       {"line", [](QtCanvas& c) { c.Line(2, 2, 8, 2); }},
       {"pixel", [](QtCanvas& c) { c.SetPixel(4, 2, kRed); }},
@@ -191,7 +194,7 @@ TEST(QtCanvasTest, DrawingOnASharedMapKeepsTheMapAndTheBackground) {
   for (const auto& [name, draw] : drawings) {
     QtCanvas canvas(nullptr, 40, 30);
     canvas.SetPenColour(kRed);
-    ASSERT_TRUE(canvas.SetBackgroundPicture(PngBytes(map))) << name;
+    ASSERT_TRUE(canvas.SetBackgroundPicture(bytes)) << name;
     draw(canvas);
     const QImage drawn = canvas.Image();
     int changed = 0;
@@ -205,6 +208,60 @@ TEST(QtCanvasTest, DrawingOnASharedMapKeepsTheMapAndTheBackground) {
     EXPECT_GT(changed, 0) << name;
     canvas.Clear();
     EXPECT_EQ(canvas.Image(), map) << name;
+  }
+}
+
+TEST(QtCanvasTest, DrawingOnASharedMapKeepsTheMapAndTheBackground) {
+  for (const bool jpeg : {false, true}) {
+    SCOPED_TRACE(jpeg ? "JPEG map" : "PNG map");
+    const std::string bytes = jpeg ? JpegBytes(GradientPicture(40, 30, 0)) : PngBytes(GradientPicture(40, 30, 0));
+    QtCanvas decoded(nullptr, 40, 30);
+    ASSERT_TRUE(decoded.SetBackgroundPicture(bytes));
+    DrawOnASharedMap(bytes, decoded.Image().copy());
+  }
+}
+
+// On a map decoded from a JPEG file that is still as it was read, the first drawing command
+// takes the map's pixels instead of copying them (no second full-size picture); the map comes
+// back from the file's bytes at the next clear, and the drawing after that takes it again.
+// Another kind of picture, a file changed since, or no file given: the pixels are copied.
+TEST(QtCanvasTest, TheFirstDrawingOnAJpegMapTakesItsPixels) {
+  TestFolder folder("canvas-map-");
+  const std::string jpeg = JpegBytes(GradientPicture(40, 30, 0));
+  const std::string png = PngBytes(GradientPicture(40, 30, 0));
+  enum class Source { kJpegFile, kPngFile, kChangedFile, kNoFile };
+  for (const Source source : {Source::kJpegFile, Source::kPngFile, Source::kChangedFile, Source::kNoFile}) {
+    SCOPED_TRACE(static_cast<int>(source));
+    const std::string& bytes = source == Source::kPngFile ? png : jpeg;
+    const std::string path = folder.Path() + "/map_" + std::to_string(static_cast<int>(source));
+    ASSERT_TRUE(WriteFileAtomic(path, bytes));
+    const std::optional<FileStamp> stamp = CurrentFileStamp(path);
+    ASSERT_TRUE(stamp);
+    QtCanvas canvas(nullptr, 40, 30);
+    canvas.SetPenColour(kRed);
+    ASSERT_TRUE(canvas.SetBackgroundPicture(bytes));
+    if (source != Source::kNoFile) canvas.SetBackgroundSource(path, *stamp);
+    if (source == Source::kChangedFile) {
+      ASSERT_TRUE(WriteFileAtomic(path, JpegBytes(GradientPicture(40, 30, 9))));
+    }
+    const QImage map = canvas.Image().copy();
+    for (int round = 0; round < 2; ++round) {
+      const uchar* shown = canvas.Image().constBits();
+      canvas.Line(2, 2, 30, 2);
+      EXPECT_EQ(canvas.Image().constBits() == shown, source == Source::kJpegFile) << round;
+      EXPECT_TRUE(canvas.HasBackgroundPicture());
+      EXPECT_EQ(canvas.Pixel(10, 2), kRed);
+      EXPECT_EQ(canvas.Image().pixel(10, 20), map.pixel(10, 20));
+      canvas.Clear();
+      EXPECT_EQ(canvas.Image(), map);
+    }
+    // Under a drawing the picture changes as before: drawn pixels stay, the rest goes.
+    canvas.Line(2, 2, 30, 2);
+    ASSERT_TRUE(canvas.SetBackgroundPicture(""));
+    EXPECT_EQ(canvas.Pixel(10, 2), kRed);
+    EXPECT_EQ(canvas.Pixel(10, 20), kWhite);
+    canvas.Clear();
+    EXPECT_EQ(CountColour(canvas, kWhite, 0, 0, 40, 30), 40 * 30);
   }
 }
 
