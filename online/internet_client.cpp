@@ -1,12 +1,11 @@
 #include "online/internet_client.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <ctime>
 #include <mutex>
 
+#include "online/curl_library.h"
 #include "platform/text.h"
 
 namespace vantorel {
@@ -57,17 +56,19 @@ int CheckCancel(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 struct Easy {
+  const CurlLibrary* curl = Curl();
   CURL* handle = nullptr;
   curl_slist* headers = nullptr;
   char error[CURL_ERROR_SIZE] = {};
   Easy() {
-    InitInternet();
-    handle = curl_easy_init();
+    if (curl != nullptr) handle = curl->easy_init();
   }
   ~Easy() {
-    if (handle != nullptr) curl_easy_cleanup(handle);
-    if (headers != nullptr) curl_slist_free_all(headers);
+    if (handle != nullptr) curl->easy_cleanup(handle);
+    if (headers != nullptr) curl->slist_free_all(headers);
   }
+  // Why there is no handle.
+  std::string NoHandleError() const { return curl == nullptr ? CurlLoadError() : "curl_easy_init failed"; }
   Easy(const Easy&) = delete;
   Easy& operator=(const Easy&) = delete;
 };
@@ -75,38 +76,39 @@ struct Easy {
 // Options every transfer shares: limits, time-outs, TLS, no proxy (direct access), cancel.
 void SetCommonOptions(Easy& easy, const std::string& url, const InternetSettings& settings, Sink& sink, Watch& watch) {
   CURL* h = easy.handle;
-  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, easy.error);
-  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_PROXY, "");
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, settings.connect_timeout_ms);
-  curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, settings.low_speed_bytes_per_second);
-  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, settings.low_speed_seconds);
-  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, settings.overall_timeout_ms);
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!settings.ca_file.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, settings.ca_file.c_str());
-  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.body_cap_bytes));
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, WriteToSink);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
-  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, CheckCancel);
-  curl_easy_setopt(h, CURLOPT_XFERINFODATA, &watch);
+  const CurlLibrary& curl = *easy.curl;
+  curl.easy_setopt(h, CURLOPT_URL, url.c_str());
+  curl.easy_setopt(h, CURLOPT_ERRORBUFFER, easy.error);
+  curl.easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl.easy_setopt(h, CURLOPT_PROXY, "");
+  curl.easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, settings.connect_timeout_ms);
+  curl.easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, settings.low_speed_bytes_per_second);
+  curl.easy_setopt(h, CURLOPT_LOW_SPEED_TIME, settings.low_speed_seconds);
+  curl.easy_setopt(h, CURLOPT_TIMEOUT_MS, settings.overall_timeout_ms);
+  curl.easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl.easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!settings.ca_file.empty()) curl.easy_setopt(h, CURLOPT_CAINFO, settings.ca_file.c_str());
+  curl.easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.body_cap_bytes));
+  curl.easy_setopt(h, CURLOPT_WRITEFUNCTION, WriteToSink);
+  curl.easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+  curl.easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  curl.easy_setopt(h, CURLOPT_XFERINFOFUNCTION, CheckCancel);
+  curl.easy_setopt(h, CURLOPT_XFERINFODATA, &watch);
 }
 
 // curl_easy_perform, but with the cancel flag looked at every 100 ms: libcurl's own progress
 // calls come only once a second while a slow server keeps it waiting.
-CURLcode PerformWatched(CURL* easy, Watch& watch) {
-  CURLM* multi = curl_multi_init();
+CURLcode PerformWatched(const CurlLibrary& curl, CURL* easy, Watch& watch) {
+  CURLM* multi = curl.multi_init();
   if (multi == nullptr) return CURLE_OUT_OF_MEMORY;
-  if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
-    curl_multi_cleanup(multi);
+  if (curl.multi_add_handle(multi, easy) != CURLM_OK) {
+    curl.multi_cleanup(multi);
     return CURLE_FAILED_INIT;
   }
   CURLcode result = CURLE_OK;
   int running = 1;
   while (running != 0) {
-    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+    if (curl.multi_perform(multi, &running) != CURLM_OK) {
       result = CURLE_FAILED_INIT;
       break;
     }
@@ -115,17 +117,17 @@ CURLcode PerformWatched(CURL* easy, Watch& watch) {
       result = CURLE_ABORTED_BY_CALLBACK;
       break;
     }
-    if (curl_multi_poll(multi, nullptr, 0, 100, nullptr) != CURLM_OK) {
+    if (curl.multi_poll(multi, nullptr, 0, 100, nullptr) != CURLM_OK) {
       result = CURLE_FAILED_INIT;
       break;
     }
   }
   int left = 0;
-  while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+  while (CURLMsg* message = curl.multi_info_read(multi, &left)) {
     if (message->msg == CURLMSG_DONE && message->easy_handle == easy) result = message->data.result;
   }
-  curl_multi_remove_handle(multi, easy);
-  curl_multi_cleanup(multi);
+  curl.multi_remove_handle(multi, easy);
+  curl.multi_cleanup(multi);
   return result;
 }
 
@@ -209,17 +211,21 @@ FtpAttempt RunFtp(const std::string& url, const char* custom_request, const std:
   }
   const InternetSettings settings = CurrentInternetSettings();
   Easy easy;
-  if (easy.handle == nullptr) return attempt;
+  if (easy.handle == nullptr) {
+    attempt.error = easy.NoHandleError();
+    return attempt;
+  }
+  const CurlLibrary& curl = *easy.curl;
   Sink sink{&attempt.body, settings.body_cap_bytes};
   Watch watch{cancel, &g_ftp_generation, generation};
   SetCommonOptions(easy, url, settings, sink, watch);
-  curl_easy_setopt(easy.handle, CURLOPT_PROTOCOLS_STR, "ftp");
-  curl_easy_setopt(easy.handle, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
-  curl_easy_setopt(easy.handle, CURLOPT_TRANSFERTEXT, 0L);  // image type
-  if (custom_request != nullptr) curl_easy_setopt(easy.handle, CURLOPT_CUSTOMREQUEST, custom_request);
-  attempt.code = PerformWatched(easy.handle, watch);
+  curl.easy_setopt(easy.handle, CURLOPT_PROTOCOLS_STR, "ftp");
+  curl.easy_setopt(easy.handle, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
+  curl.easy_setopt(easy.handle, CURLOPT_TRANSFERTEXT, 0L);  // image type
+  if (custom_request != nullptr) curl.easy_setopt(easy.handle, CURLOPT_CUSTOMREQUEST, custom_request);
+  attempt.code = PerformWatched(curl, easy.handle, watch);
   attempt.status = StatusOf(attempt.code, sink, watch);
-  attempt.error = easy.error[0] != '\0' ? easy.error : curl_easy_strerror(attempt.code);
+  attempt.error = easy.error[0] != '\0' ? easy.error : curl.easy_strerror(attempt.code);
   if (attempt.status != TransferStatus::kOk) attempt.body.clear();
   return attempt;
 }
@@ -236,10 +242,7 @@ void SetInternetSettings(const InternetSettings& settings) {
   g_settings = settings;
 }
 
-void InitInternet() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+void InitInternet() { (void)Curl(); }
 
 bool IsFetchableUrl(const std::string& url) {
   std::size_t host_start = 0;
@@ -268,27 +271,31 @@ TransferResult HttpGet(const std::string& url, const std::atomic<bool>* cancel) 
   }
   const InternetSettings settings = CurrentInternetSettings();
   Easy easy;
-  if (easy.handle == nullptr) return result;
+  if (easy.handle == nullptr) {
+    result.error = easy.NoHandleError();
+    return result;
+  }
+  const CurlLibrary& curl = *easy.curl;
   Sink sink{&result.body, settings.body_cap_bytes};
   Watch watch{cancel, nullptr, 0};
   SetCommonOptions(easy, url, settings, sink, watch);
   CURL* h = easy.handle;
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl.easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
   // An address given as https keeps the secure channel through every redirect.
-  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, StartsWithIgnoreCase(url, "https://") ? "https" : "http,https");
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
-  curl_easy_setopt(h, CURLOPT_USERAGENT, kAgent);
+  curl.easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, StartsWithIgnoreCase(url, "https://") ? "https" : "http,https");
+  curl.easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+  curl.easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
+  curl.easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
+  curl.easy_setopt(h, CURLOPT_USERAGENT, kAgent);
   // One header each: the accept type and a reload from the server past every cache.
-  easy.headers = curl_slist_append(easy.headers, "Accept: */*");
-  easy.headers = curl_slist_append(easy.headers, "Cache-Control: no-cache");
-  easy.headers = curl_slist_append(easy.headers, "Pragma: no-cache");
-  curl_easy_setopt(h, CURLOPT_HTTPHEADER, easy.headers);
-  const CURLcode code = PerformWatched(h, watch);
-  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.response_code);
+  easy.headers = curl.slist_append(easy.headers, "Accept: */*");
+  easy.headers = curl.slist_append(easy.headers, "Cache-Control: no-cache");
+  easy.headers = curl.slist_append(easy.headers, "Pragma: no-cache");
+  curl.easy_setopt(h, CURLOPT_HTTPHEADER, easy.headers);
+  const CURLcode code = PerformWatched(curl, h, watch);
+  curl.easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.response_code);
   result.status = StatusOf(code, sink, watch);
-  result.error = easy.error[0] != '\0' ? easy.error : curl_easy_strerror(code);
+  result.error = easy.error[0] != '\0' ? easy.error : curl.easy_strerror(code);
   // An error page is no data: callers see an empty body and take their failure paths.
   if (result.status == TransferStatus::kOk && result.response_code >= 400) result.status = TransferStatus::kHttpError;
   if (result.status != TransferStatus::kOk) result.body.clear();
