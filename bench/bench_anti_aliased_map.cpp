@@ -16,8 +16,8 @@
 //                             then draws Halong once (first_ms, peak first_GB). Its reference
 //                             is the first encode in a process of its own that has decoded
 //                             the map (first_reference_ms); first_touch_ms is the first write
-//                             of the two full-size buffers the draw cannot do without (the
-//                             bitmap and the canvas's own pixels beside its background).
+//                             of the full-size buffer the draw cannot do without (the bitmap),
+//                             beside a bare map. Each process starts after a 3 s pause.
 //                             Medians. Bars: first ratio <= 1, first_GB <= 2.0.
 //   BM_FirstDrawThirteenScale3  the same for the 13 storms at scale 3. Bar: first ratio <= 2.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bench_anti_aliased_map
@@ -30,6 +30,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <thread>
 
 #include "bench/bench_load.h"
 #include "bench/bench_support.h"
@@ -284,6 +285,16 @@ std::map<std::string, double> FreshProcessFigures(const std::string& filter) {
   return figures;
 }
 
+// The same after a pause. Memory a process has just let go of is quick to touch again; on a
+// virtual machine memory left free for a while goes back to the host and its first touch is
+// slow (0.3 - 1 GB/s measured). Each figure of a first draw is taken from that settled state,
+// so none profits from the process measured before it.
+constexpr std::chrono::seconds kSettle{3};
+std::map<std::string, double> SettledFreshProcessFigures(const std::string& filter) {
+  std::this_thread::sleep_for(kSettle);
+  return FreshProcessFigures(filter);
+}
+
 double Median(std::vector<double> values) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
@@ -311,20 +322,23 @@ void BM_FirstEncodeAlone(benchmark::State& state) {
   LeavePeakForParent();
 }
 
-// In its own process: the first write of two full-size buffers of new memory.
+// In its own process, as the draw's: a full-size buffer written as the bare map is (not
+// timed), then the first write of the one full-size buffer of new memory the draw cannot do
+// without, the anti-aliased bitmap (the canvas draws on the map's own pixels).
 void BM_FirstTouchAlone(benchmark::State& state) {
   const std::size_t bytes = static_cast<std::size_t>(18000) * 9000 * 4;
+  void* map = AllocateLargeBuffer(bytes);
+  if (map != nullptr) std::memset(map, 0x80, bytes);
+  benchmark::DoNotOptimize(map);
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 2; ++i) {
-      void* data = AllocateLargeBuffer(bytes);
-      if (data == nullptr) continue;
-      std::memset(data, 0xFF, bytes);
-      benchmark::DoNotOptimize(data);
-      FreeLargeBuffer(data, bytes);
-    }
+    void* data = AllocateLargeBuffer(bytes);
+    if (data != nullptr) std::memset(data, 0xFF, bytes);
+    benchmark::DoNotOptimize(data);
     LeaveFigures({{"seconds", SecondsSince(start)}});
+    if (data != nullptr) FreeLargeBuffer(data, bytes);
   }
+  if (map != nullptr) FreeLargeBuffer(map, bytes);
   LeavePeakForParent();
 }
 
@@ -359,8 +373,8 @@ void FirstDraw(benchmark::State& state, int scale) {
     std::vector<double> reference, touch, bare, bare_gb, painted, written, peak;
     // Side by side, one process at a time, so each figure meets the same machine.
     for (int i = 0; i < kFreshProcesses; ++i) {
-      const auto encode = FreshProcessFigures("^BM_FirstEncodeAlone" + arg);
-      const auto draw = FreshProcessFigures("^BM_FirstDrawAlone" + arg);
+      const auto encode = SettledFreshProcessFigures("^BM_FirstEncodeAlone" + arg);
+      const auto draw = SettledFreshProcessFigures("^BM_FirstDrawAlone" + arg);
       if (encode.empty() || draw.empty()) {
         state.SkipWithError("a measuring process failed");
         return;
@@ -372,7 +386,7 @@ void FirstDraw(benchmark::State& state, int scale) {
       written.push_back(draw.at("written"));
       peak.push_back(draw.at("peak_GB"));
       if (scale == 10) {
-        const auto first_touch = FreshProcessFigures("^BM_FirstTouchAlone/");
+        const auto first_touch = SettledFreshProcessFigures("^BM_FirstTouchAlone/");
         if (!first_touch.empty()) touch.push_back(first_touch.at("seconds"));
       }
     }
