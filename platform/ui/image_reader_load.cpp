@@ -11,9 +11,22 @@ namespace vantorel {
 
 namespace {
 
-std::mutex g_mutex;
-std::thread g_loader;
-bool g_begun = false;
+// Joined at the latest when the program's statics go.
+struct Loader {
+  std::mutex mutex;
+  std::thread thread;
+  bool begun = false;
+  ~Loader() { Finish(); }
+  void Finish() {
+    std::lock_guard lock(mutex);
+    if (thread.joinable()) thread.join();
+  }
+};
+
+Loader& TheLoader() {
+  static Loader loader;
+  return loader;
+}
 
 // A 1 x 1 PNG: asking its format without a file name has every reader plugin loaded and asked,
 // as the first icon read by the toolkit does.
@@ -33,19 +46,17 @@ void LoadReaders() {
 }  // namespace
 
 void BeginImageReaderLoad() {
-  std::lock_guard lock(g_mutex);
-  if (g_begun) return;
-  g_begun = true;
+  Loader& loader = TheLoader();
+  std::lock_guard lock(loader.mutex);
+  if (loader.begun) return;
+  loader.begun = true;
   try {
-    g_loader = std::thread(LoadReaders);
+    loader.thread = std::thread(LoadReaders);
   } catch (const std::system_error&) {
     // No thread to be had: the readers load where they are first used, as without this.
   }
 }
 
-void FinishImageReaderLoad() {
-  std::lock_guard lock(g_mutex);
-  if (g_loader.joinable()) g_loader.join();
-}
+void FinishImageReaderLoad() { TheLoader().Finish(); }
 
 }  // namespace vantorel
