@@ -3,11 +3,10 @@
 #include <dlfcn.h>
 
 #include <map>
-#include <system_error>
-#include <thread>
 
 #include "gdiplus/gdip_flat_api.h"
 #include "gdiplus/gdip_object.h"
+#include "platform/ahead_work.h"
 #include "platform/runtime_error.h"
 
 namespace vantorel {
@@ -33,16 +32,8 @@ void* OpenLibrary(const std::string& library) {
 }
 
 // The load begun ahead; waited for before the library is first used, and at the end.
-struct AheadLoad {
-  std::thread thread;
-  ~AheadLoad() { Finish(); }
-  void Finish() {
-    if (thread.joinable()) thread.join();
-  }
-};
-
-AheadLoad& GdiplusAheadLoad() {
-  static AheadLoad load;
+AheadWork& GdiplusAheadLoad() {
+  static AheadWork load;
   return load;
 }
 
@@ -59,14 +50,9 @@ void* LoadLibrary(const std::string& library) {
 }  // namespace
 
 void BeginGdiplusLibraryLoad() {
-  AheadLoad& load = GdiplusAheadLoad();
-  if (load.thread.joinable() || LoadedLibraries().count(kGdiplusLibrary) != 0) return;
-  try {
-    // The handle is only a reference more to a library that is never unloaded.
-    load.thread = std::thread([] { OpenLibrary(kGdiplusLibrary); });
-  } catch (const std::system_error&) {
-    // No thread to be had: the library is loaded where it is first used, as without this.
-  }
+  if (LoadedLibraries().count(kGdiplusLibrary) != 0) return;
+  // The handle is only a reference more to a library that is never unloaded.
+  GdiplusAheadLoad().Begin([] { OpenLibrary(kGdiplusLibrary); });
 }
 
 std::string RoutineNotFoundMessage(const std::string& library, const std::string& routine) {

@@ -3,28 +3,15 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
-#include <mutex>
-#include <system_error>
-#include <thread>
+
+#include "platform/ahead_work.h"
 
 namespace vantorel {
 
 namespace {
 
-// Joined at the latest when the program's statics go.
-struct Loader {
-  std::mutex mutex;
-  std::thread thread;
-  bool begun = false;
-  ~Loader() { Finish(); }
-  void Finish() {
-    std::lock_guard lock(mutex);
-    if (thread.joinable()) thread.join();
-  }
-};
-
-Loader& TheLoader() {
-  static Loader loader;
+AheadWork& Loader() {
+  static AheadWork loader;
   return loader;
 }
 
@@ -45,18 +32,8 @@ void LoadReaders() {
 
 }  // namespace
 
-void BeginImageReaderLoad() {
-  Loader& loader = TheLoader();
-  std::lock_guard lock(loader.mutex);
-  if (loader.begun) return;
-  loader.begun = true;
-  try {
-    loader.thread = std::thread(LoadReaders);
-  } catch (const std::system_error&) {
-    // No thread to be had: the readers load where they are first used, as without this.
-  }
-}
+void BeginImageReaderLoad() { Loader().Begin(LoadReaders); }
 
-void FinishImageReaderLoad() { TheLoader().Finish(); }
+void FinishImageReaderLoad() { Loader().Finish(); }
 
 }  // namespace vantorel

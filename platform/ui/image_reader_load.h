@@ -4,7 +4,7 @@
 // start lets a worker do it while the splash fades in.
 namespace vantorel {
 
-// Call once the application object exists. A second call does nothing.
+// Call once the application object exists. A second call while one runs does nothing.
 void BeginImageReaderLoad();
 
 // Waits for the load begun (if any); call before the application object goes.
