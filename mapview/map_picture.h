@@ -3,6 +3,7 @@
 // reading its size from the file header, and decoding it (JPEG through libjpeg-turbo,
 // PNG through libpng, BMP) straight into 32-bit pixels. The largest picture, 18000 x 9000,
 // is 648 MB decoded, so decoding writes once into the buffer the caller hands over.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -41,6 +42,10 @@ std::string MapPicturePattern(int scale);
 // The first file of the folder "nasa" named nasa_<scale>.<anything> (name matched without
 // regard to case), ".jpg" first, then the others in sorted order. nullopt when none.
 std::optional<std::string> FindMapPicture(int scale);
+
+// Map pictures are read whole, up to this size: the scale-10 JPEG is some MB, a BMP of it
+// about 500 MB.
+inline constexpr std::size_t kMaxMapPictureFileBytes = std::size_t{1} << 30;
 
 // ProgramPath("nasa/nasa_<scale>.jpg").
 std::string MapJpegPath(int scale);

@@ -26,9 +26,6 @@ namespace vantorel {
 
 namespace {
 
-// Map pictures are read whole; the 100 % JPEG is tens of MB, a BMP of it about 500 MB.
-constexpr std::size_t kMaxPictureFileBytes = std::size_t{1} << 30;
-
 QString CssColour(std::uint32_t colour) {
   return QStringLiteral("#%1%2%3")
       .arg(colour & 0xFF, 2, 16, QLatin1Char('0'))
@@ -213,7 +210,7 @@ bool MapArea::ApplyZoom() {
   std::optional<FileStamp> stamp;  // taken before the read
   const auto read_map = [&] {
     stamp = CurrentFileStamp(*path);
-    bytes = ReadWholeFile(*path, kMaxPictureFileBytes);
+    bytes = ReadWholeFile(*path, kMaxMapPictureFileBytes);
   };
   PictureSize size;
   if (prepared) {
@@ -239,7 +236,8 @@ bool MapArea::ApplyZoom() {
   const bool adopted =
       prepared && map_canvas_->AdoptMapPicture(std::move(prepared->picture), std::move(prepared->drawing_copy),
                                                g.terrain_drawing_mode != 1, std::move(prepared->lines_drawn));
-  const bool lines_drawn_ahead = adopted && prepared->reference_lines;
+  // A picture is taken only for its own request: the lines are on it when they were asked for.
+  const bool lines_drawn_ahead = adopted && request.reference_lines;
   // Not taken (never on the bare canvas of its size just made): the file is read as usual.
   if (prepared && !adopted) read_map();
   if (adopted) {
@@ -295,7 +293,7 @@ void MapArea::StepScale(int delta) {
 void MapArea::RepaintBaseMap() {
   map_canvas_->Clear();
   if (Globals().terrain_drawing_mode == 1 && AppOptions().show_map) {
-    const auto bytes = ReadWholeFile(MapJpegPath(Globals().display_scale), kMaxPictureFileBytes);
+    const auto bytes = ReadWholeFile(MapJpegPath(Globals().display_scale), kMaxMapPictureFileBytes);
     // A picture far beyond the scale's size counts as missing.
     if (bytes && MapPictureSizeAccepted(ReadPictureSize(*bytes), Globals().display_scale)) {
       PaintPictureIntoCanvas(*bytes);
@@ -310,9 +308,10 @@ void MapArea::RepaintBaseMap() {
 void MapArea::ApplyShowMap() {
   std::string bytes;
   const std::string path = MapJpegPath(Globals().display_scale);
-  const std::optional<FileStamp> stamp = CurrentFileStamp(path);
+  std::optional<FileStamp> stamp;  // taken before the read
   if (AppOptions().show_map) {
-    auto read = ReadWholeFile(path, kMaxPictureFileBytes);
+    stamp = CurrentFileStamp(path);
+    auto read = ReadWholeFile(path, kMaxMapPictureFileBytes);
     // A picture far beyond the scale's size counts as missing.
     if (read && MapPictureSizeAccepted(ReadPictureSize(*read), Globals().display_scale)) bytes = std::move(*read);
   }

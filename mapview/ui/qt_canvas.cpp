@@ -29,9 +29,6 @@ namespace {
 
 QColor ToQColor(std::uint32_t colour) { return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)); }
 
-// As the change of scale reads map pictures.
-constexpr std::size_t kMaxBackgroundFileBytes = std::size_t{1} << 30;
-
 // The largest map picture (18000 x 9000 at 4 bytes a pixel) is above Qt's default limit.
 constexpr int kPictureAllocationLimitMb = 1024;
 
@@ -349,7 +346,7 @@ bool QtCanvas::TakeBackgroundPixels() {
   if (!background_source_.stamp || background_.constBits() != image_.constBits()) return false;
   const std::string& path = background_source_.path;
   if (CurrentFileStamp(path) != background_source_.stamp) return false;
-  std::optional<std::string> bytes = ReadWholeFile(path, kMaxBackgroundFileBytes);
+  std::optional<std::string> bytes = ReadWholeFile(path, kMaxMapPictureFileBytes);
   if (!bytes || !IsJpegPicture(*bytes) || CurrentFileStamp(path) != background_source_.stamp) return false;
   BackgroundSource source = std::move(background_source_);
   kept_background_ = std::move(*bytes);

@@ -14,9 +14,6 @@ namespace vantorel {
 
 namespace {
 
-// As the change of scale reads map pictures.
-constexpr std::size_t kMaxPictureFileBytes = std::size_t{1} << 30;
-
 // A new picture buffer of the canvas's format, with huge pages asked for before the first touch.
 QImage NewPicture(int width, int height) {
   QImage image(width, height, QImage::Format_RGB32);
@@ -49,7 +46,6 @@ void DrawReferenceLines(Fetch& fetch, StartMapPicture& made) {
           any;
   });
   if (any) made.lines_drawn = std::move(drawn);
-  made.reference_lines = true;
 }
 
 void Run(Fetch& fetch) {
@@ -58,7 +54,7 @@ void Run(Fetch& fetch) {
   fetch.path = *path;
   // Stamped before reading: a file changed meanwhile no longer matches when it is taken.
   fetch.stamp = CurrentFileStamp(*path);
-  const auto bytes = ReadWholeFile(*path, kMaxPictureFileBytes);
+  const auto bytes = ReadWholeFile(*path, kMaxMapPictureFileBytes);
   if (!fetch.stamp || !bytes) return;
   const PictureSize size = ReadPictureSize(*bytes);
   if (!MapPictureSizeAccepted(size, fetch.request.scale)) return;
@@ -132,7 +128,7 @@ std::optional<StartMapPicture> TakeStartMapPicture(const std::string& path, cons
   start.begun = false;
   if (!fetch.result || !SameRequest(fetch.request, request) || fetch.path != path) return std::nullopt;
   if (CurrentFileStamp(path) != fetch.stamp) return std::nullopt;
-  if (fetch.result->reference_lines && CurrentFileStamp(LineSetPath()) != fetch.line_set_stamp) return std::nullopt;
+  if (request.reference_lines && CurrentFileStamp(LineSetPath()) != fetch.line_set_stamp) return std::nullopt;
   return std::move(fetch.result);
 }
 

@@ -26,8 +26,8 @@ struct StartMapPicture {
   // With reference lines over a background picture: a copy of it with the lines, for the
   // canvas to draw on; else null (in terrain drawing mode 1 the lines are on `picture`).
   QImage drawing_copy;
-  bool reference_lines = false;           // drawn as the canvas would draw "Line.set"
-  std::optional<DrawnPixels> lines_drawn;  // where, when any line lay on the picture
+  // With reference lines asked for: where they drew, when any line lay on the picture.
+  std::optional<DrawnPixels> lines_drawn;
   std::optional<LineSetPen> line_pen;      // the pen the last line set on the canvas
 };
 

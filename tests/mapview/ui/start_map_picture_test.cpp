@@ -140,7 +140,6 @@ TEST_F(StartMapPictureTest, TakenOnceAndOnlyForItsOwnRequestAndFile) {
   BeginStartMapPicture(request);
   const auto lined = TakeStartMapPicture(path, request);
   ASSERT_TRUE(lined.has_value());
-  EXPECT_TRUE(lined->reference_lines);
   EXPECT_EQ(lined->drawing_copy.pixel(10, 14), qRgb(255, 0, 0));
   EXPECT_EQ(lined->picture.pixel(10, 14), taken->picture.pixel(10, 14));
   ASSERT_TRUE(lined->lines_drawn.has_value());
