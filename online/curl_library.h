@@ -4,6 +4,7 @@
 // main() though most sessions fetch nothing.
 #include <curl/curl.h>
 
+#include <optional>
 #include <string>
 
 namespace vantorel {
@@ -30,7 +31,16 @@ struct CurlLibrary {
 // null when it or one of its routines could not be found, for the life of the process.
 const CurlLibrary* Curl();
 
-// Why Curl() is null ("" while it is not).
+// Why Curl() is null ("" while it is not, and before the first load).
 std::string CurlLoadError();
+
+// The reason of a failed load, given once: later calls, calls before the first load and
+// calls after a load that worked give nullopt. Never loads the library itself.
+std::optional<std::string> TakeCurlLoadFailure();
+
+// Test seam: the next Curl() loads `soname` in place of libcurl.so.4 ("" restores it), as
+// a first load of the run, whose failure can be taken again. Call it only while no transfer
+// runs; the routines of earlier loads stay loaded.
+void SetCurlLibraryNameForTests(const std::string& soname);
 
 }  // namespace vantorel

@@ -6,7 +6,10 @@
 #include <mutex>
 
 #include "online/curl_library.h"
+#include "platform/services.h"
 #include "platform/text.h"
+#include "state/globals.h"
+#include "state/language.h"
 
 namespace vantorel {
 namespace {
@@ -243,6 +246,15 @@ void SetInternetSettings(const InternetSettings& settings) {
 }
 
 void InitInternet() { (void)Curl(); }
+
+void TellIfInternetLibraryMissing() {
+  if (Globals().auto_update_slot >= 1) return;
+  const std::optional<std::string> why = TakeCurlLoadFailure();
+  if (!why) return;
+  constexpr std::string_view kText = "无法载入网络库 libcurl，程序不能从网络获取任何文件。\\n原因：%s";
+  ShowMessage(TranslateFormat("btk.internet_library_failed", kText, {*why}),
+              Translate("btk.internet_library_failed.title", "网络库载入失败"), MsgButtons::Ok, MsgIcon::Error);
+}
 
 bool IsFetchableUrl(const std::string& url) {
   std::size_t host_start = 0;

@@ -33,6 +33,12 @@ void SetInternetSettings(const InternetSettings& settings);
 // libcurl's global initialisation, once for the program's life (called by every transfer).
 void InitInternet();
 
+// On the user-interface thread, where a transfer's result is taken up: when libcurl could not
+// be loaded, tells the user so once per run, with the loader's reason, before the caller's own
+// message. Silent while AutoUpdateSlot is 1 or more (the cycle shows no boxes and keeps no
+// log); the notice then waits for the first failed transfer the user starts.
+void TellIfInternetLibraryMissing();
+
 enum class TransferStatus {
   kOk,
   kRefusedUrl,  // not an http/https/ftp address, or one with blanks or control characters

@@ -134,6 +134,8 @@ DownloadResult DownloadBdeckTrack(const DownloadRequest& request) {
 
 void FinishBdeckLoad(const DownloadResult& result) {
   if (result.status != DownloadStatus::kDone && result.status != DownloadStatus::kEmpty) return;
+  // A load says nothing of its own failure; a missing libcurl is still worth a word.
+  if (result.status == DownloadStatus::kEmpty) TellIfInternetLibraryMissing();
   Globals().current_track_file = result.track_file;
   if (Globals().auto_update_slot >= 1) AppendLoadedBdeckId(result.storm_id);
 }
@@ -200,6 +202,7 @@ void ReportRemoteDownload(const DownloadResult& result) {
       return;
     }
     default: {
+      TellIfInternetLibraryMissing();
       constexpr std::string_view kFailed = "文件 %s 下载或写入失败！";
       ShowMessage(SafeFormat(OnlineText("btk.download_failed", kFailed), kFailed, {result.remote_name}),
                   OnlineText("btk.download_failed.title", "下载失败"), MsgButtons::Ok, MsgIcon::Warning);

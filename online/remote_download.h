@@ -76,8 +76,9 @@ std::string FtpDownloadFile(const std::string& source, const std::string& file_n
 // A fetch that brings nothing still converts the empty text (the files then hold no data).
 // Worker-safe: touches no shared state; FinishBdeckLoad applies the result.
 DownloadResult DownloadBdeckTrack(const DownloadRequest& request);
-// On the user-interface thread after a b-deck load: CurrentTrackFile := the track file, and
-// in the automatic cycle the id joins LoadedBdeckIds.
+// On the user-interface thread after a b-deck load: CurrentTrackFile becomes the track file, and
+// in the automatic cycle the id joins LoadedBdeckIds. A load that brought nothing reports
+// nothing, but for the notice of a libcurl that could not be loaded when it is still due.
 void FinishBdeckLoad(const DownloadResult& result);
 
 // Fetches id + ".fst" from the FST source and converts it into Data/forecast/<id>.log and
@@ -88,7 +89,8 @@ enum class RawKind { kBdeck, kForecast };
 // Saves the raw file under Data/Download of the program folder (http and ftp sources);
 // an https source gives kOpenInBrowser with the address. Converts nothing.
 DownloadResult DownloadRemoteFile(const DownloadRequest& request, RawKind kind);
-// On the user-interface thread: the saved or failed message, or the browser for https.
+// On the user-interface thread: the saved or failed message, or the browser for https. The
+// failed message follows the notice of a libcurl that could not be loaded when it is still due.
 void ReportRemoteDownload(const DownloadResult& result);
 
 // The storms the automatic cycle loaded (LoadedBdeckIds), in loading order: each id with the

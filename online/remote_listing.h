@@ -78,8 +78,9 @@ bool IsValidStormId(std::string_view id);         // ^[A-Za-z]{2}[0-9]{6}$
 bool IsValidFileExtension(std::string_view ext);  // ^[A-Za-z0-9]{3}$
 bool IsSafeBdeckFileName(std::string_view name);  // "b" + storm id + "." + extension
 
-// The message that nothing could be listed from `source`; silent in the automatic cycle.
-// Call on the user-interface thread.
+// The message that nothing could be listed from `source`, after the notice of a libcurl that
+// could not be loaded when it is still due (TellIfInternetLibraryMissing); silent in the
+// automatic cycle. Call on the user-interface thread.
 void ShowNoContentMessage(const std::string& source);
 
 }  // namespace vantorel

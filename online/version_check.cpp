@@ -135,6 +135,7 @@ VersionCheckReport MakeVersionCheckReport(const UpdateInfo& info, const std::str
 }
 
 VersionCheckOutcome ShowVersionCheckReport(const VersionCheckReport& report) {
+  if (report.outcome == VersionCheckOutcome::kFailed) TellIfInternetLibraryMissing();
   const MsgResult answer = Svc().MessageBox(report.message);
   // The address was checked when it was read; checked again here, as this is where it leaves us.
   if (report.outcome == VersionCheckOutcome::kNewVersion && answer == MsgResult::Ok &&

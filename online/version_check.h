@@ -65,6 +65,7 @@ struct VersionCheckReport {
 VersionCheckReport MakeVersionCheckReport(const UpdateInfo& info, const std::string& program_version);
 
 // User-interface thread: shows the report's box and, on OK of a new version, opens its page.
+// A failed check's box follows the notice of a libcurl that could not be loaded when it is due.
 VersionCheckOutcome ShowVersionCheckReport(const VersionCheckReport& report);
 
 // The texts the main window shows around a check.
