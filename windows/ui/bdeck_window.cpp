@@ -339,6 +339,8 @@ void BdeckWindow::OnBdeckLoadForecastClicked() {
     request.cancel = cancel;
     DownloadForecastTrack(request);
     return [this] {
+      // A forecast load says nothing of its own failures; a missing internet library is still told.
+      TellIfInternetLibraryMissing();
       SetJobControls(kForecastLoad, false);
       accept();
     };
