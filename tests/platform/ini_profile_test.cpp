@@ -89,6 +89,28 @@ TEST_F(IniProfile, AFifoAsTheSettingsFileReadsAsMissingAndIsNeverReplaced) {
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
+// A file over the cap is not ours: it reads as missing and no write replaces it. Sparse files,
+// so nothing of that size is written.
+TEST_F(IniProfile, AFileOverTheCapReadsAsMissingAndIsNeverReplaced) {
+  Put("[A]\r\nK=1\r\n");
+  EXPECT_FALSE(IniFileTooLarge(file_));
+  ASSERT_EQ(::truncate(file_.c_str(), static_cast<off_t>(kMaxIniFileBytes)), 0);
+  EXPECT_FALSE(IniFileTooLarge(file_));
+  ASSERT_EQ(::truncate(file_.c_str(), static_cast<off_t>(kMaxIniFileBytes) + 1), 0);
+  EXPECT_TRUE(IniFileTooLarge(file_));
+  EXPECT_EQ(IniRead(file_, "A", "K", "DEF"), "DEF");
+  EXPECT_FALSE(IniWrite(file_, "A", "K", "2"));
+  EXPECT_FALSE(IniDeleteSection(file_, "A"));
+  struct stat st {};
+  ASSERT_EQ(::stat(file_.c_str(), &st), 0);
+  EXPECT_EQ(static_cast<std::size_t>(st.st_size), kMaxIniFileBytes + 1);
+  // Neither a folder, a FIFO nor a missing file is a file too large.
+  EXPECT_FALSE(IniFileTooLarge(folder_));
+  EXPECT_FALSE(IniFileTooLarge(folder_ + "/missing.ini"));
+  ASSERT_EQ(::mkfifo((folder_ + "/fifo.ini").c_str(), 0600), 0);
+  EXPECT_FALSE(IniFileTooLarge(folder_ + "/fifo.ini"));
+}
+
 TEST_F(IniProfile, ValueIsCappedWithoutSplittingACharacter) {
   // 10238 ASCII bytes then a three-byte character: only 10238 bytes fit into the cap.
   std::string value(10238, 'x');
