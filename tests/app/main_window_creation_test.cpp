@@ -261,15 +261,29 @@ TEST_F(CreationTest, ASettingsFileOverTheReadingCapIsReportedAndLeftAlone) {
   EXPECT_EQ(Globals().display_scale, 7);
 }
 
-TEST_F(CreationTest, FirstRunImportLeavesAFolderNamedLikeTheLookFile) {
+// The import's atomic rename would put a file in place of a FIFO (though not of a folder):
+// whatever else holds the look file's name is the user's and stays.
+TEST_F(CreationTest, FirstRunImportLeavesAFolderOrFifoNamedLikeTheLookFile) {
   Put("Help/Settings.ini", "[ZENTHA]\r\nMode=2\r\n");
   Put("Help/Form.tfm", "theme");
-  ASSERT_EQ(::mkdir(Path("Form.tfm").c_str(), 0700), 0);
-  services_.message_answers = {MsgResult::Yes, MsgResult::Yes};
-  EXPECT_EQ(RunMainWindowCreation(steps_, "1.2.3.4", "c"), CreationOutcome::kRestarting);
-  EXPECT_TRUE(FolderExists(Path("Form.tfm")));
-  EXPECT_EQ(ReadWholeFile(Path("Settings.ini")).value_or(""), "[ZENTHA]\r\nMode=2\r\n");
-  ::rmdir(Path("Form.tfm").c_str());
+  const std::string theme = Path("Form.tfm");
+  for (const bool fifo : {false, true}) {
+    SCOPED_TRACE(fifo ? "FIFO" : "folder");
+    ASSERT_EQ(fifo ? ::mkfifo(theme.c_str(), 0600) : ::mkdir(theme.c_str(), 0700), 0);
+    ::unlink(Path("Settings.ini").c_str());
+    services_.ClearCalls();
+    services_.message_answers = {MsgResult::Yes, MsgResult::Yes};
+    EXPECT_EQ(RunMainWindowCreation(steps_, "1.2.3.4", "c"), CreationOutcome::kRestarting);
+    struct stat st {};
+    ASSERT_EQ(::lstat(theme.c_str(), &st), 0);
+    EXPECT_TRUE(fifo ? S_ISFIFO(st.st_mode) : S_ISDIR(st.st_mode));
+    EXPECT_EQ(ReadWholeFile(Path("Settings.ini")).value_or(""), "[ZENTHA]\r\nMode=2\r\n");
+    if (S_ISDIR(st.st_mode)) {
+      ::rmdir(theme.c_str());
+    } else {
+      ::unlink(theme.c_str());
+    }
+  }
 }
 
 TEST_F(CreationTest, WelcomeTranslationWithWrongPlaceholdersFallsBackToTheBuiltInText) {
