@@ -3,6 +3,7 @@
 #include "app/runtime_error_alert.h"
 #include "mapview/form_theme.h"
 #include "platform/file_io.h"
+#include "platform/ini_profile.h"
 #include "platform/program_folder.h"
 #include "platform/services.h"
 #include "state/globals.h"
@@ -27,13 +28,26 @@ void CopyIgnoringFailure(const std::string& from, const std::string& to) {
   if (auto bytes = ReadWholeFile(from)) WriteFileAtomic(to, *bytes);
 }
 
+void WarnUnusable(const std::string& text) {
+  ShowMessage(text, Translate("main.setting_file_unusable.title", "无法使用配置文件"), MsgButtons::Ok,
+              MsgIcon::Warning);
+}
+
 // A settings file whose name is taken by a folder, FIFO or the like is neither read nor
 // replaced; the user learns why the program runs on its defaults.
 void ReportUnusableSettingsFile(const std::string& path) {
   if (KindOfPath(path) != PathKind::kOther) return;
-  ShowMessage(TranslateFormat("main.setting_file_unusable",
-                              "“%s”不是普通文件，无法使用。\\n程序将以默认设置运行，不会写入该文件。", {path}),
-              Translate("main.setting_file_unusable.title", "无法使用配置文件"), MsgButtons::Ok, MsgIcon::Warning);
+  WarnUnusable(TranslateFormat("main.setting_file_unusable",
+                               "“%s”不是普通文件，无法使用。\\n程序将以默认设置运行，不会写入该文件。", {path}));
+}
+
+// Nor is a "Settings.ini" too large to be ours, or the changes of this run would be lost
+// unseen at its end.
+void ReportTooLargeSettingsFile(const std::string& path) {
+  if (!IniFileTooLarge(path)) return;
+  WarnUnusable(TranslateFormat("main.setting_file_too_large",
+                               "“%s”大于 %d MB，无法使用。\\n程序将以默认设置运行，不会写入该文件。",
+                               {path, static_cast<std::int64_t>(kMaxIniFileBytes >> 20)}));
 }
 
 void End(const CreationSteps& steps) {
@@ -77,6 +91,7 @@ CreationOutcome RunMainWindowCreation(const CreationSteps& steps, const std::str
   }
 
   ReportUnusableSettingsFile(SettingsPath());
+  ReportTooLargeSettingsFile(SettingsPath());
   ReportUnusableSettingsFile(FormThemePath());
   Status(steps, Translate("main.loading_setting", "正在读取已保存的配置数据 .."));
   AppGlobals& g = Globals();

@@ -15,8 +15,6 @@ namespace vantorel {
 
 namespace {
 
-// A profile file larger than this is not ours: it reads as defaults and is never rewritten.
-constexpr std::size_t kMaxIniBytes = std::size_t{64} << 20;
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 // Writers read, change and replace the whole file, so they take turns. Readers need no lock:
@@ -174,7 +172,7 @@ struct IniIndex {
 
 // A few files are read this way (the settings, the current language, one being previewed);
 // a kept copy never holds more than a file's size twice over.
-UnchangedFileCache<IniIndex> g_read_cache(8, kMaxIniBytes * 2);
+UnchangedFileCache<IniIndex> g_read_cache(8, kMaxIniFileBytes * 2);
 
 std::shared_ptr<const IniIndex> IndexOf(const std::string& file) {
   // Every write of this program (atomic replace or removal) drops the kept copy of that file.
@@ -183,7 +181,7 @@ std::shared_ptr<const IniIndex> IndexOf(const std::string& file) {
     return true;
   }();
   (void)observing;
-  return g_read_cache.Get(file, kMaxIniBytes,
+  return g_read_cache.Get(file, kMaxIniFileBytes,
                           [](std::string bytes) { return std::make_shared<const IniIndex>(std::move(bytes)); });
 }
 
@@ -218,7 +216,7 @@ bool ValidName(std::string_view name, std::string_view forbidden) {
 // Reads the file for a change. Missing reads as empty; a file that exists but cannot be read
 // (a folder, too large, no permission) must not be replaced by a fresh one.
 std::optional<std::string> ReadForWrite(const std::string& file) {
-  if (auto bytes = ReadWholeFile(file, kMaxIniBytes)) return bytes;
+  if (auto bytes = ReadWholeFile(file, kMaxIniFileBytes)) return bytes;
   struct stat st {};
   if (::lstat(file.c_str(), &st) != 0 && errno == ENOENT) return std::string();
   return std::nullopt;
@@ -363,6 +361,12 @@ std::vector<std::string> IniSectionNames(const std::string& file) {
   if (!index) return names;
   for (const IniIndex::Section& section : index->sections) names.emplace_back(section.name);
   return names;
+}
+
+bool IniFileTooLarge(const std::string& file) {
+  struct stat st {};
+  return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         static_cast<unsigned long long>(st.st_size) > kMaxIniFileBytes;
 }
 
 void SetIniFlushToDisk(bool on) { g_flush_to_disk.store(on); }

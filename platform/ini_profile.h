@@ -14,6 +14,13 @@ namespace vantorel {
 
 inline constexpr std::size_t kIniValueCap = 10239;
 
+// A profile file larger than this is not ours: it reads as missing and is never rewritten.
+inline constexpr std::size_t kMaxIniFileBytes = std::size_t{64} << 20;
+
+// Whether `file` (links followed) is a regular file over kMaxIniFileBytes, which every read
+// answers with defaults and every write leaves alone.
+bool IniFileTooLarge(const std::string& file);
+
 // The value of [section] key, or `default_value` when the file, section or key is missing.
 std::string IniRead(const std::string& file, std::string_view section, std::string_view key,
                     std::string_view default_value);

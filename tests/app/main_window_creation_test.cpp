@@ -228,15 +228,62 @@ TEST_F(CreationTest, SettingsFilesThatAreNotRegularFilesAreNeitherMissingNorRepl
   }
 }
 
-TEST_F(CreationTest, FirstRunImportLeavesAFolderNamedLikeTheLookFile) {
+// A settings file over the reading cap reads as defaults and is never rewritten; the user
+// hears so at the start, as for a file that is not a regular file. Sparse: no 200 MB written.
+TEST_F(CreationTest, ASettingsFileOverTheReadingCapIsReportedAndLeftAlone) {
+  const std::string settings = Path("Settings.ini");
+  const std::string text = "[ZENTHA]\r\nRadii=0\r\nView=7\r\n";
+  Put("Settings.ini", text);
+  const off_t size = off_t{200} << 20;
+  ASSERT_EQ(::truncate(settings.c_str(), size), 0);
+
+  EXPECT_EQ(RunMainWindowCreation(steps_, "1.2.3.4", "c"), CreationOutcome::kRunning);
+  const auto messages = services_.CallsOf("message");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].text.find(settings), std::string::npos);
+  EXPECT_NE(messages[0].text.find("64 MB"), std::string::npos);
+  EXPECT_EQ(messages[0].caption, "无法使用配置文件");
+  EXPECT_EQ(messages[0].icon, MsgIcon::Warning);
+  EXPECT_EQ(messages[0].buttons, MsgButtons::Ok);
+  EXPECT_EQ(AppOptions().radii, RadiiDrawing::kOff);
+  EXPECT_EQ(Globals().display_scale, 3);
+  EXPECT_FALSE(WriteSetting("ZENTHA", "Mode", "2"));
+  struct stat st {};
+  ASSERT_EQ(::stat(settings.c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, size);
+
+  // Cut back to its settings, it is read again without a word.
+  ASSERT_EQ(::truncate(settings.c_str(), static_cast<off_t>(text.size())), 0);
+  services_.ClearCalls();
+  EXPECT_EQ(RunMainWindowCreation(steps_, "1.2.3.4", "c"), CreationOutcome::kRunning);
+  EXPECT_EQ(services_.CountOf("message"), 0u);
+  EXPECT_EQ(AppOptions().radii, RadiiDrawing::kAll);
+  EXPECT_EQ(Globals().display_scale, 7);
+}
+
+// The import's atomic rename would put a file in place of a FIFO (though not of a folder):
+// whatever else holds the look file's name is the user's and stays.
+TEST_F(CreationTest, FirstRunImportLeavesAFolderOrFifoNamedLikeTheLookFile) {
   Put("Help/Settings.ini", "[ZENTHA]\r\nMode=2\r\n");
   Put("Help/Form.tfm", "theme");
-  ASSERT_EQ(::mkdir(Path("Form.tfm").c_str(), 0700), 0);
-  services_.message_answers = {MsgResult::Yes, MsgResult::Yes};
-  EXPECT_EQ(RunMainWindowCreation(steps_, "1.2.3.4", "c"), CreationOutcome::kRestarting);
-  EXPECT_TRUE(FolderExists(Path("Form.tfm")));
-  EXPECT_EQ(ReadWholeFile(Path("Settings.ini")).value_or(""), "[ZENTHA]\r\nMode=2\r\n");
-  ::rmdir(Path("Form.tfm").c_str());
+  const std::string theme = Path("Form.tfm");
+  for (const bool fifo : {false, true}) {
+    SCOPED_TRACE(fifo ? "FIFO" : "folder");
+    ASSERT_EQ(fifo ? ::mkfifo(theme.c_str(), 0600) : ::mkdir(theme.c_str(), 0700), 0);
+    ::unlink(Path("Settings.ini").c_str());
+    services_.ClearCalls();
+    services_.message_answers = {MsgResult::Yes, MsgResult::Yes};
+    EXPECT_EQ(RunMainWindowCreation(steps_, "1.2.3.4", "c"), CreationOutcome::kRestarting);
+    struct stat st {};
+    ASSERT_EQ(::lstat(theme.c_str(), &st), 0);
+    EXPECT_TRUE(fifo ? S_ISFIFO(st.st_mode) : S_ISDIR(st.st_mode));
+    EXPECT_EQ(ReadWholeFile(Path("Settings.ini")).value_or(""), "[ZENTHA]\r\nMode=2\r\n");
+    if (S_ISDIR(st.st_mode)) {
+      ::rmdir(theme.c_str());
+    } else {
+      ::unlink(theme.c_str());
+    }
+  }
 }
 
 TEST_F(CreationTest, WelcomeTranslationWithWrongPlaceholdersFallsBackToTheBuiltInText) {

@@ -89,6 +89,28 @@ TEST_F(IniProfile, AFifoAsTheSettingsFileReadsAsMissingAndIsNeverReplaced) {
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
+// A file over the cap is not ours: it reads as missing and no write replaces it. Sparse files,
+// so nothing of that size is written.
+TEST_F(IniProfile, AFileOverTheCapReadsAsMissingAndIsNeverReplaced) {
+  Put("[A]\r\nK=1\r\n");
+  EXPECT_FALSE(IniFileTooLarge(file_));
+  ASSERT_EQ(::truncate(file_.c_str(), static_cast<off_t>(kMaxIniFileBytes)), 0);
+  EXPECT_FALSE(IniFileTooLarge(file_));
+  ASSERT_EQ(::truncate(file_.c_str(), static_cast<off_t>(kMaxIniFileBytes) + 1), 0);
+  EXPECT_TRUE(IniFileTooLarge(file_));
+  EXPECT_EQ(IniRead(file_, "A", "K", "DEF"), "DEF");
+  EXPECT_FALSE(IniWrite(file_, "A", "K", "2"));
+  EXPECT_FALSE(IniDeleteSection(file_, "A"));
+  struct stat st {};
+  ASSERT_EQ(::stat(file_.c_str(), &st), 0);
+  EXPECT_EQ(static_cast<std::size_t>(st.st_size), kMaxIniFileBytes + 1);
+  // Neither a folder, a FIFO nor a missing file is a file too large.
+  EXPECT_FALSE(IniFileTooLarge(folder_));
+  EXPECT_FALSE(IniFileTooLarge(folder_ + "/missing.ini"));
+  ASSERT_EQ(::mkfifo((folder_ + "/fifo.ini").c_str(), 0600), 0);
+  EXPECT_FALSE(IniFileTooLarge(folder_ + "/fifo.ini"));
+}
+
 TEST_F(IniProfile, ValueIsCappedWithoutSplittingACharacter) {
   // 10238 ASCII bytes then a three-byte character: only 10238 bytes fit into the cap.
   std::string value(10238, 'x');
@@ -278,13 +300,26 @@ TEST_F(IniProfile, AWriteOfSeveralKeysLandsWholeOrNotAtAll) {
   // One name that cannot be written refuses the whole write.
   EXPECT_FALSE(IniWriteAll(file_, {{"A", "K", "2"}, {"B", "=L", "3"}}));
   EXPECT_EQ(Bytes(), start);
-  // A file that cannot be replaced (the first replacement from now fails).
+  // A disk that fills at each replacement in turn: one that lands part of the keys would
+  // leave a file that is neither. A write of one replacement never reaches a failure armed
+  // for the second or a later one, so it lands whole.
+  const std::vector<IniChange> changes = {{"A", "K", "2"}, {"B", "L", "3"}, {"A", "M", "4"}};
+  const std::string whole = "[A]\r\nK=2\r\nM=4\r\n[B]\r\nL=3\r\n";
+  for (int n = 1; n <= static_cast<int>(changes.size()) + 1; ++n) {
+    SCOPED_TRACE(n);
+    Put(start);
+    FailNthIniReplace(n);
+    const bool written = IniWriteAll(file_, changes);
+    FailNthIniReplace(0);
+    EXPECT_EQ(written, n > 1);
+    EXPECT_EQ(Bytes(), written ? whole : start);
+  }
+  // After a failure the next write goes through.
+  Put(start);
   FailNthIniReplace(1);
-  EXPECT_FALSE(IniWriteAll(file_, {{"A", "K", "2"}, {"B", "L", "3"}}));
-  EXPECT_EQ(Bytes(), start);
-  // The failure is used up: the next write goes through.
-  EXPECT_TRUE(IniWriteAll(file_, {{"A", "K", "2"}, {"B", "L", "3"}}));
-  EXPECT_EQ(Bytes(), "[A]\r\nK=2\r\n[B]\r\nL=3\r\n");
+  EXPECT_FALSE(IniWriteAll(file_, changes));
+  EXPECT_TRUE(IniWriteAll(file_, changes));
+  EXPECT_EQ(Bytes(), whole);
 }
 
 TEST_F(IniProfile, TheChosenReplacementFailsAndOnlyIt) {
