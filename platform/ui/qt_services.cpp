@@ -46,8 +46,17 @@ std::vector<ButtonChoice> ButtonsOf(MsgButtons buttons) {
 
 }  // namespace
 
+// The box belongs to the window the user works in (a secondary window asking its own
+// question), else to the owner; it is raised once shown, since without a window manager
+// nothing else would put it above the main window.
+QWidget* QtServices::MessageOwner() const {
+  QWidget* active = QApplication::activeWindow();
+  if (active != nullptr && active->isVisible() && active->windowType() != Qt::Popup) return active;
+  return owner_;
+}
+
 MsgResult QtServices::MessageBox(const MessageRequest& request) {
-  QMessageBox box(owner_);
+  QMessageBox box(MessageOwner());
   // Outside texts (file names, translations, server replies) are never taken as rich text.
   box.setTextFormat(Qt::PlainText);
   box.setText(Q(request.text));
@@ -66,6 +75,9 @@ MsgResult QtServices::MessageBox(const MessageRequest& request) {
   if (request.default_button >= 0 && request.default_button < static_cast<int>(choices.size())) {
     box.setDefaultButton(choices[static_cast<std::size_t>(request.default_button)].button);
   }
+  box.show();
+  box.raise();
+  box.activateWindow();
   const int answer = box.exec();
   for (const auto& choice : choices) {
     if (answer == choice.button) return choice.result;

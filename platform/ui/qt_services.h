@@ -30,6 +30,8 @@ class QtServices : public Services {
   std::int64_t WallClockSeconds() override;
 
  private:
+  QWidget* MessageOwner() const;
+
   QPointer<QWidget> owner_;
 };
 

@@ -15,7 +15,9 @@ void ShowAboveOwner(QWidget* window);
 
 // Raises `window` (the minimap) and then every other open window of the program but `main`,
 // so it ends up above the main window only: a secondary window the user works in stays on top
-// of it. The active window is raised last and so keeps the top. Menus and tips are left alone.
+// of it. The others are raised in the order they lie now (the one last shown, raised or
+// activated on top), so none is buried under another; the active one is raised last and so
+// keeps the top. Menus and tips are left alone.
 void RaiseAboveMainOnly(QWidget* window, const QWidget* main);
 
 // Tests watch which windows are raised, in order, through this; empty to stop. The raise still happens.

@@ -11,6 +11,7 @@
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "mapview/canvas.h"
 #include "mapview/map_view_host.h"
@@ -32,9 +33,62 @@ QValidator* DigitsOnly(QObject* parent) {
   return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), parent);
 }
 
+// A template box that shows whole lines of its font, two at least: what its page gives beyond
+// the last whole line stays blank under the text, so no line is cut through its middle. The
+// blank around the text lies outside the viewport (a plain text box would draw the next line
+// into its own bottom margin).
+class WholeLinesTextBox : public QPlainTextEdit {
+ public:
+  explicit WholeLinesTextBox(QWidget* parent) : QPlainTextEdit(parent) {
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A scroll bar under two lines would leave room for one: a line wider than the box
+    // scrolls sideways with the cursor instead.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    document()->setDocumentMargin(0);
+    setViewportMargins(kTextMargin, kTextMargin, kTextMargin, kTextMargin);
+    // The blank around the text has the text's background.
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
+  }
+
+  QSize minimumSizeHint() const override {
+    QSize size = QPlainTextEdit::minimumSizeHint();
+    size.setHeight(std::max(size.height(), 2 * frameWidth() + 2 * kTextMargin + kMinimumLines * Line()));
+    return size;
+  }
+
+ protected:
+  // The viewport changes with the box and with its scroll bar.
+  bool viewportEvent(QEvent* event) override {
+    if (event->type() == QEvent::Resize) KeepWholeLines();
+    return QPlainTextEdit::viewportEvent(event);
+  }
+
+ private:
+  static constexpr int kMinimumLines = 2;
+  static constexpr int kTextMargin = 4;  // px, a plain text box's own margin
+
+  int Line() const { return std::max(1, fontMetrics().lineSpacing()); }
+
+  void KeepWholeLines() {
+    const int spare_now = viewportMargins().bottom() - kTextMargin;
+    const int spare = (viewport()->height() + spare_now) % Line();
+    if (spare != spare_now) setViewportMargins(kTextMargin, kTextMargin, kTextMargin, kTextMargin + spare);
+  }
+};
+
+QHBoxLayout* Buttons(QPushButton* save, QPushButton* reset) {
+  auto* row = new QHBoxLayout();
+  row->addStretch(1);
+  row->addWidget(save);
+  row->addWidget(reset);
+  return row;
+}
+
+// Thin margins above and below: the track page's template box needs the height for its two lines.
 QGridLayout* CompactGrid(QWidget* page) {
   auto* grid = new QGridLayout(page);
-  grid->setContentsMargins(6, 4, 6, 4);
+  grid->setContentsMargins(6, 2, 6, 2);
   grid->setHorizontalSpacing(4);
   grid->setVerticalSpacing(1);
   return grid;
@@ -50,7 +104,8 @@ CaptureSettingsWindow::CaptureSettingsWindow(QWidget* parent)
   texts_->AddWindowTitle(this, "catch.title");
   tabs_ = new QTabWidget(this);
   UseCompactTabs(tabs_);
-  tabs_->setGeometry(4, 4, 280, 240);
+  // The whole client area: the pages need every pixel of their height.
+  tabs_->setGeometry(0, 0, 288, 248);
   tabs_->addTab(BuildCustomPage(), QStringLiteral("自定义截取"));
   tabs_->addTab(BuildTrackPage(), QStringLiteral("当前气旋的路径"));
   tabs_->addTab(BuildPointPage(), QStringLiteral("当前气旋的定位"));
@@ -123,19 +178,14 @@ QWidget* CaptureSettingsWindow::BuildTrackPage() {
   tc_only_ = new QCheckBox(QStringLiteral("&I.忽略热带气旋前期扰动部分"), page);
   forecast_reset_ = new QCheckBox(QStringLiteral("&R.预报路径重置范围"), page);
   track_draw_text_ = new QCheckBox(QStringLiteral("默认文本"), page);
-  track_text_ = new QPlainTextEdit(page);
-  track_text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  track_text_ = new WholeLinesTextBox(page);
   save_track_ = new QPushButton(QStringLiteral("保存"), page);
   reset_track_ = new QPushButton(QStringLiteral("恢复初始设置"), page);
   grid->addWidget(tc_only_, 4, 0, 1, 3);
   grid->addWidget(forecast_reset_, 5, 0, 1, 3);
   grid->addWidget(track_draw_text_, 6, 0, 1, 3);
   grid->addWidget(track_text_, 7, 0, 1, 3);
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch(1);
-  buttons->addWidget(save_track_);
-  buttons->addWidget(reset_track_);
-  grid->addLayout(buttons, 8, 0, 1, 3);
+  grid->addLayout(Buttons(save_track_, reset_track_), 8, 0, 1, 3);
   grid->setRowStretch(7, 1);
   texts_->Add(tc_only_, "catch.unit.track.skip_invest");
   texts_->Add(forecast_reset_, "catch.unit.track.forecast_reset");
@@ -164,17 +214,12 @@ QWidget* CaptureSettingsWindow::BuildPointPage() {
     texts_->Add(caption, captions[i][1]);
   }
   point_draw_text_ = new QCheckBox(QStringLiteral("默认文本"), page);
-  point_text_ = new QPlainTextEdit(page);
-  point_text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  point_text_ = new WholeLinesTextBox(page);
   save_point_ = new QPushButton(QStringLiteral("保存"), page);
   reset_point_ = new QPushButton(QStringLiteral("恢复初始设置"), page);
   grid->addWidget(point_draw_text_, 2, 0, 1, 3);
   grid->addWidget(point_text_, 3, 0, 1, 3);
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch(1);
-  buttons->addWidget(save_point_);
-  buttons->addWidget(reset_point_);
-  grid->addLayout(buttons, 4, 0, 1, 3);
+  grid->addLayout(Buttons(save_point_, reset_point_), 4, 0, 1, 3);
   grid->setRowStretch(3, 1);
   texts_->Add(point_draw_text_, "catch.unit.point.use_text");
   texts_->Add(save_point_, "catch.unit.point.save");

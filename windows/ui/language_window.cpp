@@ -1,6 +1,7 @@
 #include "windows/ui/language_window.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -116,12 +117,34 @@ void LanguageWindow::FitListToItems() {
   const int old_width = width();
   PlaceControls(grow + narrow, narrow);
   // Shown already (its frame is known only now): it stays centred where it was.
-  if (isVisible()) move(x() - (width() - old_width) / 2, y());
+  if (isVisible()) {
+    move(x() - (width() - old_width) / 2, y());
+    KeepWidenedWindowOnScreen();
+  }
+}
+
+// Wider than designed it can be wider than the main window too, and centring it over a main
+// window near a screen edge would cut its side off: the whole frame moves onto the screen's
+// free area, the left and top edges first when it is larger still.
+void LanguageWindow::KeepWidenedWindowOnScreen() {
+  if (width() <= kClientWidth) return;
+  const QRect frame = frameGeometry();
+  const QScreen* screen = QGuiApplication::screenAt(frame.center());
+  if (screen == nullptr) screen = this->screen();
+  if (screen == nullptr) return;
+  const QRect area = screen->availableGeometry();
+  QPoint shift;
+  if (frame.right() > area.right()) shift.rx() = area.right() - frame.right();
+  if (frame.left() + shift.x() < area.left()) shift.rx() = area.left() - frame.left();
+  if (frame.bottom() > area.bottom()) shift.ry() = area.bottom() - frame.bottom();
+  if (frame.top() + shift.y() < area.top()) shift.ry() = area.top() - frame.top();
+  if (!shift.isNull()) move(pos() + shift);
 }
 
 void LanguageWindow::OnLanguageWindowCreated() {
   FillLanguageList();
   SizeAndCentreWindow(this, width(), kClientHeight, centre_over_);
+  KeepWidenedWindowOnScreen();
 }
 
 void LanguageWindow::FillLanguageList() {

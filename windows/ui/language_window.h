@@ -47,6 +47,7 @@ class LanguageWindow : public QDialog {
  private:
   void PlaceControls(int widen, int narrow);
   void FitListToItems();
+  void KeepWidenedWindowOnScreen();
 
   QWidget* centre_over_;
   std::vector<std::function<void()>> apply_to_open_windows_;

@@ -278,6 +278,8 @@ void RemarksWindow::ShowItem() {
   }
   const RemarkItem& item = editor_.Item();
   text_box->setText(Plain(item.text));
+  // setText leaves the cursor at the end, and a remark longer than the box would show its tail.
+  text_box->setCursorPosition(0);
   x_box->setText(Plain(item.x));
   y_box->setText(Plain(item.y));
   size_box->setText(Plain(item.size));

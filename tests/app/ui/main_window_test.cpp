@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
 #include <QActionGroup>
 #include <QApplication>
 #include <QImage>
@@ -13,6 +14,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 #include "app/main_commands.h"
 #include "app/open_files.h"
@@ -25,8 +27,10 @@
 #include "platform/run_guard.h"
 #include "platform/scripted_services.h"
 #include "state/settings.h"
+#include "state/ui/owned_window.h"
 #include "tests/support/temp_program_folder.h"
 #include "windows/ui/cyclone_info_window.h"
+#include "windows/draw/auto_update_cycle.h"
 #include "windows/remarks_file.h"
 
 namespace vantorel {
@@ -46,6 +50,36 @@ class ShowWatcher : public QObject {
 
  private:
   std::function<void(QWidget*)> on_show_;
+};
+
+// The offscreen platform keeps no stacking: the windows' order is followed from the raises
+// asked for, each one putting its window on top.
+class StackModel {
+ public:
+  explicit StackModel(std::vector<QWidget*> bottom_up) : stack_(std::move(bottom_up)) {
+    SetWindowRaiseObserver([this](QWidget* window) { OnTop(window); });
+  }
+  ~StackModel() { SetWindowRaiseObserver({}); }
+  StackModel(const StackModel&) = delete;
+  StackModel& operator=(const StackModel&) = delete;
+
+  // A window shown or raised comes to the top.
+  void OnTop(QWidget* window) {
+    stack_.erase(std::remove(stack_.begin(), stack_.end(), window), stack_.end());
+    stack_.push_back(window);
+  }
+
+  // The given windows, bottom first, as they lie now.
+  std::vector<QWidget*> Order(const std::vector<QWidget*>& windows) const {
+    std::vector<QWidget*> order;
+    for (QWidget* w : stack_) {
+      if (std::find(windows.begin(), windows.end(), w) != windows.end()) order.push_back(w);
+    }
+    return order;
+  }
+
+ private:
+  std::vector<QWidget*> stack_;
 };
 
 class MainWindowTest : public TempProgramFolderTest {
@@ -81,6 +115,10 @@ class MainWindowTest : public TempProgramFolderTest {
   static void Send(QWidget* widget, QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons buttons) {
     QMouseEvent event(type, QPointF(local), QPointF(widget->mapToGlobal(local)), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
+  }
+  static void Activate(QWidget* window) {
+    QApplication::setActiveWindow(window);
+    ASSERT_EQ(QApplication::activeWindow(), window);
   }
   bool HasMessage(const std::string& text) const {
     for (const auto& call : services_.CallsOf("message")) {
@@ -429,6 +467,62 @@ TEST_F(MainWindowTest, MinimapShowsTheWorldPictureAfterCreation) {
   EXPECT_NEAR(pixel.green(), 120, 4);
   EXPECT_NEAR(pixel.blue(), 200, 4);
   CloseAndDelete(window);
+}
+
+// The secondary windows keep their own stacking when the minimap is brought back above the
+// main window: by F2, after a modal window, and at the end of an automatic cycle.
+TEST_F(MainWindowTest, FTwoAModalWindowAndACyclesEndKeepTheSecondaryWindowsOrder) {
+  QPointer<MainWindow> main = Create();
+  MinimapWindow* minimap = main->Area().Minimap();
+  minimap->show();
+  // Stand-ins of the cyclone information and automatic-update windows.
+  QWidget info, update;
+  info.resize(400, 350);
+  update.resize(392, 272);
+
+  const std::vector<std::pair<const char*, std::function<void()>>> paths = {
+      {"F2", [&] { main->Menu().Action("main.menu.window.minimap")->trigger(); }},
+      {"a modal window opened and closed",
+       [&] {
+         main->RunModalFromMenu("main.menu.window.bak", [&] {
+           QDialog dialog(main);
+           QTimer::singleShot(0, &dialog, &QDialog::reject);
+           dialog.exec();
+         });
+       }},
+      {"the end of an automatic cycle",
+       [&] {
+         AutoCycleHooks hooks;
+         hooks.run_slot = [](const AutoBdeckSources&) { return AutoSlotOutcome::kNoItem; };
+         hooks.pause = [] {};
+         RunAutoUpdateCycle(AutoCycleSettings{}, hooks);
+       }},
+  };
+  // Opened and activated one after the other, so the one opened last lies on top; then the
+  // same two windows the other way round, whatever order Qt lists its windows in.
+  for (const auto& [first, second] : {std::pair{&info, &update}, std::pair{&update, &info}}) {
+    SCOPED_TRACE(first == &info ? "information window opened first" : "update window opened first");
+    info.hide();
+    update.hide();
+    StackModel stack({main.data(), minimap});
+    for (QWidget* window : {first, second}) {
+      window->show();
+      stack.OnTop(window);
+      Activate(window);
+    }
+    const std::vector<QWidget*> expected = {main.data(), minimap, first, second};
+    ASSERT_EQ(stack.Order(expected), expected);
+    for (const auto& [what, run] : paths) {
+      SCOPED_TRACE(what);
+      Activate(main.data());  // as each path leaves it: the secondary windows are not active
+      run();
+      ASSERT_TRUE(minimap->isVisible());
+      EXPECT_EQ(stack.Order(expected), expected);
+    }
+  }
+  info.hide();
+  update.hide();
+  CloseAndDelete(main);
 }
 
 }  // namespace

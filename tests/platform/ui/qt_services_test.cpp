@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <cstdlib>
@@ -9,6 +12,8 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/file_io.h"
 #include "tests/support/test_folder.h"
@@ -29,6 +34,53 @@ TEST(QtServicesAlert, TheAttentionSignalCanBeTakenBack) {
   services.Alert();
   services.StopAlert();
   services.StopAlert();  // twice is harmless
+  services.SetOwner(nullptr);
+}
+
+// Watches the message boxes shown while it lives: their owner, and whether they were raised
+// once shown; answers each with its Escape button.
+class MessageBoxWatcher : public QObject {
+ public:
+  MessageBoxWatcher() { qApp->installEventFilter(this); }
+  ~MessageBoxWatcher() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* box = qobject_cast<QMessageBox*>(watched);
+    if (box == nullptr) return false;
+    if (event->type() == QEvent::Show) {
+      owners.push_back(box->parentWidget());
+      raised_after_show.push_back(false);
+      QTimer::singleShot(0, box, [box] { box->reject(); });
+    } else if (event->type() == QEvent::ZOrderChange && box->isVisible() && !raised_after_show.empty()) {
+      raised_after_show.back() = true;
+    }
+    return false;
+  }
+  std::vector<QWidget*> owners;
+  std::vector<bool> raised_after_show;
+};
+
+// A box belongs to the window the user works in, a secondary window asking its own question
+// included, and comes up above it; with no window active, to the main window.
+TEST(QtServicesMessageBox, OpensOverTheActiveWindowAndIsRaised) {
+  QWidget main, secondary;
+  main.show();
+  secondary.show();
+  QtServices services;
+  services.SetOwner(&main);
+  for (const auto& [active, owner] : {std::pair<QWidget*, QWidget*>{&secondary, &secondary},
+                                      std::pair<QWidget*, QWidget*>{&main, &main},
+                                      std::pair<QWidget*, QWidget*>{nullptr, &main}}) {
+    SCOPED_TRACE(active == &secondary ? "secondary active" : active == &main ? "main active" : "none active");
+    QApplication::setActiveWindow(active);
+    MessageBoxWatcher watcher;
+    MessageRequest request;
+    request.text = "Close?";
+    request.buttons = MsgButtons::YesNo;
+    EXPECT_EQ(services.MessageBox(request), MsgResult::No);
+    ASSERT_EQ(watcher.owners.size(), 1u);
+    EXPECT_EQ(watcher.owners[0], owner);
+    EXPECT_TRUE(watcher.raised_after_show[0]);
+  }
   services.SetOwner(nullptr);
 }
 

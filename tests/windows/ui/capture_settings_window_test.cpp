@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -10,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextDocument>
+#include <cmath>
 #include <memory>
 
 #include "mapview/recording_canvas.h"
@@ -17,6 +20,7 @@
 #include "platform/file_io.h"
 #include "platform/ini_profile.h"
 #include "platform/scripted_services.h"
+#include "state/language.h"
 #include "state/settings.h"
 #include "tests/support/png_probe.h"
 #include "tests/support/temp_program_folder.h"
@@ -64,6 +68,47 @@ TEST_F(CaptureSettingsWindowTest, OpensWithThePagesFromTheSettingsAndEmptyCustom
   EXPECT_EQ(window_.TrackTemplate()->toPlainText(),
             QStringLiteral("Tropical Cyclone Track:\n“%BriefLabel%”\n%ACELabel%"));
   EXPECT_FALSE(window_.TrackTextBox()->isChecked());
+}
+
+// Each page's template box shows whole lines of its font, two at least: no line is cut through
+// its middle, in the built-in texts and in a language file's.
+TEST_F(CaptureSettingsWindowTest, TemplateBoxesShowWholeLines) {
+  Put("Language/English.lang",
+      "[type]\r\ncharset=UTF-8\r\n[language]\r\ncatch.unit.track.use_text=Default text\r\n"
+      "catch.unit.track.skip_invest=&Ignore the early disturbance\r\ncatch.unit.track.save=Save\r\n"
+      "catch.unit.track.reset=Reset to defaults\r\ncatch.unit.point.use_text=Default text\r\n");
+  for (const bool translated : {false, true}) {
+    SCOPED_TRACE(translated ? "English" : "built-in texts");
+    CaptureSettingsWindow window;
+    if (translated) {
+      ASSERT_TRUE(SetLanguage("English", "UTF-8"));
+      window.ApplyCaptureSettingsWindowLanguage();
+    }
+    window.OnCaptureSettingsWindowCreated(nullptr);
+    window.show();
+    for (const int page : {1, 2}) {
+      SCOPED_TRACE(page == 1 ? "track page" : "point page");
+      window.Tabs()->setCurrentIndex(page);
+      QApplication::processEvents();
+      QPlainTextEdit* box = page == 1 ? window.TrackTemplate() : window.PointTemplate();
+      // As opened, then with a line wider than the box, which brings a scroll bar under it.
+      for (const bool wide : {false, true}) {
+        SCOPED_TRACE(wide ? "a wide line" : "as opened");
+        if (wide) {
+          box->setPlainText(QStringLiteral("A line much wider than the box: %BriefLabel% %ACELabel% %BriefLabel%"));
+          QApplication::processEvents();
+        }
+        const int line = box->fontMetrics().lineSpacing();
+        const double margins = 2 * box->document()->documentMargin();
+        const double shown = box->viewport()->height() - margins;
+        EXPECT_GE(shown, 2.0 * line);
+        EXPECT_DOUBLE_EQ(std::fmod(shown, line), 0.0) << shown << " px of text for lines of " << line << " px";
+        // The box ends inside its page.
+        EXPECT_LE(box->geometry().bottom(), box->parentWidget()->height());
+      }
+    }
+    SetLanguage("<default>", "UTF-8");
+  }
 }
 
 TEST_F(CaptureSettingsWindowTest, PresetsSetTheUnitAndFillTheBoxes) {

@@ -69,6 +69,39 @@ TEST_F(LanguageWindowTest, ListsTheFilesAndShowsTheChosenOnesSample) {
   EXPECT_TRUE(services_.Calls().empty());  // choosing saves nothing
 }
 
+// Widened for a long item past the main window's width, the window is centred over a main
+// window at a screen edge and then moved so its whole frame lies on the screen's free area.
+TEST_F(LanguageWindowTest, AWidenedWindowOverAMainWindowAtAScreenEdgeLiesWithinTheScreen) {
+  Put("Language/Long.lang",
+      "[type]\r\nname=Long\r\nenglish=Long\r\ndeveloper=Someone with a long name\r\ndate=2024-01-01\r\n"
+      "description=Every text of the program, the menus, the windows and the messages, in one long line\r\n");
+  const QRect area = QApplication::primaryScreen()->availableGeometry();
+  struct Case {
+    const char* what;
+    QRect main;
+  };
+  const Case cases[] = {
+      {"at the left edge", QRect(area.left(), area.top(), 400, 300)},
+      {"at the right edge", QRect(area.right() - 399, area.top(), 400, 300)},
+      {"at the bottom edge, left", QRect(area.left(), area.bottom() - 99, 400, 100)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget main;
+    main.setGeometry(c.main);
+    main.show();
+    LanguageWindow window(&main, {});
+    window.OnLanguageWindowCreated();
+    window.show();
+    ASSERT_GT(window.width(), main.frameGeometry().width() + 100);  // widened past the main window
+    EXPECT_EQ(window.height(), 200);
+    EXPECT_TRUE(area.contains(window.frameGeometry()))
+        << window.frameGeometry().x() << "," << window.frameGeometry().y() << " "
+        << window.frameGeometry().width() << "x" << window.frameGeometry().height();
+    if (c.main.left() == area.left()) KeepPhoto(window, "language_window_at_left_edge");
+  }
+}
+
 TEST_F(LanguageWindowTest, SaveAppliesItsOwnTextsThenTheOpenWindowsInOrderAndStaysOpen) {
   std::vector<std::string> applied;
   QString title_when_applied;

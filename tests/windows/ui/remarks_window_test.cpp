@@ -91,6 +91,24 @@ TEST_F(RemarksWindowTest, ShowsTheFilesInNameOrderAndTheFirstItem) {
   EXPECT_EQ(window->size_box->text(), "10");
 }
 
+// A remark longer than its box shows from its first letter, whether the item comes with the
+// file or is chosen in the list.
+TEST_F(RemarksWindowTest, ALongRemarkShowsFromItsStart) {
+  Put("Remarks/Areas.ini",
+      "[T]\r\nDraw=\"Basin,Short,\"\r\n[Basin]\r\nText=\"WESTERN NORTH PACIFIC TROPICAL CYCLONE BASIN\"\r\n"
+      "[Short]\r\nText=\"WP\"\r\n");
+  auto window = Open();
+  window->show();
+  ASSERT_EQ(window->item_list->currentRow(), 0);
+  EXPECT_EQ(window->text_box->text(), "WESTERN NORTH PACIFIC TROPICAL CYCLONE BASIN");
+  EXPECT_EQ(window->text_box->cursorPosition(), 0);
+  window->item_list->setCurrentRow(1);
+  window->item_list->setCurrentRow(0);
+  EXPECT_EQ(window->text_box->cursorPosition(), 0);
+  window->cancel_button->click();  // read again from the file
+  EXPECT_EQ(window->text_box->cursorPosition(), 0);
+}
+
 TEST_F(RemarksWindowTest, WithoutFilesEverythingButNewFileIsOff) {
   auto window = Open();
   EXPECT_EQ(window->file_list->count(), 0);
