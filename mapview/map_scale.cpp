@@ -16,6 +16,11 @@ std::string ZoomMissingText(int scale, const std::string& pattern) {
                          {std::to_string(scale * 10) + "%", pattern});
 }
 
+std::string ZoomUnreadableText(int scale, const std::string& path) {
+  return TranslateFormat("main.zoom_unreadable", "%s 显示比例所指定的文件“%s”无法读取，地图不显示！",
+                         {std::to_string(scale * 10) + "%", path});
+}
+
 std::string ZoomMissingCaption() { return Translate("main.zoom_not_exist.title", "更改显示比例"); }
 
 ZoomButtonState ZoomButtonsFor(int checked_scale) {

@@ -255,13 +255,9 @@ bool MapArea::ApplyZoom() {
     map_canvas_->SetBackgroundSource(*path, *stamp);
   }
   bytes.reset();
-  if (!shown) {
-    // Damaged part-way: no half-grey map. The scale still applied is shown again.
-    map_canvas_->SetBackgroundPicture({});
-    fail();
-    if (g.applied_display_scale >= 1 && g.applied_display_scale != scale) ApplyZoom();
-    return false;
-  }
+  // Damaged part-way: no half-grey map. The scale applies on a canvas without map, sized by the
+  // file's header; the user hears of it once, when the change is done.
+  if (!shown) map_canvas_->ClearWithoutPicture();
   zoom_caption_button_->setChecked(false);
   options.display_scale = scale;
   zoom_caption_button_->setText(QString::fromStdString(ZoomCaption(scale)));
@@ -279,6 +275,7 @@ bool MapArea::ApplyZoom() {
   const ZoomButtonState buttons = ZoomButtonsFor(options.display_scale);
   zoom_out_button_->setEnabled(buttons.minus_enabled);
   zoom_in_button_->setEnabled(buttons.plus_enabled);
+  if (!shown) ShowMessage(ZoomUnreadableText(scale, *path), ZoomMissingCaption(), MsgButtons::Ok, MsgIcon::Warning);
   return true;
 }
 

@@ -334,7 +334,23 @@ void QtCanvas::SetBackground(QImage picture) {
 
 void QtCanvas::SetBackgroundSource(std::string path, const FileStamp& stamp) {
   if (background_.isNull() && kept_background_.empty()) return;
+  background_source_ = {};
+  // Only a JPEG is ever taken back from its file: any other kind (a PNG or BMP map) is not
+  // named at all, so no drawing after a clear opens it again.
+  if (!SourceStartsAsJpeg(path)) return;
   background_source_ = {std::move(path), stamp};
+}
+
+std::optional<std::string> QtCanvas::ReadSource(const std::string& path, std::size_t max_bytes, SourceRead read) {
+  ++source_reads_;
+  return read == SourceRead::kWhole ? ReadWholeFile(path, max_bytes) : ReadFileHead(path, max_bytes);
+}
+
+bool QtCanvas::SourceStartsAsJpeg(const std::string& path) {
+  // The signature is in the first three bytes: a few bytes, not a map of up to 1 GB.
+  constexpr std::size_t kSignatureBytes = 16;
+  const std::optional<std::string> head = ReadSource(path, kSignatureBytes, SourceRead::kHead);
+  return head && IsJpegPicture(*head);
 }
 
 bool QtCanvas::TakeBackgroundPixels() {
@@ -345,9 +361,15 @@ bool QtCanvas::TakeBackgroundPixels() {
   // and until then the canvas keeps nothing beside the picture.
   if (!background_source_.stamp || background_.constBits() != image_.constBits()) return false;
   const std::string& path = background_source_.path;
-  if (CurrentFileStamp(path) != background_source_.stamp) return false;
-  std::optional<std::string> bytes = ReadWholeFile(path, kMaxMapPictureFileBytes);
-  if (!bytes || !IsJpegPicture(*bytes) || CurrentFileStamp(path) != background_source_.stamp) return false;
+  // A file that is no longer as it was, or no JPEG, is refused for good: forgotten, so the
+  // drawings after later clears do not look at it again (and the pixels are copied).
+  const auto refuse = [this] {
+    background_source_ = {};
+    return false;
+  };
+  if (CurrentFileStamp(path) != background_source_.stamp || !SourceStartsAsJpeg(path)) return refuse();
+  std::optional<std::string> bytes = ReadSource(path, kMaxMapPictureFileBytes, SourceRead::kWhole);
+  if (!bytes || !IsJpegPicture(*bytes) || CurrentFileStamp(path) != background_source_.stamp) return refuse();
   BackgroundSource source = std::move(background_source_);
   kept_background_ = std::move(*bytes);
   SetBackground(QImage());

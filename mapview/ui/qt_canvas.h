@@ -44,7 +44,10 @@ class QtCanvas : public QWidget, public Canvas {
   // before it was read. The first drawing command may then take the picture's pixels instead
   // of copying them, keeping the file's bytes in their place (read again then, and only if the
   // file still carries the stamp). Any other change of the background forgets it.
+  // A file that does not start as a JPEG is not kept as the source.
   void SetBackgroundSource(std::string path, const FileStamp& stamp);
+  // How often the canvas has opened a background source file (its first bytes or all of it).
+  std::size_t BackgroundSourceReads() const { return source_reads_; }
 
   int PenStyle() const override { return pen_style_; }
   void SetPenStyle(int style) override { pen_style_ = style; }
@@ -155,6 +158,12 @@ class QtCanvas : public QWidget, public Canvas {
   // own and the background is kept as the JPEG. False when that cannot be done (or another
   // copy of the pixels is still held elsewhere).
   bool TakeBackgroundPixels();
+  // The background source's file read (counted): its first max_bytes, or all of it when it
+  // has no more than max_bytes.
+  enum class SourceRead { kHead, kWhole };
+  std::optional<std::string> ReadSource(const std::string& path, std::size_t max_bytes, SourceRead read);
+  // Whether the file's first bytes are a JPEG's; nothing more of it is read.
+  bool SourceStartsAsJpeg(const std::string& path);
 
   QImage image_;       // Format_RGB32: background picture and drawing
   QImage background_;  // the background picture (Format_RGB32), kept for Clear
@@ -167,6 +176,7 @@ class QtCanvas : public QWidget, public Canvas {
     std::string path;
     std::optional<FileStamp> stamp;
   } background_source_;
+  std::size_t source_reads_ = 0;  // opens of a background source file
   // Nothing drawn since the last clear: image_ is exactly what a clear shows.
   bool untouched_ = true;
   // What was drawn since the last clear: it keeps its colour when the background changes.

@@ -1,7 +1,8 @@
-// Map pictures are the user's files: a header that claims far more than its scale's map, or a
-// picture that is damaged part-way, takes the scale change's failure path (its message, the
-// scale kept) without reserving the claimed size; the repaint and the map switch treat such a
-// picture as missing, and the minimap stays blank.
+// Map pictures are the user's files: a header that claims far more than its scale's map takes
+// the scale change's failure path (its message, the scale kept) without reserving the claimed
+// size; a picture damaged part-way applies its scale without map, with one box saying it cannot
+// be read; the repaint and the map switch treat a refused picture as missing, and the minimap
+// stays blank.
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -15,6 +16,7 @@
 #include "mapview/ui/map_area.h"
 #include "mapview/ui/minimap_window.h"
 #include "mapview/ui/qt_canvas.h"
+#include "platform/program_folder.h"
 #include "platform/scripted_services.h"
 #include "tests/support/temp_program_folder.h"
 
@@ -163,21 +165,53 @@ TEST_F(MapPictureRefusalTest, SizesUpToTwiceTheDesignAreStillAccepted) {
   EXPECT_EQ(area_->MapCanvasWidget()->Width(), 3600);
 }
 
-TEST_F(MapPictureRefusalTest, APictureDamagedPartWayFailsAndTheScaleStillAppliedIsShownAgain) {
+TEST_F(MapPictureRefusalTest, APictureDamagedPartWayAppliesItsScaleWithoutMapAndOneBox) {
   PutMap(2, Encode(90, 45, "JPG"));
   const std::string good = Encode(270, 135, "JPG");
   const std::string png = Encode(270, 135, "PNG");
+  const std::string path = ProgramPath("nasa/nasa_3.jpg");
+  enum class Step { kApplyZoom, kZoomInButton };
   for (const int mode : {0, 1}) {
     Globals().terrain_drawing_mode = mode;
-    for (const std::string& damaged : {good.substr(0, good.size() * 6 / 10), png.substr(0, png.size() * 6 / 10)}) {
-      SCOPED_TRACE("mode " + std::to_string(mode) + ", " + std::to_string(damaged.size()) + " bytes");
-      ASSERT_TRUE(Zoom(2));
-      const std::uint32_t map_pixel = area_->MapCanvasWidget()->Pixel(30, 20);
-      services_.ClearCalls();
-      PutMap(3, damaged);
-      EXPECT_FALSE(Zoom(3));
-      ExpectRefusedAndScaleTwoKept(3);
-      EXPECT_EQ(area_->MapCanvasWidget()->Pixel(30, 20), map_pixel);  // the scale-2 map, not a blank canvas
+    for (const std::string& damaged : {good.substr(0, good.size() / 3), png.substr(0, png.size() * 6 / 10)}) {
+      for (const Step step : {Step::kApplyZoom, Step::kZoomInButton}) {
+        SCOPED_TRACE("mode " + std::to_string(mode) + ", " + std::to_string(damaged.size()) + " bytes, step " +
+                     std::to_string(static_cast<int>(step)));
+        PutMap(3, Encode(270, 135, "JPG"));
+        ASSERT_TRUE(Zoom(3));  // shown once whole, then damaged, as a user's file may be
+        ASSERT_TRUE(Zoom(2));
+        services_.ClearCalls();
+        PutMap(3, damaged);
+        if (step == Step::kApplyZoom) {
+          EXPECT_TRUE(Zoom(3));
+        } else {
+          area_->ZoomInButton()->click();
+        }
+        // The file is there: one box, saying it cannot be read, never that it does not exist.
+        const auto messages = services_.CallsOf("message");
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, ZoomUnreadableText(3, path));
+        EXPECT_NE(messages[0].text, ZoomMissingText(3, MapPicturePattern(3)));
+        // The scale applies: the canvas has the header's size and no map, not half a grey one.
+        EXPECT_EQ(Globals().display_scale, 3);
+        EXPECT_EQ(Globals().applied_display_scale, 3);
+        EXPECT_EQ(AppOptions().display_scale, 3);
+        const QtCanvas& canvas = *area_->MapCanvasWidget();
+        EXPECT_EQ(canvas.Width(), 270);
+        EXPECT_EQ(canvas.Height(), 135);
+        EXPECT_FALSE(canvas.HasBackgroundPicture());
+        for (const auto& [x, y] : {std::pair{30, 20}, std::pair{135, 67}, std::pair{260, 130}}) {
+          EXPECT_EQ(canvas.Pixel(x, y), 0xFFFFFFu) << x << "," << y;
+        }
+        // From the damaged scale to a missing one: that one's box alone, the damaged scale kept.
+        services_.ClearCalls();
+        EXPECT_FALSE(Zoom(4));
+        const auto missing = services_.CallsOf("message");
+        ASSERT_EQ(missing.size(), 1u);
+        EXPECT_EQ(missing[0].text, ZoomMissingText(4, MapPicturePattern(4)));
+        EXPECT_EQ(Globals().applied_display_scale, 3);
+        EXPECT_EQ(canvas.Width(), 270);
+      }
     }
   }
 }

@@ -229,10 +229,19 @@ TEST(QtCanvasTest, TheFirstDrawingOnAJpegMapTakesItsPixels) {
   TestFolder folder("canvas-map-");
   const std::string jpeg = JpegBytes(GradientPicture(40, 30, 0));
   const std::string png = PngBytes(GradientPicture(40, 30, 0));
-  enum class Source { kJpegFile, kPngFile, kChangedFile, kNoFile };
-  for (const Source source : {Source::kJpegFile, Source::kPngFile, Source::kChangedFile, Source::kNoFile}) {
+  const std::string bmp = [] {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    GradientPicture(40, 30, 0).save(&buffer, "BMP");
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  }();
+  enum class Source { kJpegFile, kPngFile, kBmpFile, kChangedFile, kNoFile };
+  for (const Source source : {Source::kJpegFile, Source::kPngFile, Source::kBmpFile, Source::kChangedFile,
+                              Source::kNoFile}) {
     SCOPED_TRACE(static_cast<int>(source));
-    const std::string& bytes = source == Source::kPngFile ? png : jpeg;
+    const bool other_kind = source == Source::kPngFile || source == Source::kBmpFile;
+    const std::string& bytes = source == Source::kPngFile ? png : source == Source::kBmpFile ? bmp : jpeg;
     const std::string path = folder.Path() + "/map_" + std::to_string(static_cast<int>(source));
     ASSERT_TRUE(WriteFileAtomic(path, bytes));
     const std::optional<FileStamp> stamp = CurrentFileStamp(path);
@@ -244,8 +253,9 @@ TEST(QtCanvasTest, TheFirstDrawingOnAJpegMapTakesItsPixels) {
     if (source == Source::kChangedFile) {
       ASSERT_TRUE(WriteFileAtomic(path, JpegBytes(GradientPicture(40, 30, 9))));
     }
+    const std::size_t reads_after_show = canvas.BackgroundSourceReads();
     const QImage map = canvas.Image().copy();
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < 3; ++round) {
       const uchar* shown = canvas.Image().constBits();
       canvas.Line(2, 2, 30, 2);
       EXPECT_EQ(canvas.Image().constBits() == shown, source == Source::kJpegFile) << round;
@@ -254,6 +264,13 @@ TEST(QtCanvasTest, TheFirstDrawingOnAJpegMapTakesItsPixels) {
       EXPECT_EQ(canvas.Image().pixel(10, 20), map.pixel(10, 20));
       canvas.Clear();
       EXPECT_EQ(canvas.Image(), map);
+    }
+    // A PNG or BMP map is never taken from its file: no drawing or clear after the show opens
+    // it (a map of 18000 x 9000 px took seconds a read). The JPEG's are taken from it.
+    if (other_kind) {
+      EXPECT_EQ(canvas.BackgroundSourceReads(), reads_after_show);
+    } else if (source == Source::kJpegFile) {
+      EXPECT_GE(canvas.BackgroundSourceReads(), reads_after_show + 3);
     }
     // Under a drawing the picture changes as before: drawn pixels stay, the rest goes.
     canvas.Line(2, 2, 30, 2);

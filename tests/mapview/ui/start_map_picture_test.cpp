@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "mapview/map_scale.h"
 #include "mapview/ui/map_area.h"
 #include "mapview/ui/qt_canvas.h"
 #include "platform/scripted_services.h"
@@ -164,8 +165,13 @@ TEST_F(StartMapPictureTest, ADamagedPictureIsLeftToTheChangeOfScale) {
   BeginStartMapPicture({3, false, false});
   Globals().display_scale = 3;
   MapArea area;
-  EXPECT_FALSE(area.ApplyZoom());
-  EXPECT_EQ(services_.CallsOf("message").size(), 1u);  // reported as without a fetch
+  // Reported as without a fetch: the scale applies without map, with one box.
+  EXPECT_TRUE(area.ApplyZoom());
+  const auto messages = services_.CallsOf("message");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, ZoomUnreadableText(3, Path("nasa/nasa_3.png")));
+  EXPECT_EQ(area.MapCanvasWidget()->Width(), 54);
+  EXPECT_FALSE(area.MapCanvasWidget()->HasBackgroundPicture());
 }
 
 }  // namespace
