@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "uninstall/uninstall_paths.h"
 
 namespace vantorel {
 
@@ -43,10 +44,8 @@ class Fd {
   int fd_;
 };
 
-std::string Normalised(std::string path) {
-  path = std::filesystem::path(path).lexically_normal().string();
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
+std::string Normalised(const std::string& path) {
+  return WithoutTrailingSlash(std::filesystem::path(path).lexically_normal().string());
 }
 
 std::vector<std::string> EntryNames(int folder_fd) {
@@ -114,7 +113,31 @@ Removal RemoveAt(const Walk& walk, int parent_fd, const std::string& name, const
 }  // namespace
 
 TreeRemover::TreeRemover(std::string root, RemovalVeto veto, MountIdSource mount_ids)
-    : root_(Normalised(std::move(root))), veto_(std::move(veto)), mount_ids_(std::move(mount_ids)) {}
+    : root_(Normalised(std::move(root))), veto_(std::move(veto)), mount_ids_(std::move(mount_ids)) {
+  const bool absolute = root_.size() >= 2 && root_.front() == '/';
+  const int fd = !absolute ? -1 : ::open(root_.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  pinned_ = std::shared_ptr<const int>(new int(fd), [](const int* held) {
+    if (*held >= 0) ::close(*held);
+    delete held;
+  });
+}
+
+bool TreeRemover::RootWasFolder() const {
+  struct stat st {};
+  return *pinned_ >= 0 && ::fstat(*pinned_, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool TreeRemover::IsPinned(const struct stat& st) const {
+  struct stat pinned {};
+  return *pinned_ >= 0 && ::fstat(*pinned_, &pinned) == 0 && pinned.st_dev == st.st_dev && pinned.st_ino == st.st_ino;
+}
+
+Removal TreeRemover::RootGone() const {
+  // A removed entry has no links left; one renamed away still has its name elsewhere.
+  struct stat pinned {};
+  if (*pinned_ < 0 || ::fstat(*pinned_, &pinned) != 0 || pinned.st_nlink == 0) return Removal::kMissing;
+  return Removal::kFailed;
+}
 
 Removal TreeRemover::RemoveEntry(const std::string& path) const { return Remove(path, false); }
 
@@ -128,17 +151,20 @@ Removal TreeRemover::Remove(const std::string& path, bool tree) const {
     const std::size_t slash = root_.rfind('/');
     const std::string parent = slash == 0 ? std::string("/") : root_.substr(0, slash);
     const Fd parent_fd(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!parent_fd.ok()) return errno == ENOENT ? Removal::kMissing : Removal::kFailed;
+    if (!parent_fd.ok()) return errno == ENOENT ? RootGone() : Removal::kFailed;
     const std::string name = root_.substr(slash + 1);
     struct stat st {};
     if (::fstatat(parent_fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-      return errno == ENOENT ? Removal::kMissing : Removal::kFailed;
+      return errno == ENOENT ? RootGone() : Removal::kFailed;
     }
+    // Another entry in the root's place is not the one to remove.
+    if (!IsPinned(st)) return Removal::kFailed;
     walk.device = st.st_dev;
     if (S_ISDIR(st.st_mode)) {
       // The root folder's own mount is the one the removal stays on.
       const Fd root(::openat(parent_fd.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-      if (!root.ok()) return errno == ENOENT ? Removal::kMissing : Removal::kFailed;
+      if (!root.ok()) return errno == ENOENT ? RootGone() : Removal::kFailed;
+      if (::fstat(root.get(), &st) != 0 || !IsPinned(st)) return Removal::kFailed;
       const std::optional<MountId> mount = MountIdOf(mount_ids_, root.get());
       if (!mount) return Removal::kFailed;
       walk.mount = *mount;
@@ -157,9 +183,9 @@ Removal TreeRemover::Remove(const std::string& path, bool tree) const {
   }
   // The root itself must not be a link either: it is the fence.
   Fd folder(::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  if (!folder.ok()) return errno == ENOENT ? Removal::kMissing : Removal::kFailed;
+  if (!folder.ok()) return errno == ENOENT ? RootGone() : Removal::kFailed;
   struct stat st {};
-  if (::fstat(folder.get(), &st) != 0) return Removal::kFailed;
+  if (::fstat(folder.get(), &st) != 0 || !IsPinned(st)) return Removal::kFailed;
   const std::optional<MountId> mount = MountIdOf(mount_ids_, folder.get());
   if (!mount) return Removal::kFailed;
   walk.device = st.st_dev;

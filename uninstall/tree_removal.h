@@ -4,7 +4,15 @@
 // the removal outside. Nor does a mount: a folder something is mounted on (another drive, or a
 // bind mount of a folder from anywhere) is never entered, so it and what is under it stay and
 // its removal fails, as does that of every folder holding it.
+//
+// The entry at the root is pinned when the remover is made: once another entry stands there
+// (the folder renamed and a link or another folder put in its place), nothing is removed
+// through the root or as the root, and a pinned root renamed away counts as not removed, so
+// what is left under the other name is reported rather than taken for gone.
+#include <sys/stat.h>
+
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/mount_id.h"
@@ -29,6 +37,8 @@ class TreeRemover {
   explicit TreeRemover(std::string root, RemovalVeto veto = {}, MountIdSource mount_ids = {});
 
   const std::string& Root() const { return root_; }
+  // Whether a folder stood at the root when the remover was made.
+  bool RootWasFolder() const;
 
   // Removes one entry that is not a folder (a file, a link, ...); a folder is not touched.
   Removal RemoveEntry(const std::string& path) const;
@@ -38,10 +48,18 @@ class TreeRemover {
 
  private:
   Removal Remove(const std::string& path, bool tree) const;
+  // Whether `st` describes the pinned entry.
+  bool IsPinned(const struct stat& st) const;
+  // What a root no longer at its path means: kMissing when the pinned entry is gone (or there
+  // was none), kFailed when it lives on under another name.
+  Removal RootGone() const;
 
   std::string root_;
   RemovalVeto veto_;
   MountIdSource mount_ids_;
+  // The entry at the root when the remover was made, held open as a path only (O_PATH, links
+  // not followed); -1 when there was none. Shared by copies, closed with the last.
+  std::shared_ptr<const int> pinned_;
 };
 
 }  // namespace vantorel

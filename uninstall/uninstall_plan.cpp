@@ -9,6 +9,7 @@
 
 #include "platform/ini_profile.h"
 #include "platform/program_folder.h"
+#include "uninstall/uninstall_paths.h"
 
 namespace vantorel {
 
@@ -16,24 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string WithoutTrailingSlash(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
-}
-
-// The path with every existing part's links resolved and "." and ".." folded; "" on error.
-std::string Resolved(const std::string& path) {
-  std::error_code ec;
-  const fs::path resolved = fs::weakly_canonical(fs::path(path), ec);
-  if (ec) return {};
-  return WithoutTrailingSlash(resolved.lexically_normal().string());
-}
-
-bool IsSameOrInside(const std::string& path, const std::string& folder) {
-  if (path == folder) return true;
-  if (folder == "/") return !path.empty() && path.front() == '/';
-  return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
-}
+// The path as the kernel resolves it; "" when it cannot be resolved.
+std::string Resolved(const std::string& path) { return ResolvedPath(path).value_or(""); }
 
 bool IsSingleName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
@@ -93,7 +78,9 @@ bool IsProtectedFolder(const std::string& folder, const std::string& home) {
 std::vector<std::string> HomeGuards(const std::string& home) {
   std::vector<std::string> guards;
   if (home.empty() || home.front() != '/') return guards;
-  const std::string written = WithoutTrailingSlash(fs::path(home).lexically_normal().string());
+  // Each part as written: folding ".." first would take it from the wrong folder where a link
+  // comes before it.
+  const std::string written = WithoutTrailingSlash(home);
   for (std::size_t slash = written.find('/', 1); slash != std::string::npos; slash = written.find('/', slash + 1)) {
     guards.push_back(Resolved(written.substr(0, slash)));
   }
@@ -173,13 +160,11 @@ PlanResult MakeUninstallPlan(const std::vector<std::string>& arguments, const Us
 
   if (Utf8Length(link_file) > 2) {
     if (link_file.front() != '/' || user.desktop.empty()) return refuse(UninstallRefusal::kBadLinkFile);
-    const fs::path link = fs::path(link_file).lexically_normal();
-    const std::string name = link.filename().string();
-    if (!IsSingleName(name) || link_file.back() == '/' || !IsDesktopEntryName(name)) {
-      return refuse(UninstallRefusal::kBadLinkFile);
-    }
-    // The folder of the link with its links resolved; the link itself is never resolved.
-    const std::string folder = Resolved(link.parent_path().string());
+    const std::size_t slash = link_file.rfind('/');
+    const std::string name = link_file.substr(slash + 1);
+    if (!IsSingleName(name) || !IsDesktopEntryName(name)) return refuse(UninstallRefusal::kBadLinkFile);
+    // The folder of the link as the kernel reaches it; the link itself is never resolved.
+    const std::string folder = Resolved(slash == 0 ? std::string("/") : link_file.substr(0, slash));
     plan.desktop_folder = Resolved(user.desktop);
     if (folder.empty() || folder != plan.desktop_folder || IsSystemFolder(plan.desktop_folder)) {
       return refuse(UninstallRefusal::kBadLinkFile);

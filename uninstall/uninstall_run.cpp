@@ -1,5 +1,6 @@
 #include "uninstall/uninstall_run.h"
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <climits>
 
@@ -25,6 +26,9 @@ void RunUninstall(const UninstallPlan& plan, UninstallSink& sink, UninstallCount
   std::vector<std::string> files;
   std::vector<std::string> folders;
   std::vector<std::string> failed;
+  // Pinned before the search: a folder swapped in under the installation's name later is not
+  // the installation, and neither its removal nor anything through it counts as done.
+  const TreeRemover install(plan.install_folder, veto, mount_ids);
 
   sink.SetSearchTimer(true);
   sink.SetStatus("正在寻找卸载目录下的所有文件 ..");
@@ -48,7 +52,6 @@ void RunUninstall(const UninstallPlan& plan, UninstallSink& sink, UninstallCount
   const std::size_t steps = files.size() + folders.size() + 1;
   sink.SetProgressMaximum(static_cast<int>(std::min<std::size_t>(steps, INT_MAX)));
 
-  const TreeRemover install(plan.install_folder, veto, mount_ids);
   sink.SetStatus("正在删除文件 ..");
   for (const std::string& file : files) {
     if (Cancelled(cancel)) return;
@@ -66,14 +69,23 @@ void RunUninstall(const UninstallPlan& plan, UninstallSink& sink, UninstallCount
   }
   if (Cancelled(cancel)) return;
   sink.SetDetail(plan.install_folder);
-  if (install.RemoveTree(plan.install_folder) == Removal::kFailed) failed.push_back(plan.install_folder);
+  // No folder there when the run began: whatever stands there now is not the one planned.
+  struct stat st {};
+  const bool other = !install.RootWasFolder() && ::lstat(plan.install_folder.c_str(), &st) == 0;
+  if (other || (install.RootWasFolder() && install.RemoveTree(plan.install_folder) == Removal::kFailed)) {
+    failed.push_back(plan.install_folder);
+  }
   sink.AdvanceProgress();
 
   sink.SetStatus("正在删除启动菜单组中的项目 ..");
   if (!plan.menu_group_folder.empty()) {
     const TreeRemover menu(plan.applications_folder, veto, mount_ids);
+    // A group that is a link is removed as a link: the search would walk the folder it names.
     std::vector<std::string> entries;
-    FindFilesInTree(plan.menu_group_folder, entries, "*", SearchFor::Files, {}, cancel, AtMountPoints::Stop, mount_ids);
+    if (::lstat(plan.menu_group_folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      FindFilesInTree(plan.menu_group_folder, entries, "*", SearchFor::Files, {}, cancel, AtMountPoints::Stop,
+                      mount_ids);
+    }
     // Failures here are not listed: the box below says whether the group went.
     for (const std::string& entry : entries) menu.RemoveEntry(entry);
     sink.SetDetail(plan.menu_group_folder);

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/program_folder.h"
+#include "uninstall/uninstall_paths.h"
 
 namespace vantorel {
 
@@ -20,18 +21,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool IsSameOrInside(const std::string& path, const std::string& folder) {
-  if (path == folder) return true;
-  return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
-}
-
-// The path with its links resolved where it exists, so a link into the folder is caught too.
-std::string Resolved(const std::string& path) {
+// The folder as the kernel reaches it (a relative one from the working folder), else as
+// written: what cannot be resolved is compared by its text.
+std::string ResolvedOrWritten(const std::string& folder) {
   std::error_code ec;
-  const fs::path resolved = fs::weakly_canonical(fs::path(path), ec);
-  std::string text = ec ? fs::path(path).lexically_normal().string() : resolved.string();
-  while (text.size() > 1 && text.back() == '/') text.pop_back();
-  return text;
+  const std::string absolute = fs::absolute(fs::path(folder), ec).string();
+  if (ec) return WithoutTrailingSlash(fs::path(folder).lexically_normal().string());
+  return ResolvedPath(absolute).value_or(WithoutTrailingSlash(fs::path(absolute).lexically_normal().string()));
 }
 
 std::string FolderPart(const std::string& path) {
@@ -89,7 +85,10 @@ std::string FilteredValue(std::string_view value, std::string_view separators, c
     std::size_t end = separators.empty() ? value.size() : value.find_first_of(separators, start);
     if (end == std::string_view::npos) end = value.size();
     const std::string entry(value.substr(start, end - start));
-    if (!entry.empty() && entry.front() == '/' && !IsSameOrInside(Resolved(entry), folder) &&
+    // Kept only when both its text and the folder it leads to lie outside; one that cannot be
+    // resolved cannot be told to lie outside.
+    const std::optional<std::string> resolved = ResolvedPath(entry);
+    if (!entry.empty() && entry.front() == '/' && resolved && !IsSameOrInside(*resolved, folder) &&
         !IsSameOrInside(fs::path(entry).lexically_normal().string(), folder)) {
       if (!kept.empty()) kept += separators.empty() ? ' ' : separators.front();
       kept += entry;
@@ -104,10 +103,11 @@ std::string FilteredValue(std::string_view value, std::string_view separators, c
 std::string CopyBaseFolder(const std::string& install_folder) {
   const char* tmpdir = std::getenv("TMPDIR");
   if (tmpdir != nullptr && tmpdir[0] == '/') {
-    const std::string base = Resolved(tmpdir);
+    const std::optional<std::string> base = ResolvedPath(tmpdir);
     struct stat st {};
-    if (!IsSameOrInside(base, Resolved(install_folder)) && ::stat(base.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-      return base;
+    if (base && !IsSameOrInside(*base, ResolvedOrWritten(install_folder)) && ::stat(base->c_str(), &st) == 0 &&
+        S_ISDIR(st.st_mode)) {
+      return *base;
     }
   }
   return "/tmp";
@@ -142,7 +142,7 @@ void RemoveUninstallerCopy(const UninstallerCopy& copy) {
 std::vector<std::string> CopyEnvironment(const char* const* environment, const std::string& install_folder) {
   std::vector<std::string> result;
   if (environment == nullptr) return result;
-  const std::string folder = Resolved(install_folder);
+  const std::string folder = ResolvedOrWritten(install_folder);
   for (const char* const* entry = environment; *entry != nullptr; ++entry) {
     const std::string_view text = *entry;
     const std::size_t equals = text.find('=');

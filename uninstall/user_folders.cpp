@@ -3,31 +3,35 @@
 #include <pwd.h>
 #include <unistd.h>
 #include <cstdlib>
-#include <filesystem>
 
 #include "platform/file_io.h"
 #include "platform/program_folder.h"
 #include "platform/text.h"
+#include "uninstall/uninstall_paths.h"
 
 namespace vantorel {
 
 namespace {
 
-// A folder text without its trailing slashes ("/" stays "/").
-std::string WithoutTrailingSlash(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
-}
-
+// An absolute folder of the environment as written, without its trailing slashes; its ".."
+// are left for ResolvedPath, which takes them after the links before them as the kernel does.
 std::string AbsoluteEnv(const char* name) {
   const char* value = std::getenv(name);
   if (value == nullptr || value[0] != '/') return {};
-  return WithoutTrailingSlash(std::filesystem::path(value).lexically_normal().string());
+  return WithoutTrailingSlash(value);
+}
+
+// The folder of an XDG base-directory variable: its absolute value resolved, else `fallback`.
+// A value that is set but cannot be resolved gives none: that folder is not guessed at.
+std::string BaseFolder(const char* name, const std::string& fallback) {
+  const std::string written = AbsoluteEnv(name);
+  if (written.empty()) return fallback;
+  return ResolvedPath(written).value_or("");
 }
 
 std::string AccountHome() {
   if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr && pw->pw_dir[0] == '/') {
-    return WithoutTrailingSlash(std::filesystem::path(pw->pw_dir).lexically_normal().string());
+    return WithoutTrailingSlash(pw->pw_dir);
   }
   return {};
 }
@@ -53,7 +57,7 @@ std::string DesktopFromUserDirs(std::string_view user_dirs_text, const std::stri
     } else {
       continue;
     }
-    return WithoutTrailingSlash(std::filesystem::path(path).lexically_normal().string());
+    return WithoutTrailingSlash(path);
   }
   return fallback;
 }
@@ -64,14 +68,15 @@ UserFolders UserFoldersFromEnvironment() {
   folders.home = AbsoluteEnv("HOME");
   if (folders.home.empty()) folders.home = account_home;
   if (account_home != folders.home) folders.account_home = account_home;
-  std::string data_home = AbsoluteEnv("XDG_DATA_HOME");
-  if (data_home.empty() && !folders.home.empty()) data_home = folders.home + "/.local/share";
+  // The folders below the home are where the kernel's lookup of it ends: links first, then "..".
+  const std::string home = folders.home.empty() ? std::string() : ResolvedPath(folders.home).value_or("");
+  const std::string data_home = BaseFolder("XDG_DATA_HOME", home.empty() ? std::string() : home + "/.local/share");
+  const std::string config_home = BaseFolder("XDG_CONFIG_HOME", home.empty() ? std::string() : home + "/.config");
   if (!data_home.empty()) folders.applications = JoinPath(data_home, "applications");
-  std::string config_home = AbsoluteEnv("XDG_CONFIG_HOME");
-  if (config_home.empty() && !folders.home.empty()) config_home = folders.home + "/.config";
   std::string user_dirs;
   if (!config_home.empty()) user_dirs = ReadWholeFile(JoinPath(config_home, "user-dirs.dirs"), 1 << 16).value_or("");
-  folders.desktop = DesktopFromUserDirs(user_dirs, folders.home);
+  const std::string desktop = DesktopFromUserDirs(user_dirs, home);
+  if (!desktop.empty()) folders.desktop = ResolvedPath(desktop).value_or("");
   return folders;
 }
 

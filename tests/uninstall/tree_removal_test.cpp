@@ -102,6 +102,40 @@ TEST_F(TreeRemovalTest, ALinkAsTheRootIsRemovedAsALink) {
   ExpectOutsideUntouched();
 }
 
+// The root renamed after the remover was made, with another entry or nothing in its place:
+// nothing goes through the newcomer or as it, and what is left under the other name counts as
+// not removed.
+TEST_F(TreeRemovalTest, ARootSwappedAfterTheRemoverIsMadeIsLeftAlone) {
+  enum class Newcomer { kLink, kFolder, kNothing };
+  for (const Newcomer newcomer : {Newcomer::kLink, Newcomer::kFolder, Newcomer::kNothing}) {
+    SCOPED_TRACE(static_cast<int>(newcomer));
+    const std::string renamed = sandbox_.Path("inst.old");
+    std::filesystem::remove_all(renamed);
+    std::filesystem::remove_all(root_);
+    sandbox_.File("inst/a.txt");
+    sandbox_.File("inst/sub/b.txt");
+    const TreeRemover remover(root_);
+    ASSERT_EQ(::rename(root_.c_str(), renamed.c_str()), 0);
+    if (newcomer == Newcomer::kLink) sandbox_.Link("inst", sandbox_.Path("outside"));
+    if (newcomer == Newcomer::kFolder) sandbox_.File("inst/a.txt");
+    const std::set<std::string> newcomer_before = UninstallSandbox::Listing(root_);
+    EXPECT_EQ(remover.RemoveEntry(root_ + "/a.txt"), Removal::kFailed);
+    EXPECT_EQ(remover.RemoveTree(root_ + "/sub"), Removal::kFailed);
+    EXPECT_EQ(remover.RemoveTree(root_), Removal::kFailed);
+    EXPECT_EQ(UninstallSandbox::Exists(root_), newcomer != Newcomer::kNothing);
+    EXPECT_EQ(UninstallSandbox::Listing(root_), newcomer_before);
+    EXPECT_EQ(UninstallSandbox::Listing(renamed), (std::set<std::string>{"a.txt", "sub", "sub/b.txt"}));
+    ExpectOutsideUntouched();
+    std::filesystem::remove_all(root_);
+  }
+  // Gone for good: nothing is left to report.
+  sandbox_.Folder("inst");
+  const TreeRemover remover(root_);
+  std::filesystem::remove_all(root_);
+  EXPECT_EQ(remover.RemoveTree(root_), Removal::kMissing);
+  EXPECT_EQ(remover.RemoveEntry(root_ + "/a.txt"), Removal::kMissing);
+}
+
 // A folder with something mounted on it (here a bind mount of "outside", as the seam tells)
 // is never entered: neither by the removal of a tree holding it nor by the walk to a path below.
 TEST_F(TreeRemovalTest, AMountPointAndWhatIsUnderItStay) {

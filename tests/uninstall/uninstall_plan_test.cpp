@@ -302,6 +302,10 @@ TEST_F(UninstallPlanTest, NoFolderHoldingALinkOnTheWayToTheHome) {
   sandbox_.Folder("data2/u");
   sandbox_.Link("h1/h2", sandbox_.Path("data/h2"));
   sandbox_.Link("data/h2/u", sandbox_.Path("data2/u"));
+  // data/l -> data/store/x, so data/l/../u is data/store/u (the kernel takes ".." after the link).
+  sandbox_.Folder("data/store/u");
+  sandbox_.Link("data/l", sandbox_.Path("data/store/x"));
+  sandbox_.Folder("data/store/x");
   struct Case {
     std::string home;
     std::string account_home;
@@ -310,6 +314,7 @@ TEST_F(UninstallPlanTest, NoFolderHoldingALinkOnTheWayToTheHome) {
   };
   const std::string homes_u = sandbox_.Path("homes/u");
   const std::string h1_h2_u = sandbox_.Path("h1/h2/u");
+  const std::string l_up_u = sandbox_.Path("data/l/../u");
   const Case cases[] = {
       {homes_u, "", "homes", UninstallRefusal::kProtectedFolder},
       {homes_u, "", "data/u", UninstallRefusal::kProtectedFolder},
@@ -322,6 +327,12 @@ TEST_F(UninstallPlanTest, NoFolderHoldingALinkOnTheWayToTheHome) {
       {h1_h2_u, "", "data2", UninstallRefusal::kProtectedFolder},
       {h1_h2_u, "", "data2/u/apps/Vantorel", UninstallRefusal::kNone},
       {h1_h2_u, "", "data2/other", UninstallRefusal::kNone},
+      {l_up_u, "", "data/store", UninstallRefusal::kProtectedFolder},
+      {l_up_u, "", "data/store/u", UninstallRefusal::kProtectedFolder},
+      {l_up_u, "", "data/store/x", UninstallRefusal::kProtectedFolder},  // the home's lookup passes it
+      {l_up_u, "", "data/store/u/Vantorel", UninstallRefusal::kNone},
+      {l_up_u, "", "data/u", UninstallRefusal::kNone},  // what a fold of ".." first would guard
+      {l_up_u, "", "data/store2", UninstallRefusal::kNone},
       // The home of the password database is guarded when HOME names another folder.
       {homes_u, sandbox_.Path("accounts/ann"), "accounts", UninstallRefusal::kProtectedFolder},
       {homes_u, sandbox_.Path("accounts/ann"), "accounts/ann", UninstallRefusal::kProtectedFolder},
@@ -342,6 +353,11 @@ TEST_F(UninstallPlanTest, NoFolderHoldingALinkOnTheWayToTheHome) {
   EXPECT_EQ(std::vector<std::string>(guards.end() - 4, guards.end()),
             (std::vector<std::string>{sandbox_.Root(), sandbox_.Path("h1"), sandbox_.Path("data/h2"),
                                       sandbox_.Path("data2/u")}));
+  const std::vector<std::string> l_guards = HomeGuards(l_up_u);
+  ASSERT_GE(l_guards.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(l_guards.end() - 4, l_guards.end()),
+            (std::vector<std::string>{sandbox_.Path("data"), sandbox_.Path("data/store/x"), sandbox_.Path("data/store"),
+                                      sandbox_.Path("data/store/u")}));
   EXPECT_TRUE(HomeGuards("").empty());
   EXPECT_TRUE(HomeGuards("relative/home").empty());
 }
@@ -423,6 +439,31 @@ TEST(UserFoldersTest, FromTheEnvironment) {
     const UserFolders folders = UserFoldersFromEnvironment();
     EXPECT_EQ(folders.applications, sandbox.Path("home/.local/share/applications"));
     EXPECT_EQ(folders.desktop, sandbox.Path("home/桌面"));
+  }
+  {
+    // A home written through a link and "..": the folders below it are where the kernel's
+    // lookup ends, and the folder holding that home is guarded.
+    sandbox.Folder("data/store/x");
+    sandbox.Folder("data/store/u");
+    sandbox.Link("data/l", sandbox.Path("data/store/x"));
+    sandbox.File("data/store/uninstall.ini", "[Info]\r\n");
+    sandbox.File("data/store/config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/桌面\"\n");
+    ScopedEnv env;
+    env.Set("HOME", sandbox.Path("data/l/../u").c_str());
+    env.Set("XDG_DATA_HOME", nullptr);
+    env.Set("XDG_CONFIG_HOME", nullptr);
+    UserFolders folders = UserFoldersFromEnvironment();
+    EXPECT_EQ(folders.applications, sandbox.Path("data/store/u/.local/share/applications"));
+    EXPECT_EQ(folders.desktop, sandbox.Path("data/store/u/Desktop"));
+    EXPECT_EQ(MakeUninstallPlan({sandbox.Path("data/store")}, folders).refusal, UninstallRefusal::kProtectedFolder);
+    env.Set("XDG_DATA_HOME", sandbox.Path("data/l/../share").c_str());
+    env.Set("XDG_CONFIG_HOME", sandbox.Path("data/l/../config/").c_str());
+    folders = UserFoldersFromEnvironment();
+    EXPECT_EQ(folders.applications, sandbox.Path("data/store/share/applications"));
+    EXPECT_EQ(folders.desktop, sandbox.Path("data/store/u/桌面"));
+    // A ".." out of a folder that is not there: the kernel cannot follow it, nor is it guessed at.
+    env.Set("XDG_DATA_HOME", sandbox.Path("missing/../share").c_str());
+    EXPECT_TRUE(UserFoldersFromEnvironment().applications.empty());
   }
   // The home of the password database stands beside a HOME that names another folder.
   const passwd* account = ::getpwuid(::getuid());

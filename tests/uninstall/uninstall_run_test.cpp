@@ -11,6 +11,9 @@
 #include <cstring>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -253,6 +256,101 @@ TEST_F(UninstallRunTest, ARealBindMountInsideTheInstallationIsLeftAlone) {
   // With the child gone the mount point is an empty folder again, and "outside" is whole.
   EXPECT_EQ(UninstallSandbox::Listing(sandbox_.Path("outside")), outside_before_);
   EXPECT_EQ(UninstallSandbox::Listing(install_), (std::set<std::string>{"Data", "Data/mnt"}));
+}
+
+// A menu group that is a link is removed as a link: nothing behind it is searched (a link to
+// /usr once took a walk of all of /usr). The mount seam sees every folder a search opens.
+TEST_F(UninstallRunTest, AMenuGroupThatIsALinkIsNeverSearchedThrough) {
+  const std::string group = sandbox_.Path("home/.local/share/applications/Vantorel");
+  std::filesystem::remove_all(group);
+  sandbox_.File("outside/menu/Vantorel.desktop");
+  sandbox_.File("outside/menu/deeper/Tools.desktop");
+  sandbox_.Link("home/.local/share/applications/Vantorel", sandbox_.Path("outside/menu"));
+  outside_before_ = UninstallSandbox::Listing(sandbox_.Path("outside"));
+  auto opened = std::make_shared<std::set<std::pair<dev_t, ino_t>>>();
+  const MountIdSource mounts = [opened](int fd) -> std::optional<MountId> {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0) opened->insert({st.st_dev, st.st_ino});
+    return MountId{1};
+  };
+  RecordingSink sink;
+  UninstallCounters counters;
+  RunUninstall(Plan(), sink, counters, {}, nullptr, mounts);
+  for (const char* behind : {"outside/menu", "outside/menu/deeper"}) {
+    struct stat st {};
+    ASSERT_EQ(::stat(sandbox_.Path(behind).c_str(), &st), 0);
+    EXPECT_FALSE(opened->count({st.st_dev, st.st_ino})) << behind << " was searched";
+  }
+  EXPECT_FALSE(UninstallSandbox::Exists(group));
+  EXPECT_EQ(sink.boxes, (std::vector<std::string>{group + "\n真"}));
+  EXPECT_EQ(UninstallSandbox::Listing(sandbox_.Path("outside")), outside_before_);
+  EXPECT_TRUE(sink.failed.empty());
+}
+
+// The installation folder renamed during the run, with a link to another folder or nothing put
+// in its place: what stays under the other name is reported, and nothing put in its place is
+// removed. The sink's status and the veto are where the worker stands when the test swaps.
+TEST_F(UninstallRunTest, AnInstallationFolderSwappedDuringTheRunIsReportedNotRemoved) {
+  enum class When { kSearchBegins, kFirstRemoval };
+  struct Case {
+    When when;
+    bool link;
+  };
+  for (const Case c : {Case{When::kSearchBegins, true}, Case{When::kSearchBegins, false},
+                       Case{When::kFirstRemoval, true}, Case{When::kFirstRemoval, false}}) {
+    SCOPED_TRACE(std::string(c.when == When::kSearchBegins ? "at the search" : "at the first removal") +
+                 (c.link ? ", a link in its place" : ", nothing in its place"));
+    const std::string renamed = sandbox_.Path("parent/Vantorel.old");
+    std::filesystem::remove_all(renamed);
+    std::filesystem::remove_all(install_);
+    sandbox_.File("parent/Vantorel/uninstall.ini", "[Info]\r\n");
+    sandbox_.File("parent/Vantorel/Vantorel", "program");
+    sandbox_.File("parent/Vantorel/Data/bdeck/bwp012023.tcl");
+    const std::string elsewhere = sandbox_.Folder("elsewhere");
+    const UninstallPlan plan = Plan();
+    bool swapped = false;
+    auto swap = [&] {
+      if (swapped) return;
+      swapped = true;
+      ASSERT_EQ(::rename(install_.c_str(), renamed.c_str()), 0);
+      if (c.link) {
+        ASSERT_EQ(::symlink(elsewhere.c_str(), install_.c_str()), 0);
+      }
+    };
+    class SwappingSink : public RecordingSink {
+     public:
+      explicit SwappingSink(std::function<void(const std::string&)> on_status) : on_status_(std::move(on_status)) {}
+      void SetStatus(const std::string& text) override {
+        on_status_(text);
+        RecordingSink::SetStatus(text);
+      }
+
+     private:
+      std::function<void(const std::string&)> on_status_;
+    };
+    SwappingSink sink([&](const std::string& status) {
+      if (c.when == When::kSearchBegins && status == "正在寻找卸载目录下的所有文件 ..") swap();
+    });
+    UninstallCounters counters;
+    RunUninstall(plan, sink, counters, [&](const std::string&) {
+      if (c.when == When::kFirstRemoval) swap();
+      return false;
+    });
+    ASSERT_TRUE(swapped);
+    EXPECT_TRUE(sink.finished);
+    EXPECT_TRUE(!sink.failed.empty() && sink.failed.back() == install_) << sink.failed.size() << " reported";
+    // Each entry the search saw and that stayed under the other name is listed.
+    const std::set<std::string> failed(sink.failed.begin(), sink.failed.end());
+    const std::set<std::string> left = UninstallSandbox::Listing(renamed);
+    EXPECT_FALSE(left.empty());
+    if (c.when == When::kFirstRemoval) {
+      for (const std::string& entry : left) EXPECT_TRUE(failed.count(install_ + "/" + entry)) << entry;
+    }
+    EXPECT_EQ(UninstallSandbox::Exists(install_), c.link);
+    EXPECT_TRUE(UninstallSandbox::Listing(elsewhere).empty());
+    EXPECT_EQ(UninstallSandbox::Listing(sandbox_.Path("outside")), outside_before_);
+    std::filesystem::remove(install_);
+  }
 }
 
 TEST(UninstallCounterTexts, FilesThenFolders) {

@@ -118,10 +118,13 @@ TEST(UninstallerCopyTest, EnvironmentLoadsNothingFromTheInstallation) {
   const std::string install = sandbox.Folder("Vantorel");
   const std::string link = sandbox.Link("Vantorel link", install);
   const std::string other = sandbox.Folder("other");
+  // A loop of links cannot be told to lie outside: it is dropped.
+  const std::string loop = sandbox.Link("loop1", sandbox.Path("loop2"));
+  sandbox.Link("loop2", loop);
   const std::vector<std::string> env = {
       "PATH=" + install + ":/usr/bin",  // not a loading path: passes
       "HOME=" + install,
-      "LD_LIBRARY_PATH=" + install + "/lib:" + other + ":relative::" + link + "/lib:" + install + "2",
+      "LD_LIBRARY_PATH=" + install + "/lib:" + other + ":relative::" + link + "/lib:" + install + "2:" + loop + "/lib",
       "LD_PRELOAD=" + install + "/a.so " + other + "/b.so",
       "QT_PLUGIN_PATH=" + install + "/plugins",
       "QT_QPA_PLATFORM_PLUGIN_PATH=" + other,
@@ -140,6 +143,9 @@ TEST(UninstallerCopyTest, EnvironmentLoadsNothingFromTheInstallation) {
                                       "QT_QPA_PLATFORM_PLUGIN_PATH=" + other, "FONTCONFIG_PATH=" + other + "/fonts",
                                       "EMPTY=", "NOEQUALS"}));
   EXPECT_TRUE(CopyEnvironment(nullptr, install).empty());
+  // Everything lies inside "/".
+  const char* from_root[] = {"LD_LIBRARY_PATH=/x/lib:/usr/lib", "PATH=/usr/bin", nullptr};
+  EXPECT_EQ(CopyEnvironment(from_root, "/"), (std::vector<std::string>{"PATH=/usr/bin"}));
 }
 
 TEST(UninstallerCopyTest, TheCopyRemovesItselfButNothingElse) {
@@ -174,6 +180,7 @@ TEST(UninstallerCopyTest, TheCopyGoesOutsideTheInstallation) {
   const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
   ::setenv("TMPDIR", outside.c_str(), 1);
   EXPECT_EQ(CopyBaseFolder(install), outside);
+  EXPECT_EQ(CopyBaseFolder("/"), "/tmp");  // every folder is inside "/"
   ::setenv("TMPDIR", inside.c_str(), 1);
   EXPECT_EQ(CopyBaseFolder(install), "/tmp");
   ::setenv("TMPDIR", "relative", 1);
