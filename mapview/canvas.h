@@ -48,6 +48,15 @@ struct CanvasPoint {
   int y = 0;
 };
 
+// A line with the pen it sets before it is drawn (PenLines); one without ends only sets the pen.
+struct CanvasPenLine {
+  std::uint32_t pen_colour = 0;
+  int pen_width = 1;
+  int pen_style = kPenSolid;
+  bool has_ends = false;
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
 // The canvas's picture as 32-bit pixels, 0xAARRGGBB in a native 32-bit word (bytes B, G,
 // R, A in memory: the layout of the anti-aliased layer's 32bpp ARGB bitmaps), alpha 255.
 // Valid until the canvas is resized or destroyed. stride counts 32-bit words per row.
@@ -135,6 +144,16 @@ class Canvas {
   virtual void SetPixel(int x, int y, std::uint32_t colour) = 0;
   // Current pen and draw mode; the end point itself is not drawn (as on the platform).
   virtual void Line(int x1, int y1, int x2, int y2) = 0;
+  // Each line in turn: its pen set as SetPenColour, SetPenWidth and SetPenStyle set it, then
+  // Line when it has ends. A canvas may draw the whole run at once, with the same pixels.
+  virtual void PenLines(std::span<const CanvasPenLine> lines) {
+    for (const CanvasPenLine& line : lines) {
+      SetPenColour(line.pen_colour);
+      SetPenWidth(line.pen_width);
+      SetPenStyle(line.pen_style);
+      if (line.has_ends) Line(line.x1, line.y1, line.x2, line.y2);
+    }
+  }
   // Outlined with the pen, filled with the brush; the right and bottom edges are outside.
   virtual void Ellipse(int left, int top, int right, int bottom) = 0;
   virtual void Rectangle(int left, int top, int right, int bottom) = 0;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,16 +33,18 @@ float Y(std::string_view latitude_text, int height) {
 
 }  // namespace
 
-void ForEachLineSetEntry(std::string_view text, int width, int height,
-                         const std::function<void(const LineSetEntry&)>& visit) {
+std::vector<CanvasPenLine> LineSetLines(std::string_view text, int width, int height) {
+  std::vector<CanvasPenLine> lines;
   for (std::string_view line : SplitView(text, "\r\n")) {
     const std::vector<std::string_view> parts = SplitView(line, "|", 3);
     if (parts.size() < 3) continue;
     const std::vector<std::string_view> pen = SplitView(parts[1], "/");
     if (pen.size() < 5) continue;
     const auto channel = [&](std::size_t i) { return std::clamp(PenNumber(pen[i]), 0, 255); };
-    LineSetEntry entry;
-    entry.pen = {Rgb(channel(0), channel(1), channel(2)), PenNumber(pen[3]), PenNumber(pen[4])};
+    CanvasPenLine& entry = lines.emplace_back();
+    entry.pen_colour = Rgb(channel(0), channel(1), channel(2));
+    entry.pen_width = PenNumber(pen[3]);
+    entry.pen_style = PenNumber(pen[4]);
     const std::vector<std::string_view> ends = SplitView(parts[2], "/");
     if (ends.size() >= 4) {
       entry.has_ends = true;
@@ -52,9 +53,11 @@ void ForEachLineSetEntry(std::string_view text, int width, int height,
       entry.x2 = RoundPixel(X(ends[3], width));
       entry.y2 = RoundPixel(Y(ends[2], height));
     }
-    visit(entry);
   }
+  return lines;
 }
+
+LineSetPen PenOf(const CanvasPenLine& line) { return {line.pen_colour, line.pen_width, line.pen_style}; }
 
 void SetLineSetPen(Canvas& canvas, const LineSetPen& pen) {
   canvas.SetPenColour(pen.colour);
@@ -63,14 +66,9 @@ void SetLineSetPen(Canvas& canvas, const LineSetPen& pen) {
 }
 
 int DrawLineSetText(Canvas& canvas, std::string_view text) {
-  int drawn = 0;
-  ForEachLineSetEntry(text, canvas.Width(), canvas.Height(), [&](const LineSetEntry& entry) {
-    SetLineSetPen(canvas, entry.pen);
-    if (!entry.has_ends) return;
-    canvas.Line(entry.x1, entry.y1, entry.x2, entry.y2);
-    ++drawn;
-  });
-  return drawn;
+  const std::vector<CanvasPenLine> lines = LineSetLines(text, canvas.Width(), canvas.Height());
+  canvas.PenLines(lines);
+  return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const CanvasPenLine& l) { return l.has_ends; }));
 }
 
 std::string LineSetPath() { return ProgramPath("Line.set"); }

@@ -3,9 +3,9 @@
 // in the program folder. Each CR LF line is name|R/G/B/width/style|lat1/lon1/lat2/lon2;
 // a longitude written with a leading "-" is west and lands at longitude + 360.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "mapview/canvas.h"
 
@@ -17,23 +17,19 @@ struct LineSetPen {
   int style = kPenSolid;
 };
 
-// One line of the file that names a pen: the pen is set even when its ends are malformed.
-struct LineSetEntry {
-  LineSetPen pen;
-  bool has_ends = false;
-  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // pixels on the surface the plan was made for
-};
+// The lines of `text` on a surface of width x height pixels, in file order, each with the pen
+// its line names; a line whose ends are malformed only sets the pen, one without a pen is left
+// out.
+std::vector<CanvasPenLine> LineSetLines(std::string_view text, int width, int height);
 
-// The lines of `text` on a surface of width x height pixels, in file order; lines without a
-// pen are left out.
-void ForEachLineSetEntry(std::string_view text, int width, int height,
-                         const std::function<void(const LineSetEntry&)>& visit);
+LineSetPen PenOf(const CanvasPenLine& line);
 
 // Sets the canvas's pen as a line of the file does.
 void SetLineSetPen(Canvas& canvas, const LineSetPen& pen);
 
-// Draws the lines of `text` at the canvas's current size; malformed lines are skipped,
-// the pen stays as the last line that set it. Returns the number of lines drawn.
+// Draws the lines of `text` at the canvas's current size, all in one run (Canvas::PenLines);
+// malformed lines are skipped, the pen stays as the last line that set it. Returns the number
+// of lines drawn.
 int DrawLineSetText(Canvas& canvas, std::string_view text);
 
 std::string LineSetPath();

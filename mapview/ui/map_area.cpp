@@ -235,7 +235,8 @@ bool MapArea::ApplyZoom() {
   bool shown = true;
   const bool adopted =
       prepared && map_canvas_->AdoptMapPicture(std::move(prepared->picture), std::move(prepared->drawing_copy),
-                                               g.terrain_drawing_mode != 1, std::move(prepared->lines_drawn));
+                                               g.terrain_drawing_mode != 1, std::move(prepared->lines_drawn),
+                                               std::move(prepared->drawn_over));
   // A picture is taken only for its own request: the lines are on it when they were asked for.
   const bool lines_drawn_ahead = adopted && request.reference_lines;
   // Not taken (never on the bare canvas of its size just made): the file is read as usual.

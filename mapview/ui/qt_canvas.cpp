@@ -12,7 +12,9 @@
 #include <QPolygon>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <numbers>
 #include <optional>
 #include <vector>
@@ -144,6 +146,103 @@ void PaintAndRecordOn(QImage& picture, DrawnPixels& drawn, const QRect& reach, P
     paint(painter);
   }
   RecordPaintOn(picture, drawn, reach, paint);
+}
+
+// Records what each line of a run drew exactly as RecordPaintOn does (the line painted on a
+// coverage mask of its reach, the same size and place), but reads and clears only the part of
+// each row the pen can reach from the line: a long line costs its length, not its box's area.
+// Masks up to kSharedMaskBytes use one buffer, zero outside the part in use.
+class LineRecorder {
+ public:
+  LineRecorder(const QImage& picture, DrawnPixels& drawn) : bounds_(picture.rect()), drawn_(drawn) {}
+
+  void Record(int x1, int y1, int x2, int y2, int pen_width, int pen_style, std::uint32_t pen_colour) {
+    const QRect area = Reach(x1, y1, x2, y2, pen_width).intersected(bounds_);
+    if (area.isEmpty()) return;
+    const qsizetype stride = (area.width() + 3) & ~qsizetype{3};  // as a mask image of its own
+    const std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(area.height());
+    std::unique_ptr<uchar, decltype(&std::free)> own(nullptr, &std::free);
+    uchar* data = nullptr;
+    if (bytes <= kSharedMaskBytes) {
+      if (shared_.size() < bytes) shared_.resize(bytes);
+      data = shared_.data();
+    } else {
+      // Zero pages from the system: only those along the line are ever touched.
+      own.reset(static_cast<uchar*>(std::calloc(bytes, 1)));
+      data = own.get();
+    }
+    if (data == nullptr) {
+      drawn_.MarkRect(area.x(), area.y(), area.width(), area.height());
+      return;
+    }
+    {
+      QImage mask(data, area.width(), area.height(), stride, QImage::Format_Alpha8);
+      QPainter painter(&mask);
+      painter.translate(-area.topLeft());
+      painter.setRenderHint(QPainter::Antialiasing, false);
+      SetUpPen(painter, pen_style, pen_width, pen_colour);
+      painter.setBrush(Qt::NoBrush);
+      painter.drawLine(x1, y1, x2, y2);
+    }
+    // Every pixel the pen touches lies within its reach's margin of the line.
+    const int margin = std::max(1, pen_width) + 2;
+    const double ax = x1 - area.x(), ay = y1 - area.y(), bx = x2 - area.x(), by = y2 - area.y();
+    const int first_row = std::max(0, static_cast<int>(std::floor(std::min(ay, by))) - margin);
+    const int last_row = std::min(area.height() - 1, static_cast<int>(std::ceil(std::max(ay, by))) + margin);
+    for (int row = first_row; row <= last_row; ++row) {
+      // The part of the line within `margin` rows of this one, widened by `margin`.
+      double from = 0, to = 1;
+      if (ay != by) {
+        from = (row - margin - ay) / (by - ay);
+        to = (row + margin - ay) / (by - ay);
+        if (from > to) std::swap(from, to);
+        from = std::max(from, 0.0);
+        to = std::min(to, 1.0);
+        if (from > to) continue;
+      }
+      const double xa = ax + from * (bx - ax), xb = ax + to * (bx - ax);
+      const int left = std::max(0, static_cast<int>(std::floor(std::min(xa, xb))) - margin);
+      const int right = std::min(area.width() - 1, static_cast<int>(std::ceil(std::max(xa, xb))) + margin);
+      if (left > right) continue;
+      uchar* line = data + static_cast<std::ptrdiff_t>(row) * stride + left;
+      drawn_.MarkRow(area.x() + left, area.y() + row, line, right - left + 1);
+      if (!own) std::memset(line, 0, static_cast<std::size_t>(right - left + 1));
+    }
+  }
+
+ private:
+  static constexpr std::size_t kSharedMaskBytes = 4u << 20;
+  QRect bounds_;
+  DrawnPixels& drawn_;
+  std::vector<uchar> shared_;
+};
+
+// A run of lines on `picture` with one painter, each with its own pen (width and colour limited
+// as the canvas's setters limit them) in pen mode or invert mode, each recorded in `drawn` as
+// QtCanvas::Line records it. Lines without ends and lines the canvas guard refuses draw
+// nothing. `changed` grows by the box of each line drawn, widened by its pen.
+bool DrawPenLinesOn(QImage& picture, DrawnPixels& drawn, std::span<const CanvasPenLine> lines, CanvasDrawMode mode,
+                    QRect& changed) {
+  if (picture.isNull()) return false;
+  bool any = false;
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  if (mode == CanvasDrawMode::kInvert) painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+  painter.setBrush(Qt::NoBrush);
+  LineRecorder recorder(picture, drawn);
+  for (const CanvasPenLine& line : lines) {
+    int x1 = line.x1, y1 = line.y1, x2 = line.x2, y2 = line.y2;
+    if (!line.has_ends || !GuardLine(picture.width(), picture.height(), x1, y1, x2, y2)) continue;
+    const int pen_width = std::clamp(line.pen_width, 0, kMaxPenWidth);
+    const std::uint32_t pen_colour = line.pen_colour & 0xFFFFFF;
+    SetUpPen(painter, line.pen_style, pen_width, pen_colour);
+    painter.drawLine(x1, y1, x2, y2);
+    recorder.Record(x1, y1, x2, y2, pen_width, line.pen_style, pen_colour);
+    const QRect box(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)));
+    changed |= box.adjusted(-pen_width, -pen_width, pen_width + 1, pen_width + 1);
+    any = true;
+  }
+  return any;
 }
 
 }  // namespace
@@ -522,17 +621,30 @@ void QtCanvas::Line(int x1, int y1, int x2, int y2) {
   Changed(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))));
 }
 
-bool DrawLineAhead(QImage& picture, DrawnPixels& drawn, int pen_style, int pen_width, std::uint32_t pen_colour,
-                   int x1, int y1, int x2, int y2) {
-  if (picture.isNull() || !GuardLine(picture.width(), picture.height(), x1, y1, x2, y2)) return false;
-  pen_width = std::clamp(pen_width, 0, kMaxPenWidth);
-  PaintAndRecordOn(picture, drawn, Reach(x1, y1, x2, y2, pen_width), [&](QPainter& painter) {
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    SetUpPen(painter, pen_style, pen_width, pen_colour & 0xFFFFFF);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawLine(x1, y1, x2, y2);
+void QtCanvas::PenLines(std::span<const CanvasPenLine> lines) {
+  // A painter begun on the picture for every line made a "Line.set" of 100,000 lines keep the
+  // window busy for minutes: the whole run shares one, and one repaint.
+  const bool any = !image_.isNull() && std::any_of(lines.begin(), lines.end(), [this](const CanvasPenLine& line) {
+    int x1 = line.x1, y1 = line.y1, x2 = line.x2, y2 = line.y2;
+    return line.has_ends && GuardLine(image_.width(), image_.height(), x1, y1, x2, y2);
   });
-  return true;
+  if (any) {
+    ReadyToDraw();
+    QRect changed;
+    DrawPenLinesOn(image_, drawn_, lines, draw_mode_, changed);
+    untouched_ = false;
+    update(changed.translated(-shown_offset_));
+  }
+  if (!lines.empty()) {
+    SetPenColour(lines.back().pen_colour);
+    SetPenWidth(lines.back().pen_width);
+    SetPenStyle(lines.back().pen_style);
+  }
+}
+
+bool DrawLinesAhead(QImage& picture, DrawnPixels& drawn, std::span<const CanvasPenLine> lines) {
+  QRect changed;
+  return DrawPenLinesOn(picture, drawn, lines, CanvasDrawMode::kPen, changed);
 }
 
 void QtCanvas::Ellipse(int left, int top, int right, int bottom) {
@@ -773,15 +885,21 @@ CanvasPixelsView QtCanvas::ReadPixels() {
 }
 
 bool QtCanvas::AdoptMapPicture(QImage picture, QImage drawing_copy, bool as_background,
-                               std::optional<DrawnPixels> drawn_ahead) {
+                               std::optional<DrawnPixels> drawn_ahead, std::optional<MapPictureFile> drawn_over) {
   const auto fits = [this](const QImage& image) {
     return image.size() == image_.size() && image.format() == QImage::Format_RGB32;
   };
   if (!fits(picture) || (!drawing_copy.isNull() && !fits(drawing_copy))) return false;
-  // Lines drawn ahead on a background picture are on its copy, never on the shared picture.
-  if (drawn_ahead && as_background && drawing_copy.isNull()) return false;
+  if (drawn_over && (!drawn_ahead || !as_background || !drawing_copy.isNull())) return false;
+  // Lines drawn ahead on a background picture are on its copy, or on the picture itself with
+  // the background kept as its file; never on a picture the background shares.
+  if (drawn_ahead && as_background && drawing_copy.isNull() && !drawn_over) return false;
   // Under a drawing, a new background takes the pass of SetBackgroundPicture.
   if (as_background && !untouched_) return false;
+  // Kept only as a JPEG the clear can decode again, from a file still as it was read.
+  if (drawn_over && (!IsJpegPicture(drawn_over->bytes) || CurrentFileStamp(drawn_over->path) != drawn_over->stamp)) {
+    return false;
+  }
   blank_ = false;
   if (!as_background) {
     // Painted in as the map, not drawn: as MapPixels(kWhole) and a decode over it leave it.
@@ -789,6 +907,13 @@ bool QtCanvas::AdoptMapPicture(QImage picture, QImage drawing_copy, bool as_back
     untouched_ = false;
     direct_writes_ = false;
     drawn_.Reset(image_.width(), image_.height());
+  } else if (drawn_over) {
+    // As the first drawing on the decoded map leaves the canvas (TakeBackgroundPixels): one
+    // decoded picture, the drawing's, and the file's bytes for the next clear.
+    SetBackground(QImage());
+    kept_background_ = std::move(drawn_over->bytes);
+    background_source_ = {std::move(drawn_over->path), drawn_over->stamp};
+    image_ = std::move(picture);
   } else {
     std::string().swap(kept_background_);
     SetBackground(std::move(picture));
@@ -800,6 +925,14 @@ bool QtCanvas::AdoptMapPicture(QImage picture, QImage drawing_copy, bool as_back
   }
   update();
   return true;
+}
+
+std::size_t QtCanvas::HeldPictureBytes() const {
+  std::size_t bytes = static_cast<std::size_t>(image_.sizeInBytes()) + kept_background_.size();
+  if (!background_.isNull() && background_.constBits() != image_.constBits()) {
+    bytes += static_cast<std::size_t>(background_.sizeInBytes());
+  }
+  return bytes;
 }
 
 const QImage& QtCanvas::Image() const {

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,13 @@
 class QPainter;
 
 namespace vantorel {
+
+// A map picture's file as it was read: its path, its stamp taken before the read, its bytes.
+struct MapPictureFile {
+  std::string path;
+  FileStamp stamp;
+  std::string bytes;
+};
 
 class QtCanvas : public QWidget, public Canvas {
   Q_OBJECT
@@ -74,6 +82,8 @@ class QtCanvas : public QWidget, public Canvas {
   std::uint32_t Pixel(int x, int y) const override;
   void SetPixel(int x, int y, std::uint32_t colour) override;
   void Line(int x1, int y1, int x2, int y2) override;
+  // The whole run on one painter, each line's pixels and record as Line gives them.
+  void PenLines(std::span<const CanvasPenLine> lines) override;
   void Ellipse(int left, int top, int right, int bottom) override;
   void Rectangle(int left, int top, int right, int bottom) override;
   void Polygon(std::span<const CanvasPoint> points) override;
@@ -113,11 +123,19 @@ class QtCanvas : public QWidget, public Canvas {
   // just as SetBackgroundPicture (as_background) or a decode over all of MapPixels(kWhole) would
   // make it. `drawing_copy` (same pixels, not shared) is the surface to draw on, so the first
   // drawing command copies nothing; null shares the picture as SetBackgroundPicture does.
-  // With `drawn_ahead`, lines were already drawn (DrawLineAhead) on the surface the canvas
+  // With `drawn_ahead`, lines were already drawn (DrawLinesAhead) on the surface the canvas
   // draws on (the copy, or the picture itself when not as_background), and it says where.
-  // False (nothing changed) for another size or format, or a background under a drawing.
+  // With `drawn_over` too (as_background, no copy), the lines are on the picture itself and the
+  // background is kept as that JPEG file's bytes, as the first drawing on a map named with
+  // SetBackgroundSource keeps it: refused unless the bytes are a JPEG and the file still carries
+  // the stamp. False (nothing changed) for another size or format, lines drawn on a picture the
+  // background would share, or a background under a drawing.
   bool AdoptMapPicture(QImage picture, QImage drawing_copy, bool as_background,
-                       std::optional<DrawnPixels> drawn_ahead = std::nullopt);
+                       std::optional<DrawnPixels> drawn_ahead = std::nullopt,
+                       std::optional<MapPictureFile> drawn_over = std::nullopt);
+  // Bytes of the pictures the canvas holds: its surface, a background that does not share it,
+  // and a background kept as its file's bytes.
+  std::size_t HeldPictureBytes() const;
   // A point of this widget in canvas coordinates.
   QPoint ToCanvas(QPoint widget_point) const { return widget_point + shown_offset_; }
 
@@ -206,10 +224,9 @@ class QtCanvas : public QWidget, public Canvas {
   int next_picture_ = 1;
 };
 
-// A line as QtCanvas::Line draws it in pen mode, on a picture no canvas shows yet, with what it
-// drew added to `drawn` (made for the picture's size): lines drawn ahead on a worker thread for
-// a canvas that adopts the picture. False when the line lies off the picture (nothing drawn).
-bool DrawLineAhead(QImage& picture, DrawnPixels& drawn, int pen_style, int pen_width, std::uint32_t pen_colour,
-                   int x1, int y1, int x2, int y2);
+// Lines as QtCanvas::PenLines draws them in pen mode, on a picture no canvas shows yet, with
+// what they drew added to `drawn` (made for the picture's size): lines drawn ahead on a worker
+// thread for a canvas that adopts the picture. False when no line lay on the picture.
+bool DrawLinesAhead(QImage& picture, DrawnPixels& drawn, std::span<const CanvasPenLine> lines);
 
 }  // namespace vantorel

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "mapview/map_picture.h"
 #include "mapview/ui/qt_canvas.h"
@@ -30,22 +31,30 @@ struct Fetch {
 };
 
 // The reference lines as the canvas would draw them after the change of scale, on the surface
-// it will draw on.
-void DrawReferenceLines(Fetch& fetch, StartMapPicture& made) {
+// it will draw on: over a JPEG background the map's own pixels, the file's bytes kept for the
+// background as the change of scale keeps them; over another picture a copy of it. False when
+// there was no memory for the copy.
+bool DrawReferenceLines(Fetch& fetch, StartMapPicture& made, std::string& bytes) {
   // Stamped before reading, as the map.
   fetch.line_set_stamp = CurrentFileStamp(LineSetPath());
+  const std::vector<CanvasPenLine> lines =
+      LineSetLines(ReadLineSetText(), made.picture.width(), made.picture.height());
+  if (!lines.empty()) made.line_pen = PenOf(lines.back());
+  const bool over_background = !fetch.request.painted_into_canvas;
+  const bool over_jpeg = over_background && IsJpegPicture(bytes);
+  if (over_background && !over_jpeg) {
+    made.drawing_copy = NewPicture(made.picture.width(), made.picture.height());
+    if (made.drawing_copy.isNull()) return false;
+    std::memcpy(made.drawing_copy.bits(), made.picture.constBits(), static_cast<std::size_t>(made.picture.sizeInBytes()));
+  }
   QImage& surface = made.drawing_copy.isNull() ? made.picture : made.drawing_copy;
   DrawnPixels drawn;
   drawn.Reset(surface.width(), surface.height());
-  bool any = false;
-  ForEachLineSetEntry(ReadLineSetText(), surface.width(), surface.height(), [&](const LineSetEntry& entry) {
-    made.line_pen = entry.pen;
-    if (!entry.has_ends) return;
-    any = DrawLineAhead(surface, drawn, entry.pen.style, entry.pen.width, entry.pen.colour, entry.x1, entry.y1,
-                        entry.x2, entry.y2) ||
-          any;
-  });
-  if (any) made.lines_drawn = std::move(drawn);
+  // No line on the map: the picture stays bare, shared as the background.
+  if (!DrawLinesAhead(surface, drawn, lines)) return true;
+  made.lines_drawn = std::move(drawn);
+  if (over_jpeg) made.drawn_over = MapPictureFile{fetch.path, *fetch.stamp, std::move(bytes)};
+  return true;
 }
 
 void Run(Fetch& fetch) {
@@ -54,7 +63,7 @@ void Run(Fetch& fetch) {
   fetch.path = *path;
   // Stamped before reading: a file changed meanwhile no longer matches when it is taken.
   fetch.stamp = CurrentFileStamp(*path);
-  const auto bytes = ReadWholeFile(*path, kMaxMapPictureFileBytes);
+  auto bytes = ReadWholeFile(*path, kMaxMapPictureFileBytes);
   if (!fetch.stamp || !bytes) return;
   const PictureSize size = ReadPictureSize(*bytes);
   if (!MapPictureSizeAccepted(size, fetch.request.scale)) return;
@@ -71,12 +80,8 @@ void Run(Fetch& fetch) {
   });
   // A damaged picture is left to the change of scale, which reports it.
   if (!ok) return;
-  if (fetch.request.reference_lines && !fetch.request.painted_into_canvas) {
-    made.drawing_copy = NewPicture(size.width, size.height);
-    if (made.drawing_copy.isNull()) return;
-    std::memcpy(made.drawing_copy.bits(), made.picture.constBits(), static_cast<std::size_t>(made.picture.sizeInBytes()));
-  }
-  if (fetch.request.reference_lines) DrawReferenceLines(fetch, made);
+  // No memory for a copy to draw on: left to the change of scale.
+  if (fetch.request.reference_lines && !DrawReferenceLines(fetch, made, *bytes)) return;
   fetch.result = std::move(made);
 }
 

@@ -10,6 +10,7 @@
 
 #include "mapview/draw/line_set.h"
 #include "mapview/drawn_pixels.h"
+#include "mapview/ui/qt_canvas.h"
 #include "platform/file_stamp.h"
 
 namespace vantorel {
@@ -23,9 +24,13 @@ struct MapStartRequest {
 struct StartMapPicture {
   QImage picture;  // decoded exactly as the canvas decodes a map picture
   FileStamp stamp;  // of the file it was decoded from, taken before the read
-  // With reference lines over a background picture: a copy of it with the lines, for the
-  // canvas to draw on; else null (in terrain drawing mode 1 the lines are on `picture`).
+  // With reference lines over a background picture that is not a JPEG: a copy of it with the
+  // lines, for the canvas to draw on; else null (in terrain drawing mode 1, and over a JPEG,
+  // the lines are on `picture`).
   QImage drawing_copy;
+  // With lines drawn on `picture` over a background picture: the JPEG it was decoded from, for
+  // the canvas to keep as the background in its place.
+  std::optional<MapPictureFile> drawn_over;
   // With reference lines asked for: where they drew, when any line lay on the picture.
   std::optional<DrawnPixels> lines_drawn;
   std::optional<LineSetPen> line_pen;      // the pen the last line set on the canvas

@@ -282,6 +282,79 @@ TEST(QtCanvasTest, TheFirstDrawingOnAJpegMapTakesItsPixels) {
   }
 }
 
+// A run of lines drawn at once gives every pixel, the record of what was drawn and the pen that
+// the lines drawn one by one give: short and long lines in every direction, all pen styles and
+// widths from 0 to 6, lines crossing the edges, wholly off the canvas, of one point, and lines
+// without ends that only set the pen; on a map and in invert mode.
+TEST(QtCanvasTest, ARunOfLinesDrawsAsTheLinesOneByOne) {
+  constexpr int kWidth = 300, kHeight = 160;
+  std::vector<CanvasPenLine> lines;
+  unsigned seed = 12345;
+  const auto next = [&seed](int below) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % static_cast<unsigned>(below));
+  };
+  for (int i = 0; i < 3000; ++i) {
+    CanvasPenLine line;
+    line.pen_colour = Rgb(next(256), next(256), next(256));
+    line.pen_width = next(7);
+    line.pen_style = next(8);
+    line.has_ends = next(20) != 0;
+    const int reach = i % 3 == 0 ? 400 : 20;  // long lines, some off the canvas, and short ones
+    line.x1 = next(kWidth + 40) - 20;
+    line.y1 = next(kHeight + 40) - 20;
+    line.x2 = line.x1 + next(2 * reach + 1) - reach;
+    line.y2 = line.y1 + (i % 7 == 0 ? 0 : next(2 * reach + 1) - reach);
+    if (i % 11 == 0) line.x2 = line.x1;
+    lines.push_back(line);
+  }
+  lines.push_back({kBlue, 2, kPenDash, true, -500, -500, -400, -400});  // off: sets the pen only
+  const std::string map = PngBytes(GradientPicture(kWidth, kHeight, 30));
+  for (const CanvasDrawMode mode : {CanvasDrawMode::kPen, CanvasDrawMode::kInvert}) {
+    SCOPED_TRACE(mode == CanvasDrawMode::kPen ? "pen" : "invert");
+    QtCanvas one_by_one(nullptr, kWidth, kHeight), at_once(nullptr, kWidth, kHeight);
+    for (QtCanvas* canvas : {&one_by_one, &at_once}) {
+      ASSERT_TRUE(canvas->SetBackgroundPicture(map));
+      canvas->SetDrawMode(mode);
+    }
+    for (const CanvasPenLine& line : lines) {
+      one_by_one.SetPenColour(line.pen_colour);
+      one_by_one.SetPenWidth(line.pen_width);
+      one_by_one.SetPenStyle(line.pen_style);
+      if (line.has_ends) one_by_one.Line(line.x1, line.y1, line.x2, line.y2);
+    }
+    at_once.PenLines(lines);
+    EXPECT_EQ(at_once.Image(), one_by_one.Image());
+    int differing = 0, drawn = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        differing += at_once.IsDrawn(x, y) != one_by_one.IsDrawn(x, y);
+        drawn += one_by_one.IsDrawn(x, y);
+      }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(drawn, kWidth * kHeight / 4);
+    EXPECT_EQ(at_once.PenColour(), one_by_one.PenColour());
+    EXPECT_EQ(at_once.PenWidth(), one_by_one.PenWidth());
+    EXPECT_EQ(at_once.PenStyle(), one_by_one.PenStyle());
+    // The same lines drawn ahead on a bare picture, as the start's worker draws them.
+    if (mode == CanvasDrawMode::kPen) {
+      QtCanvas bare(nullptr, kWidth, kHeight);
+      ASSERT_TRUE(bare.SetBackgroundPicture(map));
+      QImage ahead = bare.Image().copy();
+      DrawnPixels record;
+      record.Reset(kWidth, kHeight);
+      EXPECT_TRUE(DrawLinesAhead(ahead, record, lines));
+      EXPECT_EQ(ahead, one_by_one.Image());
+      int ahead_differing = 0;
+      for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) ahead_differing += record.IsDrawn(x, y) != one_by_one.IsDrawn(x, y);
+      }
+      EXPECT_EQ(ahead_differing, 0);
+    }
+  }
+}
+
 TEST(QtCanvasTest, SwappingTheBackgroundPictureKeepsTheDrawing) {
   const std::string map = PngBytes(GradientPicture(40, 30, 0));
   const std::string other = PngBytes(GradientPicture(40, 30, 60));

@@ -10,6 +10,8 @@
 #include "mapview/map_scale.h"
 #include "mapview/ui/map_area.h"
 #include "mapview/ui/qt_canvas.h"
+#include "platform/file_io.h"
+#include "platform/file_stamp.h"
 #include "platform/scripted_services.h"
 #include "tests/support/temp_program_folder.h"
 
@@ -102,6 +104,99 @@ TEST_F(StartMapPictureTest, TheFetchedMapShowsAsTheFileDoes) {
       EXPECT_TRUE(pen_ == read_pen);
     }
   }
+}
+
+// Over a JPEG map the lines are drawn on the decoded map itself and the canvas keeps the file's
+// bytes as the background, as the first drawing after a change of scale leaves it: one picture,
+// not the map and a copy. What shows, what counts as drawn and what a clear gives back are as
+// without the fetch.
+TEST_F(StartMapPictureTest, OverAJpegMapTheCanvasKeepsOnePicture) {
+  QImage map(54, 27, QImage::Format_RGB32);
+  for (int y = 0; y < 27; ++y) {
+    for (int x = 0; x < 54; ++x) map.setPixel(x, y, qRgb((x * 7) % 256, (y * 5) % 256, 40));
+  }
+  MakeDirectoryPath(Path("nasa"));
+  ASSERT_TRUE(map.save(QString::fromStdString(Path("nasa/nasa_3.jpg")), "JPG"));
+  ASSERT_TRUE(QImage(54, 27, QImage::Format_RGB32).save(QString::fromStdString(Path("other.png"))));
+  const std::string jpeg = ReadWholeFile(Path("nasa/nasa_3.jpg")).value_or("");
+  QtCanvas bare(nullptr, 54, 27);
+  ASSERT_TRUE(bare.SetBackgroundPicture(jpeg));
+  const std::size_t one_picture = static_cast<std::size_t>(bare.Image().sizeInBytes());
+  for (const bool any_on_the_map : {true, false}) {
+    SCOPED_TRACE(any_on_the_map ? "lines on the map" : "no line on the map");
+    Put("Line.set", any_on_the_map ? "A|190/190/190/1/3|80/0/80/360\r\nC|0/0/255/3/2|10/-20/-10/20\r\n"
+                                     "D|0/255/0/1/2|0/0/0/360\r\nH|7/8/9/2/1|5/0\r\n"
+                                   : "Off|40/50/60/2/1|-400/0/-500/10\r\n");
+    const QImage read = FirstZoom(3, 0, true, nullptr);
+    const QImage read_drawn = drawn_, read_under_other_map = under_other_map_;
+    const Pen read_pen = pen_;
+    const MapStartRequest request{3, false, true};
+    EXPECT_EQ(FirstZoom(3, 0, true, &request), read);
+    EXPECT_TRUE(background_);
+    EXPECT_EQ(drawn_, read_drawn);
+    EXPECT_EQ(under_other_map_, read_under_other_map);
+    EXPECT_TRUE(pen_ == read_pen);
+
+    BeginStartMapPicture(request);
+    Globals().display_scale = 3;
+    MapArea area;
+    ASSERT_TRUE(area.ApplyZoom());
+    QtCanvas& canvas = *area.MapCanvasWidget();
+    EXPECT_EQ(canvas.Image(), read);
+    // With lines: the drawing's picture and the JPEG; without: the map shared as the background.
+    EXPECT_EQ(canvas.HeldPictureBytes(), one_picture + (any_on_the_map ? jpeg.size() : 0));
+    canvas.Clear();
+    EXPECT_EQ(canvas.Image(), bare.Image());
+    EXPECT_EQ(canvas.HeldPictureBytes(), one_picture);
+    EXPECT_TRUE(canvas.HasBackgroundPicture());
+  }
+}
+
+// The JPEG kept in place of a picture with lines drawn ahead: only one that still carries the
+// stamp it was read with, and only a JPEG; the canvas is left as it was otherwise.
+TEST_F(StartMapPictureTest, AMapWithLinesIsAdoptedOnlyOverItsUnchangedJpeg) {
+  QImage map(40, 30, QImage::Format_RGB32);
+  map.fill(qRgb(10, 90, 160));
+  MakeDirectoryPath(Path("nasa"));
+  const std::string path = Path("nasa/map.jpg");
+  ASSERT_TRUE(map.save(QString::fromStdString(path), "JPG"));
+  const std::string jpeg = ReadWholeFile(path).value_or("");
+  const std::optional<FileStamp> stamp = CurrentFileStamp(path);
+  ASSERT_TRUE(stamp);
+  QtCanvas canvas(nullptr, 40, 30);
+  ASSERT_TRUE(canvas.SetBackgroundPicture(jpeg));
+  const QImage decoded = canvas.Image().copy();
+  const auto lined = [&decoded](DrawnPixels& drawn) {
+    QImage picture = decoded.copy();
+    drawn.Reset(40, 30);
+    const CanvasPenLine line{0x0000FF, 1, kPenSolid, true, 2, 5, 30, 5};
+    EXPECT_TRUE(DrawLinesAhead(picture, drawn, std::span(&line, 1)));
+    return picture;
+  };
+  const auto adopt = [&](std::optional<MapPictureFile> file) {
+    DrawnPixels drawn;
+    QImage picture = lined(drawn);
+    return canvas.AdoptMapPicture(std::move(picture), {}, true, std::move(drawn), std::move(file));
+  };
+  // Not a JPEG, and lines on a picture the background would share without the file.
+  EXPECT_FALSE(adopt(MapPictureFile{path, *stamp, "not a picture"}));
+  EXPECT_FALSE(adopt(std::nullopt));
+  QImage other(40, 30, QImage::Format_RGB32);
+  other.fill(qRgb(200, 20, 20));
+  ASSERT_TRUE(other.save(QString::fromStdString(path), "JPG"));
+  EXPECT_FALSE(adopt(MapPictureFile{path, *stamp, jpeg}));
+  EXPECT_EQ(canvas.Image(), decoded);
+  EXPECT_FALSE(canvas.IsDrawn(10, 5));
+
+  ASSERT_TRUE(WriteFileAtomic(path, jpeg));
+  const std::optional<FileStamp> now = CurrentFileStamp(path);
+  ASSERT_TRUE(now);
+  EXPECT_TRUE(adopt(MapPictureFile{path, *now, jpeg}));
+  EXPECT_EQ(canvas.Pixel(10, 5), 0x0000FFu);
+  EXPECT_TRUE(canvas.IsDrawn(10, 5));
+  EXPECT_EQ(canvas.HeldPictureBytes(), static_cast<std::size_t>(decoded.sizeInBytes()) + jpeg.size());
+  canvas.Clear();
+  EXPECT_EQ(canvas.Image(), decoded);
 }
 
 TEST_F(StartMapPictureTest, ALineSetChangedAfterTheFetchIsReadAgain) {
