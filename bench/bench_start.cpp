@@ -6,8 +6,9 @@
 //   BM_StartUntilMainWindowExposed  the recommended settings of an earlier clean run (scale 3,
 //       reference lines on, not a first run) until the main window is exposed, beside an empty
 //       Qt window (an 800 x 600 QWidget, nothing else). Arg 0 runs with the built-in texts,
-//       Arg 1 with the English language file. The difference holds the splash's 400 ms fade by
-//       design; the bar is that + 100 ms on the median (bar_over_empty_ms).
+//       Arg 1 with the English language file. The difference holds the splash's 400 ms fade
+//       in; the bar is that + 100 ms on the median of program_over_empty_ms
+//       (bar_over_empty_ms); program_GB is the peak at the exposure.
 //   BM_StartScale10  the same settings with scale 10 saved, reference lines on (lines_*) and
 //       off (no_lines_*), beside the empty window; *_GB is the peak at the exposure (the bare
 //       map), *_process_GB that of the whole process, which closes the window at once and
@@ -16,11 +17,12 @@
 //       its command line, the command-line window answered with "each file drawn and saved"
 //       (batch mode 1), scale 10 with the lines, the anti-aliased VKSR look with all radii.
 //       draw_ms runs from the main window's show (the batch run's start) to its end-of-run
-//       report: the draw, the track's picture written as "<b-deck>.png", the bare map back.
-//       start_to_drawn_ms runs from the exec. Its reference is one first encode of the
-//       scale-10 map (bench_anti_aliased_map's, as in BM_FirstDrawScale10) in a process of its
-//       own; each process starts after a 3 s pause. process_GB is the peak of the whole
-//       process. Goal, no bar: process_GB <= 2.0.
+//       report: the draw, the track's picture written as "<b-deck>.png", the bare map back;
+//       to_picture_ms ends when that picture is written. start_to_shown_ms and
+//       start_to_drawn_ms run from the exec; drawn_GB is the peak at the report, process_GB
+//       that of the whole process. The reference is one first encode of the scale-10 map
+//       (bench_anti_aliased_map's, as in BM_FirstDrawScale10) in a process of its own; each
+//       process starts after a 3 s pause. Goal, no bar: process_GB <= 2.0.
 // The program's pause per fix (20 ms, for the user to watch) is taken out of the draw through
 // the program's own setter; the label says so.
 // Run under a display of its own:
@@ -32,6 +34,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -108,17 +111,56 @@ const std::vector<SettingChange> kScale10AntiAliasedVksr = {{"ZENTHA", "View", "
 // What the watch library reported of one process, in ms from its spawn; < 0 when not reported.
 struct WatchedRun {
   double shown_ms = -1, exposed_ms = -1, drawn_ms = -1;
+  double file_written_ms = -1;  // the watched file closed after writing, or moved into place
   double exposed_gb = 0, drawn_gb = 0;
   double process_gb = 0;  // the peak of the whole process, from its end
   bool pause_out = false;
 };
 
+// Whether a file of a folder has been written: closed after writing, or moved into place.
+class FileWriteWatch {
+ public:
+  explicit FileWriteWatch(const std::string& path) {
+    if (path.empty()) return;
+    const std::filesystem::path file(path);
+    name_ = file.filename().string();
+    fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd_ >= 0) ::inotify_add_watch(fd_, file.parent_path().c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
+  }
+  ~FileWriteWatch() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileWriteWatch(const FileWriteWatch&) = delete;
+  FileWriteWatch& operator=(const FileWriteWatch&) = delete;
+  int Fd() const { return fd_; }
+  // Reads the pending events; true when one was the file's.
+  bool Written() {
+    alignas(inotify_event) char events[4096];
+    bool written = false;
+    ssize_t n = 0;
+    while ((n = ::read(fd_, events, sizeof events)) > 0) {
+      for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+        if (event->len > 0 && name_ == event->name) written = true;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    return written;
+  }
+
+ private:
+  int fd_ = -1;
+  std::string name_;
+};
+
 // Runs `executable` with `args` under the watch library until its report ends and it has
 // ended; `watched` names the window class to watch (empty: any), `batch` answers the
-// command-line window and its end-of-run report.
+// command-line window and its end-of-run report. When `written` names a file, the moment it is
+// first written is taken too.
 WatchedRun RunWatched(const std::string& executable, const std::vector<std::string>& args, const std::string& watched,
-                      bool batch) {
+                      bool batch, const std::string& written = {}) {
   WatchedRun run;
+  FileWriteWatch file_watch(written);
   int report[2];
   // The write end goes to the child as it is; the read end stays here.
   if (::pipe(report) != 0) return run;
@@ -159,11 +201,15 @@ WatchedRun RunWatched(const std::string& executable, const std::vector<std::stri
   char buffer[256];
   for (;;) {
     // A program that waits for the user (a missing file, a first run) never gets there.
-    pollfd ready{report[0], POLLIN, 0};
-    if (::poll(&ready, 1, 180000) == 0) {
+    pollfd ready[2] = {{report[0], POLLIN, 0}, {file_watch.Fd(), POLLIN, 0}};
+    if (::poll(ready, file_watch.Fd() >= 0 ? 2 : 1, 180000) == 0) {
       ::kill(child, SIGKILL);
       break;
     }
+    if ((ready[1].revents & POLLIN) != 0 && file_watch.Written() && run.file_written_ms < 0) {
+      run.file_written_ms = static_cast<double>(MonotonicNs() - started) / 1e6;
+    }
+    if ((ready[0].revents & (POLLIN | POLLHUP)) == 0) continue;
     const ssize_t n = ::read(report[0], buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
@@ -206,71 +252,79 @@ WatchedRun StartProgram(const std::string& folder, bool english, const std::vect
   return RunWatched(folder + "/" + ProgramName(), {}, "vantorel::MainWindow", false);
 }
 
-void BM_StartUntilMainWindowExposed(benchmark::State& state) {
-  const bool english = state.range(0) == 1;
+// The exposures and peaks of one kind of start.
+struct StartFigures {
+  std::vector<double> ms, gb, process_gb;
+  void Add(const WatchedRun& run) {
+    ms.push_back(run.exposed_ms);
+    gb.push_back(run.exposed_gb);
+    process_gb.push_back(run.process_gb);
+  }
+};
+
+// kRounds rounds of the empty window and then the program with each of `settings` in turn;
+// false when a window was never reported exposed.
+bool RunStartRounds(bool english, const std::vector<std::vector<SettingChange>>& settings, StartFigures& empty,
+                    std::vector<StartFigures>& programs) {
   const std::string folder = MakeStartFolder();
-  std::vector<double> empty, started, over, peak;
-  for (auto _ : state) {
-    for (int round = 0; round < kRounds; ++round) {
-      const WatchedRun e = StartEmptyWindow();
-      const WatchedRun p = StartProgram(folder, english, {});
-      if (e.exposed_ms < 0 || p.exposed_ms < 0) {
-        state.SkipWithError("a window was never reported exposed (no display?)");
-        break;
-      }
-      empty.push_back(e.exposed_ms);
-      started.push_back(p.exposed_ms);
-      peak.push_back(p.exposed_gb);
+  programs.assign(settings.size(), StartFigures{});
+  bool exposed = true;
+  for (int round = 0; round < kRounds && exposed; ++round) {
+    const WatchedRun e = StartEmptyWindow();
+    exposed = e.exposed_ms >= 0;
+    empty.Add(e);
+    for (std::size_t k = 0; k < settings.size() && exposed; ++k) {
+      const WatchedRun p = StartProgram(folder, english, settings[k]);
+      exposed = p.exposed_ms >= 0;
+      programs[k].Add(p);
     }
-    state.SetIterationTime(Median(started) / 1e3);
   }
   std::filesystem::remove_all(folder);
-  ReportMedianAndMax(state, "empty_window_ms", empty);
-  ReportMedianAndMax(state, "program_ms", started);
-  // Over the empty window's median: the program's median and its slowest start.
-  state.counters["over_empty_ms"] = Median(started) - Median(empty);
-  state.counters["over_empty_ms_max"] = Maximum(started) - Median(empty);
-  ReportMedianAndMax(state, "program_GB", peak);
-  // The splash fades in for 400 ms by design; everything else may take 100 ms.
+  return exposed;
+}
+
+// A kind of start as counters named `prefix` + "ms", "over_empty_ms", "GB", "process_GB"; over
+// the empty window's median, the program's median and its slowest start.
+void ReportStart(benchmark::State& state, const std::string& prefix, const StartFigures& program,
+                 const StartFigures& empty) {
+  ReportMedianAndMax(state, prefix + "ms", program.ms);
+  state.counters[prefix + "over_empty_ms"] = Median(program.ms) - Median(empty.ms);
+  state.counters[prefix + "over_empty_ms_max"] = Maximum(program.ms) - Median(empty.ms);
+  ReportMedianAndMax(state, prefix + "GB", program.gb);
+  ReportMedianAndMax(state, prefix + "process_GB", program.process_gb);
+}
+
+void BM_StartUntilMainWindowExposed(benchmark::State& state) {
+  StartFigures empty;
+  std::vector<StartFigures> program;
+  for (auto _ : state) {
+    if (!RunStartRounds(state.range(0) == 1, std::vector<std::vector<SettingChange>>(1), empty, program)) {
+      state.SkipWithError("a window was never reported exposed (no display?)");
+      return;
+    }
+    state.SetIterationTime(Median(program[0].ms) / 1e3);
+  }
+  ReportMedianAndMax(state, "empty_window_ms", empty.ms);
+  ReportStart(state, "program_", program[0], empty);
+  // The splash fades in for 400 ms; everything else may take 100 ms.
   state.counters["bar_over_empty_ms"] = 500;
   ReportLoadAverage(state);
 }
 BENCHMARK(BM_StartUntilMainWindowExposed)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_StartScale10(benchmark::State& state) {
-  const std::string folder = MakeStartFolder();
-  std::vector<double> empty, lines, no_lines, lines_gb, no_lines_gb, lines_process_gb, no_lines_process_gb;
+  StartFigures empty;
+  std::vector<StartFigures> programs;
   for (auto _ : state) {
-    for (int round = 0; round < kRounds; ++round) {
-      const WatchedRun e = StartEmptyWindow();
-      const WatchedRun on = StartProgram(folder, false, kScale10Lines);
-      const WatchedRun off = StartProgram(folder, false, kScale10NoLines);
-      if (e.exposed_ms < 0 || on.exposed_ms < 0 || off.exposed_ms < 0) {
-        state.SkipWithError("a window was never reported exposed (no display?)");
-        break;
-      }
-      empty.push_back(e.exposed_ms);
-      lines.push_back(on.exposed_ms);
-      no_lines.push_back(off.exposed_ms);
-      lines_gb.push_back(on.exposed_gb);
-      no_lines_gb.push_back(off.exposed_gb);
-      lines_process_gb.push_back(on.process_gb);
-      no_lines_process_gb.push_back(off.process_gb);
+    if (!RunStartRounds(false, {kScale10Lines, kScale10NoLines}, empty, programs)) {
+      state.SkipWithError("a window was never reported exposed (no display?)");
+      return;
     }
-    state.SetIterationTime(Median(lines) / 1e3);
+    state.SetIterationTime(Median(programs[0].ms) / 1e3);
   }
-  std::filesystem::remove_all(folder);
-  ReportMedianAndMax(state, "empty_window_ms", empty);
-  ReportMedianAndMax(state, "lines_ms", lines);
-  state.counters["lines_over_empty_ms"] = Median(lines) - Median(empty);
-  state.counters["lines_over_empty_ms_max"] = Maximum(lines) - Median(empty);
-  ReportMedianAndMax(state, "lines_GB", lines_gb);
-  ReportMedianAndMax(state, "lines_process_GB", lines_process_gb);
-  ReportMedianAndMax(state, "no_lines_ms", no_lines);
-  state.counters["no_lines_over_empty_ms"] = Median(no_lines) - Median(empty);
-  state.counters["no_lines_over_empty_ms_max"] = Maximum(no_lines) - Median(empty);
-  ReportMedianAndMax(state, "no_lines_GB", no_lines_gb);
-  ReportMedianAndMax(state, "no_lines_process_GB", no_lines_process_gb);
+  ReportMedianAndMax(state, "empty_window_ms", empty.ms);
+  ReportStart(state, "lines_", programs[0], empty);
+  ReportStart(state, "no_lines_", programs[1], empty);
   state.counters["goal_over_empty_ms"] = 500;
   state.counters["goal_GB"] = 0.72;
   ReportLoadAverage(state);
@@ -285,14 +339,14 @@ void BM_FirstDrawAfterStartScale10(benchmark::State& state) {
   MakeDirectoryPath(decks);
   const std::string deck = decks + "/bwp112014.dat";
   std::filesystem::copy_file(std::string(VANTOREL_TESTDATA_DIR) + "/atcf/bwp112014.dat", deck);
-  std::vector<double> reference, start_to_drawn, draw, exposed_gb, drawn_gb, process_gb;
+  std::vector<double> reference, start_to_shown, start_to_drawn, to_picture, draw, drawn_gb, process_gb;
   for (auto _ : state) {
     for (int round = 0; round < kRounds; ++round) {
       const auto encode = SettledFreshProcessFigures("^BM_FirstEncodeAlone/10/", VANTOREL_ANTI_ALIASED_BENCH);
       std::filesystem::remove(deck + ".png");
       WriteSettings(folder, false, kScale10AntiAliasedVksr);
       std::this_thread::sleep_for(kSettle);
-      const WatchedRun p = RunWatched(folder + "/" + ProgramName(), {deck}, "vantorel::MainWindow", true);
+      const WatchedRun p = RunWatched(folder + "/" + ProgramName(), {deck}, "vantorel::MainWindow", true, deck + ".png");
       if (encode.empty()) {
         state.SkipWithError("the reference encode failed");
         break;
@@ -303,9 +357,10 @@ void BM_FirstDrawAfterStartScale10(benchmark::State& state) {
         break;
       }
       reference.push_back(encode.at("seconds") * 1000);
+      start_to_shown.push_back(p.shown_ms);
       start_to_drawn.push_back(p.drawn_ms);
+      if (p.file_written_ms >= 0) to_picture.push_back(p.file_written_ms - p.shown_ms);
       draw.push_back(p.drawn_ms - p.shown_ms);
-      exposed_gb.push_back(p.exposed_gb);
       drawn_gb.push_back(p.drawn_gb);
       process_gb.push_back(p.process_gb);
     }
@@ -317,8 +372,10 @@ void BM_FirstDrawAfterStartScale10(benchmark::State& state) {
   ReportMedianAndMax(state, "first_reference_ms", reference);
   ReportMedianAndMax(state, "draw_ms", draw);
   state.counters["draw_ratio"] = Median(draw) / Median(reference);
+  ReportMedianAndMax(state, "to_picture_ms", to_picture);
+  state.counters["to_picture_ratio"] = Median(to_picture) / Median(reference);
+  ReportMedianAndMax(state, "start_to_shown_ms", start_to_shown);
   ReportMedianAndMax(state, "start_to_drawn_ms", start_to_drawn);
-  ReportMedianAndMax(state, "exposed_GB", exposed_gb);
   ReportMedianAndMax(state, "drawn_GB", drawn_gb);
   ReportMedianAndMax(state, "process_GB", process_gb);
   state.counters["goal_GB"] = 2.0;
