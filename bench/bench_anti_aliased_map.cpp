@@ -11,15 +11,20 @@
 //   BM_HalongScale10Memory    the same run in a process of its own. Bar: peak <= 2.0 GB.
 //   BM_HideShowScale10Memory  the storm drawn at scale 10, then the map hidden and shown
 //                             again, in a process of its own. Bar: peak <= 2.0 GB.
-//   BM_FirstDrawScale10       the first draw in a new process, five processes: each shows the
+//   BM_FirstDrawScale10       the first draw in a new process, seven processes: each shows the
 //                             bare scale-10 map (timed apart: bare_ms, and its peak bare_GB),
 //                             then draws Halong once (first_ms, peak first_GB). Its reference
 //                             is the first encode in a process of its own that has decoded
 //                             the map (first_reference_ms); first_touch_ms is the first write
 //                             of the full-size buffer the draw cannot do without (the bitmap),
 //                             beside a bare map. Each process starts after a 3 s pause.
-//                             Medians. Bars: first ratio <= 1, first_GB <= 2.0.
+//                             Medians, and maxima as *_max. Bars: first ratio <= 1, first_GB <= 2.0.
+//   BM_FirstDrawNewCanvasScale10  the same, but the canvas starts at 1 x 1 and is made at full
+//                             size inside bare_ms, as a change of scale makes it: its first
+//                             touch is timed. canvas_and_first_ms is that and the draw. No bar.
 //   BM_FirstDrawThirteenScale3  the same for the 13 storms at scale 3. Bar: first ratio <= 2.
+// Every draw runs with no pause per fix (the program pauses 20 ms after each fix for the user
+// to watch); each benchmark's label says so.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bench_anti_aliased_map
 #include <benchmark/benchmark.h>
 
@@ -59,10 +64,7 @@ namespace vantorel {
 namespace {
 
 constexpr int kRepeats = 3;
-constexpr int kFreshProcesses = 5;
-constexpr double kBytesPerGb = 1e9;
-
-double KbToGb(long kb) { return static_cast<double>(kb) * 1024.0 / kBytesPerGb; }
+constexpr int kFreshProcesses = 7;
 
 std::string MapPicture(int scale) {
   return std::string(VANTOREL_BUILT_PROGRAM_DIR) + "/nasa/nasa_" + std::to_string(scale) + ".jpg";
@@ -131,6 +133,11 @@ class AntiAliasedRun {
     canvas_.SetBackgroundPicture(map_bytes_);
     canvas_.SetBackgroundSource(map_path_, map_stamp_);
   }
+  // The canvas at a new size, as a change of scale gives it before the picture goes on.
+  void ResizeCanvas(int width, int height) {
+    canvas_.ClearWithoutPicture();
+    canvas_.Resize(width, height);
+  }
   // Until DrawQueuedFiles returns: the last storm is painted; "Map.png" may still be on its way.
   void Draw(const std::vector<std::string>& decks) {
     Globals().open_file_queue = decks;
@@ -188,6 +195,7 @@ void Report(benchmark::State& state, double reference, const RunTimes& times, co
   state.counters["written_ratio"] = times.written / reference;
   state.counters["messages"] = run.Messages();
   state.counters["cores"] = UsableCores();
+  state.SetLabel(kFixPauseOutLabel);
 }
 
 void BM_ThirteenStormsScale3(benchmark::State& state) {
@@ -219,6 +227,7 @@ void BM_HalongScale10Alone(benchmark::State& state) {
   for (auto _ : state) run.Draw(decks);
   WaitForMapPng();
   state.counters["peak_GB"] = KbToGb(OwnPeakRssKb());
+  state.SetLabel(kFixPauseOutLabel);
   LeavePeakForParent();
 }
 
@@ -229,6 +238,7 @@ void PeakOfOwnProcess(benchmark::State& state, const char* filter) {
     if (peak_kb <= 0) state.SkipWithError("the measuring process failed");
     state.counters["peak_GB"] = KbToGb(peak_kb);
   }
+  state.SetLabel(kFixPauseOutLabel);
 }
 
 void BM_HalongScale10Memory(benchmark::State& state) { PeakOfOwnProcess(state, "^BM_HalongScale10Alone/"); }
@@ -250,56 +260,6 @@ void BM_HideShowScale10Alone(benchmark::State& state) {
 void BM_HideShowScale10Memory(benchmark::State& state) { PeakOfOwnProcess(state, "^BM_HideShowScale10Alone/"); }
 
 // ---- first draw in a new process ------------------------------------------------------
-
-// Figures a process started for one figure leaves for its parent, "name=value" lines, in the
-// file VANTOREL_BENCH_FIGURES_FILE names.
-void LeaveFigures(const std::map<std::string, double>& figures) {
-  const char* file = std::getenv("VANTOREL_BENCH_FIGURES_FILE");
-  if (file == nullptr) return;
-  std::string text;
-  for (const auto& [name, value] : figures) text += name + "=" + std::to_string(value) + "\n";
-  WriteFileAtomic(file, text);
-}
-
-// Runs the benchmarks matching `filter` in a process of their own; their figures and peak.
-std::map<std::string, double> FreshProcessFigures(const std::string& filter) {
-  const std::string file = PrivateTempFolder() + "/bench_figures.txt";
-  std::filesystem::remove(file);
-  setenv("VANTOREL_BENCH_FIGURES_FILE", file.c_str(), 1);
-  const long peak_kb = ChildPeakRssKb(filter);
-  unsetenv("VANTOREL_BENCH_FIGURES_FILE");
-  std::map<std::string, double> figures;
-  const std::string text = ReadWholeFile(file).value_or(std::string());
-  std::filesystem::remove(file);
-  if (peak_kb <= 0) return figures;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t end = std::min(text.find('\n', at), text.size());
-    const std::string line = text.substr(at, end - at);
-    if (const std::size_t eq = line.find('='); eq != std::string::npos) {
-      figures[line.substr(0, eq)] = std::atof(line.c_str() + eq + 1);
-    }
-    at = end + 1;
-  }
-  figures["peak_GB"] = KbToGb(peak_kb);
-  return figures;
-}
-
-// The same after a pause. Memory a process has just let go of is quick to touch again; on a
-// virtual machine memory left free for a while goes back to the host and its first touch is
-// slow (0.3 - 1 GB/s measured). Each figure of a first draw is taken from that settled state,
-// so none profits from the process measured before it.
-constexpr std::chrono::seconds kSettle{3};
-std::map<std::string, double> SettledFreshProcessFigures(const std::string& filter) {
-  std::this_thread::sleep_for(kSettle);
-  return FreshProcessFigures(filter);
-}
-
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -342,14 +302,19 @@ void BM_FirstTouchAlone(benchmark::State& state) {
   LeavePeakForParent();
 }
 
-// In its own process: shows the bare map, then the first draw.
+// In its own process: shows the bare map, then the first draw. With Arg 1 the canvas is made
+// at full size inside the timing, as a change of scale makes it (from a 1 x 1 canvas: the new
+// surface, then the decode into it); with Arg 0 it is built and filled before.
 void BM_FirstDrawAlone(benchmark::State& state) {
   const int scale = static_cast<int>(state.range(0));
+  const bool new_canvas = state.range(1) == 1;
   const bool thirteen = scale != 10;
   for (auto _ : state) {
-    AntiAliasedRun run(scale, 1800 * scale, 900 * scale);
+    const int width = 1800 * scale, height = 900 * scale;
+    AntiAliasedRun run(scale, new_canvas ? 1 : width, new_canvas ? 1 : height);
     const std::vector<std::string> decks = Decks(!thirteen);
     auto start = std::chrono::steady_clock::now();
+    if (new_canvas) run.ResizeCanvas(width, height);
     run.BareMap();
     run.ForgetMapBytes();
     const double bare = SecondsSince(start);
@@ -361,55 +326,76 @@ void BM_FirstDrawAlone(benchmark::State& state) {
     const double written = SecondsSince(start);
     LeaveFigures({{"bare", bare}, {"bare_GB", KbToGb(bare_peak_kb)}, {"painted", painted}, {"written", written}});
   }
+  state.SetLabel(kFixPauseOutLabel);
   LeavePeakForParent();
 }
 
-void FirstDraw(benchmark::State& state, int scale) {
+// The figures of kFreshProcesses first draws, each beside a first encode in the same run.
+struct FirstDrawFigures {
+  std::vector<double> reference, touch, bare, bare_gb, painted, bare_and_painted, written, peak;
+};
+
+bool RunFirstDraws(int scale, bool new_canvas, FirstDrawFigures& f) {
   // Built by appends: g++ 12 warns falsely on "/" + text + "$" at -O3.
   std::string arg = "/";
   arg += std::to_string(scale);
   arg += '/';
-  for (auto _ : state) {
-    std::vector<double> reference, touch, bare, bare_gb, painted, written, peak;
-    // Side by side, one process at a time, so each figure meets the same machine.
-    for (int i = 0; i < kFreshProcesses; ++i) {
-      const auto encode = SettledFreshProcessFigures("^BM_FirstEncodeAlone" + arg);
-      const auto draw = SettledFreshProcessFigures("^BM_FirstDrawAlone" + arg);
-      if (encode.empty() || draw.empty()) {
-        state.SkipWithError("a measuring process failed");
-        return;
-      }
-      reference.push_back(encode.at("seconds"));
-      bare.push_back(draw.at("bare"));
-      bare_gb.push_back(draw.at("bare_GB"));
-      painted.push_back(draw.at("painted"));
-      written.push_back(draw.at("written"));
-      peak.push_back(draw.at("peak_GB"));
-      if (scale == 10) {
-        const auto first_touch = SettledFreshProcessFigures("^BM_FirstTouchAlone/");
-        if (!first_touch.empty()) touch.push_back(first_touch.at("seconds"));
-      }
+  std::string draw_arg = arg;
+  draw_arg += new_canvas ? "1/" : "0/";
+  // Side by side, one process at a time, so each figure meets the same machine.
+  for (int i = 0; i < kFreshProcesses; ++i) {
+    const auto encode = SettledFreshProcessFigures("^BM_FirstEncodeAlone" + arg);
+    const auto draw = SettledFreshProcessFigures("^BM_FirstDrawAlone" + draw_arg);
+    if (encode.empty() || draw.empty()) return false;
+    f.reference.push_back(encode.at("seconds") * 1000);
+    f.bare.push_back(draw.at("bare") * 1000);
+    f.bare_gb.push_back(draw.at("bare_GB"));
+    f.painted.push_back(draw.at("painted") * 1000);
+    f.bare_and_painted.push_back((draw.at("bare") + draw.at("painted")) * 1000);
+    f.written.push_back(draw.at("written") * 1000);
+    f.peak.push_back(draw.at("peak_GB"));
+    if (scale == 10 && !new_canvas) {
+      const auto first_touch = SettledFreshProcessFigures("^BM_FirstTouchAlone/");
+      if (!first_touch.empty()) f.touch.push_back(first_touch.at("seconds") * 1000);
     }
-    const double ref = Median(reference);
-    state.SetIterationTime(Median(painted));
-    state.counters["first_reference_ms"] = ref * 1000;
-    state.counters["first_ms"] = Median(painted) * 1000;
-    state.counters["first_ratio"] = Median(painted) / ref;
-    state.counters["first_written_ratio"] = Median(written) / ref;
-    state.counters["first_GB"] = Median(peak);
-    state.counters["bare_ms"] = Median(bare) * 1000;
-    state.counters["bare_GB"] = Median(bare_gb);
-    if (!touch.empty()) {
-      state.counters["first_touch_ms"] = Median(touch) * 1000;
-      state.counters["first_touch_ratio"] = Median(touch) / ref;
+  }
+  return true;
+}
+
+void FirstDraw(benchmark::State& state, int scale, bool new_canvas) {
+  for (auto _ : state) {
+    FirstDrawFigures f;
+    if (!RunFirstDraws(scale, new_canvas, f)) {
+      state.SkipWithError("a measuring process failed");
+      return;
+    }
+    const double ref = Median(f.reference);
+    state.SetIterationTime(Median(f.painted) / 1000);
+    ReportMedianAndMax(state, "first_reference_ms", f.reference);
+    ReportMedianAndMax(state, "first_ms", f.painted);
+    state.counters["first_ratio"] = Median(f.painted) / ref;
+    state.counters["first_written_ratio"] = Median(f.written) / ref;
+    ReportMedianAndMax(state, "first_GB", f.peak);
+    ReportMedianAndMax(state, "bare_ms", f.bare);
+    ReportMedianAndMax(state, "bare_GB", f.bare_gb);
+    if (new_canvas) {
+      // The change of scale's canvas and the draw, as the user waits for both.
+      ReportMedianAndMax(state, "canvas_and_first_ms", f.bare_and_painted);
+      state.counters["canvas_and_first_ratio"] = Median(f.bare_and_painted) / ref;
+    }
+    if (!f.touch.empty()) {
+      ReportMedianAndMax(state, "first_touch_ms", f.touch);
+      state.counters["first_touch_ratio"] = Median(f.touch) / ref;
     }
     state.counters["cores"] = UsableCores();
+    state.SetLabel(kFixPauseOutLabel);
     ReportLoadAverage(state);
   }
 }
 
-void BM_FirstDrawScale10(benchmark::State& state) { FirstDraw(state, 10); }
-void BM_FirstDrawThirteenScale3(benchmark::State& state) { FirstDraw(state, 3); }
+void BM_FirstDrawScale10(benchmark::State& state) { FirstDraw(state, 10, false); }
+void BM_FirstDrawNewCanvasScale10(benchmark::State& state) { FirstDraw(state, 10, true); }
+void BM_FirstDrawThirteenScale3(benchmark::State& state) { FirstDraw(state, 3, false); }
 
 BENCHMARK(BM_HalongScale10Memory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ThirteenStormsScale3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -418,10 +404,11 @@ BENCHMARK(BM_HalongScale10Alone)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_HideShowScale10Memory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_HideShowScale10Alone)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FirstDrawScale10)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FirstDrawNewCanvasScale10)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FirstDrawThirteenScale3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-// Run only by the two above, each in a process of its own.
+// Run only by the three above (and bench_start's program draw), each in a process of its own.
 BENCHMARK(BM_FirstEncodeAlone)->Arg(3)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_FirstDrawAlone)->Arg(3)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FirstDrawAlone)->Args({3, 0})->Args({10, 0})->Args({10, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FirstTouchAlone)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -1,8 +1,14 @@
 // The automatic update left to itself: 50 cycles of the real window (its tick called directly,
 // no real minutes) against a loopback server that fails every third request and whose listing
 // changes from cycle to cycle (a storm listed only in odd cycles, one that disappears after
-// cycle 10, one always too old). Each cycle lists, loads, labels, draws on a 3600 x 1800 map
-// under the real map picture and exports "Latest.png", as the program does.
+// cycle 10, one always too old). Each cycle lists, loads, labels, draws and exports
+// "Latest.png", as the program does, on the map view's own canvas at scale 3 (5400 x 2700, the
+// scale the recommended settings show) under the real map picture: the canvas knows the
+// picture by its file and stamp, and each cycle's clear goes through the main window's repaint
+// hook (the map view's RepaintBaseMap), so the map's decode at each clear is in the time per
+// cycle. The pause per fix is out (0 ms), as the label says.
+//
+// Reported, no bar: s_per_cycle, the time per cycle.
 //
 // Bar (the run fails when one is missed):
 //   - no dialog or message is asked for;
@@ -39,8 +45,11 @@
 
 #include "app/main_commands.h"
 #include "bench/bench_support.h"
+#include "gdiplus/gdip_globals.h"
 #include "mapview/draw/best_track_drawer.h"
+#include "mapview/draw/drawing_driver.h"
 #include "mapview/recording_map_view_host.h"
+#include "mapview/ui/map_area.h"
 #include "mapview/ui/qt_canvas.h"
 #include "online/internet_client.h"
 #include "online/remote_download.h"
@@ -58,6 +67,9 @@ namespace vantorel {
 namespace {
 
 constexpr int kCycles = 50;
+// The scale the recommended settings show: the map is 1800 x 900 px a step.
+constexpr int kScale = 3;
+constexpr int kMapWidth = 1800 * kScale, kMapHeight = 900 * kScale;
 
 // The loopback server (bench/auto_update_server.py), ended when its input closes.
 class CycleServer {
@@ -239,6 +251,7 @@ void BM_AutoUpdateFiftyCyclesUnattended(benchmark::State& state) {
   const std::string built = VANTOREL_BUILT_PROGRAM_DIR;
   std::filesystem::copy(built + "/Remarks", folder + "/Remarks");
   std::filesystem::copy_file(built + "/Line.set", folder + "/Line.set");
+  std::filesystem::create_directory_symlink(built + "/nasa", folder + "/nasa");
   CycleServer server;
   if (!server.Start()) {
     state.SkipWithError("the loopback server did not start");
@@ -258,9 +271,19 @@ void BM_AutoUpdateFiftyCyclesUnattended(benchmark::State& state) {
   AppOptions().auto_mark = true;
   Globals().last_export_folder = folder;
   SetFixPauseMilliseconds(0);
-  QtCanvas canvas(nullptr, 3600, 1800);
-  canvas.SetBackgroundPicture(ReadWholeFile(built + "/nasa/nasa_2.jpg").value_or(std::string()));
-  RecordingMapViewHost host(canvas, 1280, 800);
+  // The map view as the main window has it after its start: the scale's picture shown and
+  // named by file and stamp, and the main window's repaint hook.
+  Globals().display_scale = kScale;
+  Globals().terrain_drawing_mode = 0;
+  MapArea area;
+  area.resize(1280, 800);
+  if (!area.ApplyZoom()) {
+    state.SkipWithError("no map picture for the scale");
+    return;
+  }
+  const DrawingDriverHooks driver_hooks = DriverHooks();
+  DriverHooks().repaint_base_map = [&area] { area.RepaintBaseMap(); };
+  RecordingMapViewHost host(*area.MapCanvasWidget(), 1280, 800);
   host.set_record_calls(false);
   SetMapViewHost(&host);
 
@@ -312,8 +335,8 @@ void BM_AutoUpdateFiftyCyclesUnattended(benchmark::State& state) {
       const std::string problem = CheckCycle(log, window->LastCycle());
       if (!problem.empty()) failure = "cycle " + std::to_string(cycle) + ": " + problem;
       labels_checked += static_cast<int>(window->LastCycle().labels.size());
-      if (!ReadInto(latest, picture) || DecodedSize(picture) != std::pair<int, int>(3600, 1800)) {
-        failure = "cycle " + std::to_string(cycle) + ": Latest.png is no whole 3600 x 1800 picture";
+      if (!ReadInto(latest, picture) || DecodedSize(picture) != std::pair<int, int>(kMapWidth, kMapHeight)) {
+        failure = "cycle " + std::to_string(cycle) + ": Latest.png is no whole picture of the map";
       }
       if (!services.Calls().empty()) failure = "cycle " + std::to_string(cycle) + ": a dialog was asked for";
       if (cycle == 2) rss_after_2 = ResidentKb();
@@ -333,6 +356,7 @@ void BM_AutoUpdateFiftyCyclesUnattended(benchmark::State& state) {
   if (failure.empty() && torn > 0) failure = "a reader found half a Latest.png";
   if (failure.empty() && growth > 5.0) failure = "resident memory grew by more than 5 %";
   state.counters["cycles"] = kCycles;
+  state.counters["scale"] = kScale;
   state.counters["s_per_cycle"] = seconds / kCycles;
   state.counters["rss_cycle2_kb"] = static_cast<double>(rss_after_2);
   state.counters["rss_cycle50_kb"] = static_cast<double>(rss_after_last);
@@ -344,14 +368,17 @@ void BM_AutoUpdateFiftyCyclesUnattended(benchmark::State& state) {
   state.counters["dialogs"] = static_cast<double>(services.Calls().size());
   // The figures, also when the run failed (the benchmark library then shows none).
   std::fprintf(stderr,
-               "%d cycles, %.2f s a cycle; resident %ld kB after cycle 2, %ld kB after cycle %d (%+.2f %%); "
+               "%d cycles at scale %d, %.2f s a cycle (pause per fix out); resident %ld kB after cycle 2, %ld kB after cycle %d (%+.2f %%); "
                "%d failed requests; %d labels checked; Latest.png read %ld times, %ld torn; %zu dialogs\n",
-               kCycles, seconds / kCycles, rss_after_2, rss_after_last, kCycles, growth, failed_requests,
+               kCycles, kScale, seconds / kCycles, rss_after_2, rss_after_last, kCycles, growth, failed_requests,
                labels_checked, reads.load(), torn.load(), services.Calls().size());
+  state.SetLabel(kFixPauseOutLabel);
   if (!failure.empty()) state.SkipWithError(failure.c_str());
 
   delete window;
   SetMapViewHost(nullptr);
+  DriverHooks() = driver_hooks;
+  ReleaseMapDrawingObjects();
   ClearLoadedBdeckIds();
   SetProgramFolder("");
   std::filesystem::remove_all(folder);

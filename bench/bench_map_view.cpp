@@ -1,5 +1,6 @@
 // Map view speed and memory: ApplyZoom to scale 10 against djpeg on the same picture (the
-// ratio of the medians of runs taken in turn, with the cores this process may use), peak
+// ratio of the medians of runs taken in turn, with the cores this process may use), the first
+// change of scale to 10 in a fresh process beside djpeg (BM_FirstZoomScale10VsDjpeg), peak
 // resident memory at scale 10 with the anti-aliased surface, no growth over 20 repaint/backup
 // cycles at scale 3, and BackupMapView at scale 3. Uses the program folder's nasa pictures
 // when present, otherwise synthetic 18000 x 9000 and 5400 x 2700 JPEGs made here.
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "bench/bench_load.h"
 #include "bench/bench_support.h"
 #include "gdiplus/gdip_globals.h"
 #include "gdiplus/gdip_session.h"
@@ -134,6 +136,54 @@ void BM_ApplyZoomScale10VsDjpeg(benchmark::State& state) {
   }
 }
 
+// In its own process, as the program after its start: the map shown at scale 3 (not timed),
+// then the first change of scale to 10, which makes the scale-10 canvas of new memory.
+void BM_FirstZoomAlone(benchmark::State& state) {
+  SetProgramFolder(Folder());
+  Globals().terrain_drawing_mode = 0;
+  Globals().display_scale = 3;
+  MapArea area;
+  area.resize(1000, 700);
+  if (!area.ApplyZoom()) state.SkipWithError("no scale-3 picture");
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    Globals().display_scale = 10;
+    if (!area.ApplyZoom()) state.SkipWithError("no scale-10 picture");
+    LeaveFigures({{"seconds", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()}});
+  }
+  LeavePeakForParent();
+}
+
+// The first change of scale to 10 in a fresh process, seven processes each after a 3 s pause,
+// each beside one djpeg of the same picture run just before it. No bar: djpeg streams the
+// picture on one core with no full-size buffer, so the ratio holds the canvas's first touch.
+void BM_FirstZoomScale10VsDjpeg(benchmark::State& state) {
+  const std::string command = "djpeg -outfile /dev/null '" + Folder() + "/nasa/nasa_10.jpg'";
+  for (auto _ : state) {
+    constexpr int kProcesses = 7;
+    std::vector<double> djpeg, zoom, peak;
+    for (int i = 0; i < kProcesses; ++i) {
+      djpeg.push_back(MedianSeconds(1, [&] {
+                        if (std::system(command.c_str()) != 0) state.SkipWithError("djpeg failed");
+                      }) * 1000);
+      const auto figures = SettledFreshProcessFigures("^BM_FirstZoomAlone/");
+      if (figures.empty()) {
+        state.SkipWithError("the measuring process failed");
+        return;
+      }
+      zoom.push_back(figures.at("seconds") * 1000);
+      peak.push_back(figures.at("peak_GB"));
+    }
+    state.SetIterationTime(Median(zoom) / 1000);
+    ReportMedianAndMax(state, "djpeg_ms", djpeg);
+    ReportMedianAndMax(state, "first_zoom_ms", zoom);
+    state.counters["ratio"] = Median(zoom) / Median(djpeg);
+    ReportMedianAndMax(state, "zoom_process_GB", peak);
+    state.counters["cores"] = UsableCores();
+    ReportLoadAverage(state);
+  }
+}
+
 void BM_BackupMapViewScale3(benchmark::State& state) {
   SetProgramFolder(Folder());
   Globals().terrain_drawing_mode = 0;
@@ -169,6 +219,9 @@ void BM_RepaintBackupCyclesScale3(benchmark::State& state) {
 BENCHMARK(BM_DjpegScale10)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ApplyZoomScale10)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ApplyZoomScale10VsDjpeg)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FirstZoomScale10VsDjpeg)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+// Run only by the one above, in a process of its own.
+BENCHMARK(BM_FirstZoomAlone)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BackupMapViewScale3)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RepaintBackupCyclesScale3)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -14,7 +14,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/file_io.h"
@@ -56,14 +58,14 @@ inline long OwnPeakRssKb() {
   return at == std::string::npos ? 0 : std::atol(status->c_str() + at + 6);
 }
 
-// Runs this benchmark program again with only the benchmarks matching `filter`, which leave
-// their peak (OwnPeakRssKb) in the file named by VANTOREL_BENCH_PEAK_FILE; returns it in KiB,
-// 0 when the run failed. A memory figure of a process of its own.
-inline long ChildPeakRssKb(const std::string& filter) {
+// Runs `executable` (empty: this benchmark program again) with only the benchmarks matching
+// `filter`, which leave their peak (OwnPeakRssKb) in the file named by VANTOREL_BENCH_PEAK_FILE;
+// returns it in KiB, 0 when the run failed. A memory figure of a process of its own.
+inline long ChildPeakRssKb(const std::string& filter, const std::string& executable = {}) {
   const std::string peak_file = PrivateTempFolder() + "/bench_peak.txt";
   std::filesystem::remove(peak_file);
   setenv("VANTOREL_BENCH_PEAK_FILE", peak_file.c_str(), 1);
-  std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::string self = executable.empty() ? std::filesystem::read_symlink("/proc/self/exe").string() : executable;
   std::string filter_arg = "--benchmark_filter=" + filter;
   char* args[] = {self.data(), filter_arg.data(), nullptr};
   posix_spawn_file_actions_t actions;
@@ -85,6 +87,74 @@ inline long ChildPeakRssKb(const std::string& filter) {
 inline void LeavePeakForParent() {
   if (const char* file = std::getenv("VANTOREL_BENCH_PEAK_FILE")) WriteFileAtomic(file, std::to_string(OwnPeakRssKb()));
 }
+
+constexpr double kBytesPerGb = 1e9;
+inline double KbToGb(long kb) { return static_cast<double>(kb) * 1024.0 / kBytesPerGb; }
+
+inline double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+inline double Maximum(const std::vector<double>& values) {
+  return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
+}
+
+// The median of `values` as the counter `name`, their maximum as `name` with "_max".
+inline void ReportMedianAndMax(benchmark::State& state, const std::string& name, const std::vector<double>& values) {
+  state.counters[name] = Median(values);
+  state.counters[name + "_max"] = Maximum(values);
+}
+
+// Figures a process started for one figure leaves for its parent, "name=value" lines, in the
+// file VANTOREL_BENCH_FIGURES_FILE names.
+inline void LeaveFigures(const std::map<std::string, double>& figures) {
+  const char* file = std::getenv("VANTOREL_BENCH_FIGURES_FILE");
+  if (file == nullptr) return;
+  std::string text;
+  for (const auto& [name, value] : figures) text += name + "=" + std::to_string(value) + "\n";
+  WriteFileAtomic(file, text);
+}
+
+// Runs the benchmarks matching `filter` of `executable` (empty: this program) in a process of
+// their own; the figures they left and the process's peak as "peak_GB"; empty when it failed.
+inline std::map<std::string, double> FreshProcessFigures(const std::string& filter, const std::string& executable = {}) {
+  const std::string file = PrivateTempFolder() + "/bench_figures.txt";
+  std::filesystem::remove(file);
+  setenv("VANTOREL_BENCH_FIGURES_FILE", file.c_str(), 1);
+  const long peak_kb = ChildPeakRssKb(filter, executable);
+  unsetenv("VANTOREL_BENCH_FIGURES_FILE");
+  std::map<std::string, double> figures;
+  const std::string text = ReadWholeFile(file).value_or(std::string());
+  std::filesystem::remove(file);
+  if (peak_kb <= 0) return figures;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    const std::string line = text.substr(at, end - at);
+    if (const std::size_t eq = line.find('='); eq != std::string::npos) {
+      figures[line.substr(0, eq)] = std::atof(line.c_str() + eq + 1);
+    }
+    at = end + 1;
+  }
+  figures["peak_GB"] = KbToGb(peak_kb);
+  return figures;
+}
+
+// The same after a pause. Memory a process has just let go of is quick to touch again; on a
+// virtual machine memory left free for a while goes back to the host and its first touch is
+// slow (0.3 - 1 GB/s measured). Each figure of a first draw is taken from that settled state,
+// so none profits from the process measured before it.
+constexpr std::chrono::seconds kSettle{3};
+inline std::map<std::string, double> SettledFreshProcessFigures(const std::string& filter,
+                                                                const std::string& executable = {}) {
+  std::this_thread::sleep_for(kSettle);
+  return FreshProcessFigures(filter, executable);
+}
+
+// Drawing benchmarks leave the pause per fix (20 ms, for the user to watch the track grow)
+// out; their output says so.
+inline constexpr const char* kFixPauseOutLabel = "pause per fix out (0 ms)";
 
 // Runs the benchmarks of this program inside a QApplication (offscreen unless told otherwise).
 inline int RunQtBenchmarks(int argc, char** argv) {
