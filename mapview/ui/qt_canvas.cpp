@@ -10,10 +10,14 @@
 #include <QPainter>
 #include <QPen>
 #include <QPolygon>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -221,9 +225,8 @@ class LineRecorder {
 // as the canvas's setters limit them) in pen mode or invert mode, each recorded in `drawn` as
 // QtCanvas::Line records it. Lines without ends and lines the canvas guard refuses draw
 // nothing. `changed` grows by the box of each line drawn, widened by its pen.
-bool DrawPenLinesOn(QImage& picture, DrawnPixels& drawn, std::span<const CanvasPenLine> lines, CanvasDrawMode mode,
-                    QRect& changed) {
-  if (picture.isNull()) return false;
+bool DrawPenLinesHere(QImage& picture, DrawnPixels& drawn, std::span<const CanvasPenLine> lines, CanvasDrawMode mode,
+                      QRect& changed) {
   bool any = false;
   QPainter painter(&picture);
   painter.setRenderHint(QPainter::Antialiasing, false);
@@ -242,6 +245,34 @@ bool DrawPenLinesOn(QImage& picture, DrawnPixels& drawn, std::span<const CanvasP
     changed |= box.adjusted(-pen_width, -pen_width, pen_width + 1, pen_width + 1);
     any = true;
   }
+  return any;
+}
+
+// Qt's raster engine hands the spans of every long line to the global thread pool and waits
+// for them, unless it already runs on one of the pool's threads; over a run of thousands of
+// lines that hand-over, not the drawing, took the time (a 100,000-line "Line.set" at scale 10
+// kept the window busy for most of a minute). The run is drawn whole on one pool thread, while
+// the caller waits: the same pixels, drawn one span after another.
+bool DrawPenLinesOn(QImage& picture, DrawnPixels& drawn, std::span<const CanvasPenLine> lines, CanvasDrawMode mode,
+                    QRect& changed) {
+  if (picture.isNull() || lines.empty()) return false;
+  QThreadPool* pool = QThreadPool::globalInstance();
+  if (pool == nullptr || pool->contains(QThread::currentThread())) {
+    return DrawPenLinesHere(picture, drawn, lines, mode, changed);
+  }
+  bool any = false;
+  std::exception_ptr failure;
+  QSemaphore done;
+  pool->start([&] {
+    try {
+      any = DrawPenLinesHere(picture, drawn, lines, mode, changed);
+    } catch (...) {
+      failure = std::current_exception();  // out of memory: thrown where it was before
+    }
+    done.release();
+  });
+  done.acquire();
+  if (failure) std::rethrow_exception(failure);
   return any;
 }
 
