@@ -123,7 +123,7 @@ void LanguageWindow::FitListToItems() {
   }
 }
 
-// Wider than designed it can be wider than the main window too, and centring it over a main
+// Widened past its 400-px client it can be wider than the main window too, and centring it over a main
 // window near a screen edge would cut its side off: the whole frame moves onto the screen's
 // free area, the left and top edges first when it is larger still.
 void LanguageWindow::KeepWidenedWindowOnScreen() {
