@@ -16,7 +16,7 @@ struct MainCommandHooks {
   std::function<void()> draw_line_set;        // on the map canvas
   std::function<void()> close_main_window;    // destroys the main window: its destroy handler saves and ends
   std::function<void()> options_changed;      // the menu shows AppOptions() again
-  std::function<void()> labels_changed;       // the overlay labels show the *LabelShown globals again
+  std::function<void()> labels_changed;       // the overlay labels show the *_label_shown globals again
   std::function<void(int code)> end_at_once;  // force exit; defaults to ending the process
   std::function<void(bool enabled)> set_top_menus_enabled;  // the menus' lock during a drawing run
   // An exit has just become pending: transfers the run waits for are cancelled, so it unwinds now.
@@ -64,7 +64,7 @@ void OnMainMenuDrawGridNow();      // "&N.立刻标记": DrawLineSet
 
 // ---- Scale --------------------------------------------------------------------------------
 
-// Scale command n (1..10 for "10 %".."100 %"): DisplayScale := n, then ApplyZoom, which sets the
+// Scale command n (1..10 for "10 %".."100 %"): sets display_scale to n, then ApplyZoom sets the
 // checked scale item (or keeps the previous one when the map picture is missing).
 void OnMainMenuZoom(int scale);
 // The scale the "+" (step 1) or "-" (step -1) button goes to from the checked one; nullopt at the
@@ -95,7 +95,7 @@ void SetTopMenusEnabled(bool enabled);
 enum class ExitKind { kExit, kRestart };
 
 // Exit ("&X.退出" in either menu) and restart ("&R.重启"). Outside a run the main window is closed
-// at once (restart sets RestartRequested first). During a run (QueueRunActive) the exit only
+// at once (restart sets restart_requested first). During a run (queue_run_active) the exit only
 // becomes pending: drawers return at their next pause, and the one who started the run calls
 // FinishPendingExit once it has unwound. Returns true when the window was closed now.
 bool OnMainMenuExit();
@@ -104,7 +104,7 @@ bool RequestExit(ExitKind kind);
 // The exit asked for during the run, if any.
 std::optional<ExitKind> PendingExit();
 // After a run has unwound: when an exit is pending, clears the pending state, sets
-// RestartRequested for a restart and closes the main window. True when it did.
+// restart_requested for a restart and closes the main window. True when it did.
 bool FinishPendingExit();
 // Forget a pending exit (tests; a main window that refused to close).
 void ClearPendingExit();
@@ -113,12 +113,13 @@ void ClearPendingExit();
 void OnMainMenuForceExit();
 
 // A drawing command outside the file queue (the ACE grid on the map) run as a run of its own:
-// refused while another run is active; meanwhile QueueRunActive is set and the menus are locked,
+// refused while another run is active; meanwhile queue_run_active is set and the menus are locked,
 // so an exit waits for it and drops are refused; afterwards a pending exit goes ahead.
 // False when it was refused.
 bool RunGuardedDrawing(const std::function<void()>& draw);
 
-// "&S.终止绘画": StopDrawingRequest := QueueRunActive.
+// "&S.终止绘画": stop_drawing_request takes the value of queue_run_active, so a stop
+// asked for outside a run is not left over for the next one.
 void OnMainDrawingMenuStop();
 
 }  // namespace vantorel

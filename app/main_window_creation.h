@@ -17,13 +17,13 @@ struct CreationSteps {
   std::function<bool()> restart_program;                // starts our own executable, not waiting
   std::function<void(int code)> end_program;            // ends at once; nothing else of creation runs
   std::function<void()> register_drop_target;           // files dropped on the window are opened
-  std::function<void()> set_export_folder;              // the export dialog's start folder := LastExportFolder
+  std::function<void()> set_export_folder;              // last_export_folder as the export dialog's start folder
   std::function<void()> gdip_startup;                   // GdipSessionStartup
   std::function<void()> show_options;                   // the menu's check marks show AppOptions()
   std::function<void()> load_form_theme;
   std::function<void()> load_minimap;  // MinimapWindow, owned by the main window
   std::function<bool()> apply_zoom;  // whether the map of the scale shows
-  std::function<void()> show_minimap;  // OnMainMenuShowMinimap
+  std::function<void()> show_minimap;  // MapArea::ShowMinimap
   std::function<void()> draw_line_set;
   std::function<void(const CanvasPosition&)> restore_canvas;  // the map canvas's position and pen width 2
   std::function<void()> capture_menu_style;

@@ -1,5 +1,5 @@
 #pragma once
-// The sources that fill OpenFileQueue and start a drawing run (the open dialog, dropped files,
+// The sources that fill open_file_queue and start a drawing run (the open dialog, dropped files,
 // the folder search), clearing the drawn tracks and the cache of converted files. The windows
 // are reached through hooks (the minimap and the focus through the modal-window hooks), so the
 // flow runs and is tested without them.
@@ -31,7 +31,7 @@ std::string FolderOfPath(std::string_view path);
 void RunQueuedFiles();
 
 // "&O.打开热带气旋路径文件（Ctrl+O）": does nothing during a run; otherwise the multi-select open
-// dialog at LastOpenFolder; chosen paths are sorted into the queue, LastOpenFolder follows the
+// dialog at last_open_folder; chosen paths are sorted into the queue, last_open_folder follows the
 // first; the run starts also when the dialog was cancelled.
 void OnMainMenuOpenTrackFile();
 // "&A.打开所有路径文件": the folder search window, then the run.

@@ -37,7 +37,7 @@ void RunOptionCommand(OptionGroup group, int item);
 // mode, intensity, forecast, radii, tracking (a group with none checked is left as it is);
 // "&A.自动标记" takes the box's state. The map is touched only when the scale or the show-map
 // switch changed: a new scale is applied (a scale that cannot be applied puts the slider back
-// to the checked one), then a changed show-map switch. Then MenuStyle := the edited colours
+// to the checked one), then a changed show-map switch. Then menu_style takes the edited colours
 // and `apply_menu_style` restyles the menu bars.
 void ApplyProgramSettings(ProgramSettingsForm& form, const std::function<void()>& apply_menu_style);
 

@@ -3,11 +3,12 @@
 // page or label the window opens on.
 namespace vantorel {
 
-// "&S.模式设置": ViewModePage := 0 in the VKSR look, 1 in the WikiProject look; the plain look
+// "&S.模式设置": sets view_mode_page to 0 in the VKSR look, 1 in the WikiProject look; the plain look
 // keeps the page shown last.
 void PrepareViewModeSettings();
 
-// The three "&P.自定义": LabelSettingsTarget := 0 (position), 1 (storm) or 2 (ACE).
+// The three "&P.自定义": set label_settings_target to 0 (position), 1 (storm) or
+// 2 (ACE).
 void PrepareLabelSettings(int label);
 
 }  // namespace vantorel

@@ -1,6 +1,6 @@
 // Drawing Halong (2014, 58 fixes after conversion) at scale 3 (5400 x 2700) with no pause
 // and no following, in each look with anti-aliasing on; the surface is prepared once outside
-// the timing. A second set saves "Map.png" at the end of each track (AutoSave).
+// the timing. A second set saves "Map.png" at the end of each track ("AutoSave").
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_support.h"

@@ -37,7 +37,7 @@ AceGrid& GlobalAceGrid();
 // Longitude in degrees east (negative west), latitude north, wind in kt. A fix outside
 // the grid (a damaged file) adds nothing. Returns whether a cell took the energy.
 bool AddAceToGrid(AceGrid& grid, int block_size, float longitude, float latitude, float wind);
-// The same on the program's grid with the current AceBlockSize.
+// The same on the program's grid with the current ace_block_size.
 bool AddAceToGrid(float longitude, float latitude, float wind);
 
 // Menu commands of the ACE menu.

@@ -24,7 +24,7 @@ constexpr int RedOf(std::uint32_t colour) { return static_cast<int>(colour & 0xF
 constexpr int GreenOf(std::uint32_t colour) { return static_cast<int>((colour >> 8) & 0xFF); }
 constexpr int BlueOf(std::uint32_t colour) { return static_cast<int>((colour >> 16) & 0xFF); }
 
-// What Pixel() gives for a point outside the surface (as the platform's GetPixel does).
+// What Pixel() gives for a point outside the surface (all bits set, a value no 0x00BBGGRR colour has).
 inline constexpr std::uint32_t kInvalidColour = 0xFFFFFFFFu;
 
 // Pen style numbers as "Line.set" and the drawers write them. Dashed styles only apply

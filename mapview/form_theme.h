@@ -1,6 +1,6 @@
 #pragma once
 // "Form.tfm" in the program folder: the colours and font sizes of the three overlay labels
-// and the eleven menu colours (MenuStyle), as 17 signed 32-bit little-endian words.
+// and the eleven menu colours (menu_style), as 17 signed 32-bit little-endian words.
 #include <array>
 #include <cstdint>
 #include <optional>

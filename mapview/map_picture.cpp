@@ -264,8 +264,9 @@ PictureSize MapPictureDesignSize(int scale) {
 }
 
 bool MapPictureSizeAccepted(PictureSize size, int scale) {
-  const PictureSize design = MapPictureDesignSize(scale);
-  return size.Valid() && design.Valid() && size.width <= 2 * design.width && size.height <= 2 * design.height;
+  const PictureSize made_for = MapPictureDesignSize(scale);
+  return size.Valid() && made_for.Valid() && size.width <= 2 * made_for.width &&
+         size.height <= 2 * made_for.height;
 }
 
 std::string MapPicturePattern(int scale) { return ProgramPath("nasa/nasa_" + std::to_string(scale) + ".*"); }

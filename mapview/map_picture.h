@@ -31,7 +31,7 @@ inline constexpr int kLargestMapScale = 10;
 PictureSize MapPictureDesignSize(int scale);
 
 // Whether a picture whose header gives `size` may stand for the map of `scale`. Users may
-// bring their own pictures, so sizes near the design pass; more than twice the designed size
+// bring their own pictures, so sizes near that one pass; more than twice MapPictureDesignSize
 // on either side is refused before anything is reserved for it (a damaged 837-byte JPEG can
 // claim 32767 x 32767, 4 GB of canvas).
 bool MapPictureSizeAccepted(PictureSize size, int scale);

@@ -47,7 +47,7 @@ class TrackReader {
 
   std::optional<TrackFix> ReadLine(std::string_view line);
 
-  // CurrentStormId and CurrentStormName as the lines so far set them.
+  // current_storm_id and current_storm_name as the lines so far set them.
   const std::string& storm_id() const { return storm_id_; }
   const std::string& storm_name() const { return storm_name_; }
   const std::string& subregion() const { return subregion_; }

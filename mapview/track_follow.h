@@ -1,7 +1,7 @@
 #pragma once
 // The bookkeeping of a best-track drawing call, as pure functions: the canvas position that
 // centres the newest fix in the main window, the box the track covers on the map
-// (TrackExtent, growing across the 0/360 degree seam) and the ACE rule.
+// (track_extent, growing across the 0/360 degree seam) and the ACE rule.
 #include "mapview/canvas.h"
 #include "mapview/track_fix.h"
 #include "state/globals.h"

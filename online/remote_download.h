@@ -56,7 +56,7 @@ struct DownloadResult {
   std::size_t bytes = 0;
 };
 
-// The radii mode the main menu's radii check marks ask for (RadiiOption 0, 1, 2; else none).
+// The radii mode the main menu's radii check marks ask for (AppOptions().radii as 0, 1, 2; else none).
 int RadiiModeFromOptions();
 
 // The remote name of the b-deck file: the listed name when it names the same file (case
@@ -76,7 +76,7 @@ std::string FtpDownloadFile(const std::string& source, const std::string& file_n
 // A fetch that brings nothing still converts the empty text (the files then hold no data).
 // Worker-safe: touches no shared state; FinishBdeckLoad applies the result.
 DownloadResult DownloadBdeckTrack(const DownloadRequest& request);
-// On the user-interface thread after a b-deck load: CurrentTrackFile becomes the track file, and
+// On the user-interface thread after a b-deck load: current_track_file becomes the track file, and
 // in the automatic cycle the id joins LoadedBdeckIds. A load that brought nothing reports
 // nothing, but for the notice of a libcurl that could not be loaded when it is still due.
 void FinishBdeckLoad(const DownloadResult& result);

@@ -1,6 +1,6 @@
 #pragma once
 // The new-version check: fetches the update INI from the maker's web host, compares its
-// version text with ProgramVersion and tells the user. Window-free: the fetch runs on a
+// version text with program_version and tells the user. Window-free: the fetch runs on a
 // worker (VersionCheckWorker), the report on the user-interface thread through Svc().
 #include <atomic>
 #include <cstdint>

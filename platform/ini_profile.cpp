@@ -233,7 +233,7 @@ bool ValidChange(std::string_view section, std::string_view key) {
   return ValidName(section, std::string_view("]\r\n\0", 4)) && ValidName(key, std::string_view("=\r\n\0", 4));
 }
 
-// One write on the file's text in memory: [section] key := value, or the key deleted when
+// One write on the file's text in memory: `key` in [section] set to `value`, or deleted when
 // there is no value. False when the text stays as it was (a key to delete that is missing).
 bool ApplyChange(std::string& text, std::string_view section, std::string_view key,
                  const std::optional<std::string>& value) {

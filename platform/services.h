@@ -58,9 +58,9 @@ class Services {
   }
   // Starts the program's own executable detached with these arguments.
   virtual bool StartProgram(const std::string& executable, const std::vector<std::string>& args) = 0;
-  // Draws attention to the main window (FlashWindow) until StopAlert or until it is activated.
+  // Draws attention to the main window (its task-bar entry flashes) until StopAlert or until it is activated.
   virtual void Alert() = 0;
-  // Takes the attention signal of Alert back (FlashWindow with invert off).
+  // Takes the attention signal of Alert back.
   virtual void StopAlert() {}
   // The pause between drawn fixes: keeps the window responsive. 0 ms just processes events.
   virtual void DrawingPause(int milliseconds) = 0;

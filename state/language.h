@@ -24,8 +24,9 @@ std::string LanguageCharset();
 // or name no possible file is refused: false, and nothing changes.
 bool SetLanguage(std::string_view name, std::string_view charset);
 
-// Start-up: LanguageName := "Settings.ini" [Language] "Current" (default "<default>"; a refused
-// stem also gives "<default>"), LanguageCharset := that file's [type] "charset" (default "UTF-8").
+// Start-up: LanguageName() becomes "Settings.ini" [Language] "Current" (default "<default>"; a
+// refused stem also gives "<default>"), LanguageCharset() that file's [type] "charset" (default
+// "UTF-8").
 void LoadLanguageFromSettings();
 
 // The language window's save: records the language in "Settings.ini" (quoted), or, for

@@ -22,7 +22,7 @@ std::string SettingsPath();
 std::string ReadSetting(std::string_view section, std::string_view key, std::string_view default_value);
 
 // Writes a value as it is ("1", "0", decimal numbers); nullopt deletes the key. False when the
-// file could not be written (callers that follow the design do not report it).
+// file could not be written (most callers do not report it; the value is simply not kept).
 bool WriteSetting(std::string_view section, std::string_view key, std::optional<std::string_view> value);
 
 // Several keys written as one: all of them or, when the write fails, none.
@@ -65,7 +65,7 @@ MapStartSettings ReadMapStartSettings();
 CanvasPosition LoadViewState();
 
 // Writes the options, folders, scale and last storm at shut-down, in a fixed order ending with
-// "NormalExit" := "1". `canvas` is the map canvas position at that moment.
+// "NormalExit" set to "1". `canvas` is the map canvas position at that moment.
 void SaveMainSettings(const CanvasPosition& canvas);
 
 // "MarkColor" "MC1".."MC7" <-> Globals().mark_colours (0x00BBGGRR). A value that is not three
@@ -86,9 +86,9 @@ std::string ExitingTitle();         // "main.exiting"
 
 // The run marker. Read it before MarkRunStarted overwrites it.
 bool LastExitWasClean();       // "ZENTHA" "NormalExit" (default "1") is not "0"
-void MarkRunStarted();         // "NormalExit" := "0"
+void MarkRunStarted();         // sets "NormalExit" to "0"
 bool FaultNoticeSuppressed();  // "NotShow" "BugAlert" (default "0") is not "0"
-void SuppressFaultNotice();    // "BugAlert" := "1"
+void SuppressFaultNotice();    // sets "BugAlert" to "1"
 
 // "ZENTHA" "MapDrawingMode" written by the map-drawing-method window: "1" or "0". False when
 // the file could not be written (the window then shows the method chosen before).

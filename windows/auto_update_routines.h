@@ -55,11 +55,12 @@ inline constexpr int kAutoUpdatePositions = 18;
 inline constexpr std::string_view kPresentRemarksFile = "Present.ini";
 inline constexpr std::string_view kExampleRemarksFile = "Example.ini";
 
-// [Time<n>] "Text" := "" and "Color" := "0,0,0", before position n is loaded.
+// Empties [Time<n>] "Text" and sets its "Color" to "0,0,0", before position n is loaded.
 bool ClearPresentLabel(int position);
-// [Time<k>] "Text" := the label in double quotes, "Color" := LabelColour(wind).
+// Writes the label in double quotes to [Time<k>] "Text", and LabelColour(wind) to its "Color".
 bool WritePresentLabel(int k, const StormLabel& label);
-// [Time] "Text" := the date text in double quotes, "Color" := LabelColour(highest wind).
+// Writes the date text in double quotes to [Time] "Text", and LabelColour(highest wind) to its
+// "Color".
 bool WritePresentTime(const std::string& date_text, int highest_wind);
 
 // ---- Forecasts ------------------------------------------------------------------------------

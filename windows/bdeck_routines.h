@@ -96,9 +96,9 @@ enum class AutoSlotOutcome {
 // The b-deck window's automatic mode for listing position Globals().auto_update_slot (1..18),
 // in its order: the list from "EMCdata.txt"; at position 1 the DAT source listed anew (no
 // message); the item at the position read into id and extension; when its time is recent
-// the b-deck loaded (CurrentTrackFile set, the id appended to LoadedBdeckIds), then the
+// the b-deck loaded (current_track_file set, the id appended to LoadedBdeckIds), then the
 // forecast; then, as the window's close does, "EMCdata.txt" and [ZAV] "HTTP1"/"HTTP2" written
-// from the list and the sources, and BdeckFirstOpen cleared. User-interface thread only.
+// from the list and the sources, and bdeck_first_open cleared. User-interface thread only.
 AutoSlotOutcome RunBdeckAutomaticSlot(const AutoBdeckSources& sources, const TransferRunner& run = {});
 
 // The three steps on their own, each one transfer through `run`. The listing replaces

@@ -43,7 +43,7 @@ std::string MountPointHolding(const std::string& folder, const std::vector<std::
 
 // ---- Status line ------------------------------------------------------------------------
 
-enum class FolderSearchStatus { kIdle = 0, kSearching = 1, kSorting = 2 };  // OpenFolderStatus
+enum class FolderSearchStatus { kIdle = 0, kSearching = 1, kSorting = 2 };  // FolderSearch::Status()
 
 // The status line's text: the count while searching or sorting, else empty.
 std::string FolderSearchStatusText(FolderSearchStatus status, std::size_t found);

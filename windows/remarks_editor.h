@@ -1,6 +1,6 @@
 #pragma once
 // What the remarks window does, without its widgets: the list of remarks files, the selected
-// file's item names (RemarkItemNames) with their check marks, the selected item's fields, and
+// file's item names (ItemNames()) with their check marks, the selected item's fields, and
 // the flows behind the buttons (new file, new item, save, revert, delete, select all / none,
 // write on the map). Questions and warnings go through the service seam. The window shows this
 // state and passes its boxes' texts in; tests drive it headless.

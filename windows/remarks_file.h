@@ -82,8 +82,8 @@ struct RemarkPlacement {
   int font_points = 0;     // 1..kMaxRemarkFontPoints
   std::uint32_t colour{};  // 0x00BBGGRR
 };
-// scale := canvas width / 360; x, y and size times scale, cut toward zero (texts that are no
-// number count as 0); positions kept within the canvas limits.
+// x, y and size times the canvas width / 360, cut toward zero (texts that are no number count
+// as 0); positions kept within the canvas limits.
 RemarkPlacement PlaceRemark(const RemarkItem& item, int canvas_width);
 
 // Writes one item on the canvas: text colour, font size and face, then the text.
@@ -95,12 +95,12 @@ void ResetCanvasFontAfterRemarks(Canvas& canvas);
 int DrawRemarkItems(Canvas& canvas, const std::string& file, const std::vector<std::string>& names);
 
 // The automatic mode: writes every item of Remarks/<file_name> (check marks do not exist here)
-// on the map canvas, then clears AutoRemarkFile. Shows nothing and touches no window or menu,
+// on the map canvas, then clears auto_remark_file. Shows nothing and touches no window or menu,
 // so an unattended run never blocks. A missing file or a refused name writes nothing.
 // Returns how many items were written.
 int DrawRemarksFileAutomatically(Canvas& canvas, const std::string& file_name);
 
-// The menu command's automatic case: when AutoRemarkFile is set, draws it on the map canvas of
+// The menu command's automatic case: when auto_remark_file is set, draws it on the map canvas of
 // the installed map view and returns true; otherwise returns false and the caller opens the
 // window. Without a map view the name is still cleared.
 bool DrawPendingAutoRemarks();

@@ -1,7 +1,7 @@
 #pragma once
 // The map-drawing-method window's routines: which method it shows and what a click on one
 // of its two radio buttons does. The choice is written to "Settings.ini" at once and takes
-// effect at the next start; TerrainDrawingMode itself never changes while the program runs.
+// effect at the next start; terrain_drawing_mode itself never changes while the program runs.
 namespace vantorel {
 
 // TerrainMethodChoice: the method last written in this run, else the method in force. The

@@ -52,7 +52,7 @@ class CommandLineWindow : public QWidget {
   std::function<void()> load_main_window;
 
  protected:
-  void closeEvent(QCloseEvent* event) override;  // OnCommandLineWindowCloseQuery
+  void closeEvent(QCloseEvent* event) override;  // OnCommandLineExitClicked, as "取消"
 
  private:
   void GoOn(BatchMode mode, BatchImageKind kind);

@@ -45,7 +45,7 @@ class ProgramSettingsWindow : public QDialog {
   ~ProgramSettingsWindow() override;
 
   // Client 400 x 240 centred over `centre_over`, everything copied from the main menu, on the
-  // page of SettingsStartPage (then reset to -1).
+  // page of settings_start_page (then reset to -1).
   void OnProgramSettingsWindowCreated(QWidget* centre_over);
   void ApplyProgramSettingsWindowLanguage();
   void OnProgramSettingsBarItemClicked(int item);

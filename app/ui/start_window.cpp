@@ -143,7 +143,7 @@ StartWindow::StartWindow(std::unique_ptr<FadeTimer> timer, std::function<void()>
   version_label_ = MakeTransparentLabel(this, 200);
   timer_->SetTickHandler([this] { SplashFadeTimer(); });
   texts_->AddWindowTitle(this, "start.title");
-  // OnStartWindowCreated.
+  // The language is read here, before the start window's first text shows.
   LoadLanguageFromSettings();
   SetOpacity(0);
 }

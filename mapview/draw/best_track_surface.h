@@ -22,12 +22,12 @@ class TrackAntiAliasedLayer {
   virtual ~TrackAntiAliasedLayer() = default;
   // PrepareGdipSurface on this canvas.
   virtual void Prepare(Canvas& canvas, bool auto_draw, bool auto_save) = 0;
-  // MapPen := a new pen; `rounded` gives it rounded line joins and start and end caps.
+  // Makes MapPen anew; `rounded` gives it rounded line joins and start and end caps.
   virtual void SetPen(std::uint32_t argb, float width, int unit, bool rounded) = 0;
-  // MapBrush := a solid brush of `argb`, set as MapPen's fill.
+  // Makes MapBrush a solid brush of `argb` and sets it as MapPen's fill.
   virtual void SetPenBrushFill(std::uint32_t argb) = 0;
   virtual void ReleasePen() = 0;
-  // MapBrush := a solid brush of `argb`.
+  // Makes MapBrush a solid brush of `argb`.
   virtual void SetBrush(std::uint32_t argb) = 0;
   // The drawing call's own pen for the last-position mark (world unit).
   virtual void MakeMarkPen(std::uint32_t argb, float width) = 0;
@@ -43,7 +43,7 @@ class TrackAntiAliasedLayer {
   // layout rectangle's corner at (x, y).
   virtual void Text(std::string_view text, std::uint32_t argb, const std::string& font_name, float pixel_size, float x,
                     float y) = 0;
-  // "Map.png" := the anti-aliased map. False with the reason when it failed.
+  // Saves the anti-aliased map as "Map.png". False with the reason when it failed.
   virtual bool SaveMap(std::string* reason) = 0;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // The anti-aliased layer of the forecast and radii drawers over the program's map drawing
 // objects: MapImage and MapGraphics (made ready by PrepareGdipSurface), MapPen, MapBrush and
-// MapFont. The bitmap is saved as PNG to the private temporary file GdipTempFile, copied to
+// MapFont. The bitmap is saved as PNG to the private temporary file gdip_temp_file, copied to
 // "Map.png" and painted back over the map canvas.
 #include <string>
 
@@ -20,7 +20,7 @@ class GdipAntiAliasedLayer : public AntiAliasedLayer {
   bool SaveAndPaintBack(Canvas& canvas, bool auto_draw, std::string* status_text) override;
 
  private:
-  // MapPen := a pen of this colour and width (world unit) with round joins and caps; made
+  // Makes MapPen a pen of this colour and width (world unit) with round joins and caps; made
   // again only when one of them changes, as a radii group draws eight pieces with one pen.
   void UsePen(std::uint32_t argb, float width, bool dotted);
 
@@ -35,7 +35,7 @@ class GdipAntiAliasedLayer : public AntiAliasedLayer {
 // The layer the program installs (one for the whole run of the program).
 GdipAntiAliasedLayer& ProgramAntiAliasedLayer();
 
-// GdipTempFile, made in the private temporary folder on first use when the main window has
+// gdip_temp_file, made in the private temporary folder on first use when the main window has
 // not made it yet.
 const std::string& GdipTempFilePath();
 

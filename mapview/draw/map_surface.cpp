@@ -49,7 +49,7 @@ void CopyOpaque(const std::uint32_t* from, int from_stride, std::uint32_t* to, i
   }
 }
 
-// MapImage := a copy of the canvas's pixels (background and drawing together). The graphics
+// Makes MapImage a copy of the canvas's pixels (background and drawing together). The graphics
 // object of the old bitmap goes first, then the bitmap itself, before the new one is made.
 bool LoadMapImageFromCanvas(Canvas& canvas) {
   MapGraphics.Delete();

@@ -25,14 +25,14 @@ std::string MapPngPath();
 void PrepareGdipSurface(bool auto_draw, bool auto_save);
 void PrepareGdipSurface(Canvas& canvas, bool auto_draw, bool auto_save);
 
-// MapImage := the canvas as it is now, then "Map.png" := MapImage. MapGraphics goes with the
-// old bitmap; drawers make a new one through PrepareGdipSurface. Returns 0 on success, else
+// Copies the canvas as it is now into MapImage, then saves MapImage as "Map.png". MapGraphics
+// goes with the old bitmap; drawers make a new one through PrepareGdipSurface. Returns 0 on success, else
 // the failed step (1 the copy, 2 the save); with messages the user hears either way. Without
 // messages, on the worker, the save's end is not waited for (its failure passes silently).
 int BackupMapView(bool show_messages);
 int BackupMapView(Canvas& canvas, bool show_messages);
 
-// "Map.png" := MapImage, then the bitmap (or, without one, the older "Map.png") is painted
+// Saves MapImage as "Map.png", then the bitmap (or, without one, the older "Map.png") is painted
 // over the whole canvas and the overlay labels come back.
 void RefreshMapView(bool show_messages);
 
@@ -40,11 +40,11 @@ void RefreshMapView(bool show_messages);
 // "Map.png"), a copy read out of it. Null with GdipStatus when there is nothing to read.
 std::shared_ptr<const MapPixels> MapImagePixels();
 
-// Queues "Map.png" := these pixels (MapImage's) at the fast level, written first to
+// Queues the save of these pixels (MapImage's) as "Map.png" at the fast level, written first to
 // `first_path` and copied when that is given; null when there are no pixels.
 MapPngTicket SaveMapImage(std::shared_ptr<const MapPixels> pixels, const std::string& first_path, bool report_failure);
 
-// "Map.png" := MapImage at the fast level. False when MapImage is empty, or, off the worker,
+// Saves MapImage as "Map.png" at the fast level. False when MapImage is empty, or, off the worker,
 // when the write fails (GdipStatus tells why); on the worker a failure that reports comes
 // through ReportMapPngFailures.
 bool SaveMapImagePng(bool report_failure = false);
@@ -62,8 +62,8 @@ void WaitForMapPng();
 // Shows the drawing-exception box for each save that failed on the worker since the last call.
 void ReportMapPngFailures();
 
-// MapImage's pixels over the whole canvas when the sizes agree (made opaque, as the PNG that
-// the design paints holds no alpha); false otherwise.
+// MapImage's pixels over the whole canvas when the sizes agree (made opaque, as the "Map.png"
+// painted back holds no alpha); false otherwise.
 bool PaintMapImageOver(Canvas& canvas, const MapPixels& pixels);
 
 // MapImage, MapGraphics and the surface's memory go (the benchmarks and tests start afresh).

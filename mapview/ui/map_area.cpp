@@ -58,7 +58,7 @@ MapArea::MapArea(QWidget* parent) : QWidget(parent) {
     labels_.colour[static_cast<std::size_t>(i)] = colours[static_cast<std::size_t>(i)];
     ApplyLabelLook(i);
   }
-  // Design captions: kept until a readout, a drawn storm or the language file replaces them.
+  // First captions: kept until a readout, a drawn storm or the language file replaces them.
   position_label_->setText(QStringLiteral("纬度：XX.XXN  经度：XXX.XXE"));
   storm_name_label_->setText(QStringLiteral("无气旋。"));
   ace_label_->setText(QString::fromStdString(AceLabelCaption(0)));

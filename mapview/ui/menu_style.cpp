@@ -37,7 +37,7 @@ void StyleOne(QWidget* bar, const MenuStyleColours& colours) {
 
 void RegisterMenuBar(MenuBarOwner owner, QWidget* menu_bar) {
   Bars()[static_cast<int>(owner)] = menu_bar;
-  // A bar shows the design colours until a style is applied to it.
+  // A bar shows DefaultMenuStyle() until a style is applied to it.
   if (menu_bar && !menu_bar->property(kColoursProperty).isValid()) StyleOne(menu_bar, DefaultMenuStyle());
 }
 

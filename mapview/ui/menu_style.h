@@ -1,5 +1,5 @@
 #pragma once
-// The eleven MenuStyle colours on Qt menu bars and their menus, through a style sheet.
+// The eleven menu_style colours on Qt menu bars and their menus, through a style sheet.
 // The main window's bar, the minimap window's and the b-deck window's register here, so one
 // ApplyMenuStyle styles them all.
 #include <QString>
@@ -13,7 +13,7 @@ namespace vantorel {
 enum class MenuBarOwner { kMain, kMinimap, kBdeck };
 
 // Registers (or, with nullptr, forgets) the styled menu bar of a window. A bar that is
-// destroyed is forgotten by itself. A newly registered bar gets the design colours.
+// destroyed is forgotten by itself. A newly registered bar gets DefaultMenuStyle().
 void RegisterMenuBar(MenuBarOwner owner, QWidget* menu_bar);
 QWidget* RegisteredMenuBar(MenuBarOwner owner);
 
@@ -24,10 +24,10 @@ QString MenuStyleSheet(const MenuStyleColours& colours);
 // only_this_one, also the registered minimap and b-deck bars. A null bar is skipped.
 void ApplyMenuStyle(QWidget* menu_bar, bool only_this_one = false);
 
-// The colours a bar shows now (the design colours when none were applied).
+// The colours a bar shows now (DefaultMenuStyle() when none were applied).
 MenuStyleColours MenuBarColours(const QWidget* menu_bar);
 
-// Globals().menu_style := the main window's bar's colours.
+// Takes the main window's bar's colours into Globals().menu_style.
 void CaptureMenuStyle();
 
 }  // namespace vantorel

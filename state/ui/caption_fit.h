@@ -1,8 +1,8 @@
 #pragma once
 // Captions of fixed-size windows come from language files and from the fonts a desktop has, so
-// they may need a few pixels more than the window's design gives them. These helpers widen a
+// they may need a few pixels more than the window's first layout gives them. These helpers widen a
 // caption to what its text needs and take the room from the control beside it, so whole words
-// show; they never make a control narrower than the design made it.
+// show; they never make a control narrower than its first size.
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QWidget>
@@ -11,7 +11,7 @@
 namespace vantorel {
 
 // Widens `caption` to its text; `box`, on its right, gives up the room (its left edge moves
-// right), down to half its designed width.
+// right), down to half its first width.
 void FitCaptionBeside(QWidget* caption, QWidget* box);
 
 // The same for a column of captions with their boxes: every row grows by what the widest caption

@@ -25,7 +25,7 @@ class FirstActivationFilter : public QObject {
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     // A window shown without being activated (the minimap, a notice under another window)
-    // must not keep its design texts until it is clicked: whichever comes first, once.
+    // must not keep its built-in texts until it is clicked: whichever comes first, once.
     const QEvent::Type type = event->type();
     if ((type == QEvent::Show || type == QEvent::WindowActivate) && !done_) {
       done_ = true;

@@ -104,7 +104,7 @@
   }
 
   TEST_F(OpenFilesTest, DropDuringARunGetsTheWaitBoxAndQueuesNothing) {
-    // Between two files of a run DrawingInProgress is off, yet the run is still walking its queue.
+    // Between two files of a run drawing_in_progress is off, yet the run is still walking its queue.
     for (const bool drawing : {true, false}) {
       SCOPED_TRACE(drawing ? "drawing a file" : "between files");
       services_.ClearCalls();

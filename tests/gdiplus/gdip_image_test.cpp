@@ -101,7 +101,7 @@ TEST(GdipImageFiles, FailuresLeaveStatusAndNoFile) {
 }
 
 // The library answers a missing file and bytes that are no picture both with "out of
-// memory"; the layer gives the statuses and texts of the design instead.
+// memory"; the layer gives each its own status and text instead.
 TEST(GdipImageFiles, MissingFilesAndNonPicturesGiveTheirOwnStatus) {
   const std::string text_file = ScratchFolder() + "/notes.png";
   ASSERT_TRUE(WriteFileAtomic(text_file, "these are notes, not a picture"));

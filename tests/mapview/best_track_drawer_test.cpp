@@ -193,7 +193,7 @@ TEST_F(BestTrackTest, VksrFormationCircleLabelsAndAntiAliasedLineAtTheTrueY) {
   ASSERT_GE(texts.size(), 4u);
   EXPECT_EQ(texts[0], "text 1414 701 011506Z");
   EXPECT_EQ(texts[2], "text 1417 690 WP01");
-  // Anti-aliased: prepared without AutoDraw, the mark pen, the line at y 700.
+  // Anti-aliased: prepared without "AutoDraw", the mark pen, the line at y 700.
   EXPECT_EQ(layer_.ops.front(), "prepare 0 0");
   EXPECT_EQ(layer_.ops[1], "mark_pen FF600000 2");
   const Lines lines = layer_.OpsOf("line");

@@ -112,7 +112,7 @@ TEST_F(GdipAntiAliasedLayerTest, SaveWithoutAutoDrawWritesTheCacheOnly) {
 }
 
 TEST_F(GdipAntiAliasedLayerTest, KeptBitmapCarriesEarlierDrawingIntoTheNextCall) {
-  // AutoDraw off and the same canvas size: the second call draws on top of the first.
+  // "AutoDraw" off and the same canvas size: the second call draws on top of the first.
   layer_.Prepare(false, false);
   layer_.DrawLine(kRed, 3.0f, false, 10.0f, 20.0f, 190.0f, 20.0f);
   layer_.Prepare(false, false);

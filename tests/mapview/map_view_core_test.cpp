@@ -211,7 +211,7 @@ TEST_F(FormThemeTest, RoundTripIs68Bytes) {
   EXPECT_EQ(*back.menu_style, DefaultMenuStyle());
 }
 
-TEST(FormThemeAssetTest, ShippedTemplateMatchesDesignColours) {
+TEST(FormThemeAssetTest, ShippedTemplateMatchesDefaultColours) {
   const auto bytes = ReadWholeFile(std::string(VANTOREL_BUILT_PROGRAM_DIR) + "/Help/Form.tfm");
   if (!bytes) GTEST_SKIP() << "program folder not assembled";
   const FormTheme theme = ParseFormTheme(*bytes);

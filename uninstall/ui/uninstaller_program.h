@@ -12,7 +12,7 @@ inline constexpr const char* kUnattendedUninstallVariable = "VANTOREL_UNINSTALL_
 // Uninstaller: argument 1 is the installation folder; further arguments are ignored.
 int UninstallerMain(int argc, char** argv);
 
-// UninstallLauncher: `uninstaller` is the uninstaller program's bytes. Reads no argument.
+// "UninstallLauncher": `uninstaller` is the uninstaller program's bytes. Reads no argument.
 int LauncherMain(int argc, char** argv, std::span<const unsigned char> uninstaller);
 
 }  // namespace vantorel

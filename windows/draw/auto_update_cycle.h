@@ -7,8 +7,8 @@
 //
 // A cycle stops at its next step when the program's exit becomes pending (or `should_stop`
 // says so): what is left of the listing positions, the drawing and the export are skipped,
-// AutoUpdateSlot goes back to 0 and the minimap gets its visibility back. The drawing-time
-// menu's stop (StopDrawingRequest) ends it the same way, as it ends a file run before its next
+// auto_update_slot goes back to 0 and the minimap gets its visibility back. The drawing-time
+// menu's stop (stop_drawing_request) ends it the same way, as it ends a file run before its next
 // file; the request is taken up, what was drawn stays on the map and the picture of the last
 // whole cycle is kept.
 #include <functional>

@@ -25,7 +25,7 @@ struct BdeckCommandHooks {
   const BdeckResultDrawers* drawers = nullptr;  // null: DefaultBdeckResultDrawers()
 };
 
-// The whole command. Outside the automatic cycle (AutoUpdateSlot 0) the results are drawn.
+// The whole command. Outside the automatic cycle (auto_update_slot 0) the results are drawn.
 void OnMainMenuInternetBdeck(const BdeckCommandHooks& hooks);
 
 // Its steps: the three fixed files deleted; the fixed files drawn.

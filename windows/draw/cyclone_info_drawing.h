@@ -1,6 +1,6 @@
 #pragma once
 // The cyclone information window's routines without widgets: drawing both charts of the
-// storm in CurrentTrackFile onto their canvases (the intensity chart with plain canvas
+// storm in current_track_file onto their canvases (the intensity chart with plain canvas
 // commands, the movement chart anti-aliased through the chart drawing objects, which hold
 // native objects only while a drawing runs), the hover marks, and saving the movement chart
 // as a 24-bit PNG. The window (windows/ui/cyclone_info_window.h) calls these.
@@ -29,7 +29,7 @@ struct CycloneInfoResult {
 // Track files above this size are not read: the charts stay empty.
 inline constexpr std::size_t kMaxChartTrackBytes = std::size_t{16} << 20;
 
-// The text of CurrentTrackFile; empty when there is none or it cannot be read.
+// The text of current_track_file; empty when there is none or it cannot be read.
 std::string ReadCurrentTrackText();
 
 // Draws the movement chart at `movement_scale` pixels per km/h and, with `redraw` off, the
@@ -54,7 +54,7 @@ std::string ShowMovementHover(Canvas& chart, int x, int y, double scale);
 // was shown).
 bool SaveMovementChartImage(Canvas& movement);
 
-// Opens CurrentTrackFile with the program the desktop associates with it.
+// Opens current_track_file with the program the desktop associates with it.
 bool OpenCurrentTrackFile();
 
 }  // namespace vantorel

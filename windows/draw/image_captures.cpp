@@ -60,7 +60,7 @@ void ShowFailure(const CaptureTexts& texts, Failure failure) {
 bool SavesWithoutDialog() { return Globals().batch_mode == BatchMode::kSaveEach; }
 
 // The output path: the drawn file's path + ".png" in batch mode 1, else the save dialog's
-// choice (nullopt when cancelled; LastExportFolder follows the choice).
+// choice (nullopt when cancelled; last_export_folder follows the choice).
 std::optional<std::string> ChooseOutput(const CaptureTexts& texts) {
   AppGlobals& g = Globals();
   if (SavesWithoutDialog()) return g.drawing_file + ".png";

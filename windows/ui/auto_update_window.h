@@ -62,7 +62,7 @@ class AutoUpdateWindow : public QDialog {
   // Started: Start was pressed and neither Stop nor the last counted cycle has ended it.
   bool Started() const;
   bool CycleRunning() const { return cycle_running_; }
-  int RunCount() const { return run_count_; }  // AutoUpdateRunCount
+  int RunCount() const { return run_count_; }  // cycles counted toward the limit
   const AutoCycleReport& LastCycle() const { return last_cycle_; }
   // What a cycle started now would use.
   AutoCycleSettings CycleSettings() const;
@@ -92,7 +92,7 @@ class AutoUpdateWindow : public QDialog {
   QTimer* CycleTimer() const { return cycle_timer_; }
 
  protected:
-  // OnAutoUpdateWindowCloseQuery: the frame's close only hides the window.
+  // The frame's close only hides the window.
   void closeEvent(QCloseEvent* event) override;
 
  private:

@@ -1,6 +1,6 @@
 #pragma once
-// The settings windows keep the small client sizes they were designed with: their controls
-// use the design's 9-point face and their tab bars narrow padding, so every caption fits.
+// The settings windows keep their small first client sizes: their controls use a 9-point face
+// and their tab bars narrow padding, so every caption fits.
 class QTabWidget;
 class QWidget;
 

@@ -1,5 +1,5 @@
 #pragma once
-// CycloneInfoWindow ("气旋信息"): the storm of CurrentTrackFile in two charts, wind and
+// CycloneInfoWindow ("气旋信息"): the storm of current_track_file in two charts, wind and
 // pressure against time on the first page, the movement hodograph on the second, with the
 // peak values above and a readout under the pointer below. Not modal; one at a time. Its
 // handlers call the routines of windows/draw/cyclone_info_drawing.h.

@@ -24,7 +24,7 @@ class LabelSettingsWindow : public QDialog {
   LabelSettingsWindow(OverlayLabelAccess labels, QWidget* parent = nullptr);
   ~LabelSettingsWindow() override;
 
-  // Client 240 x 208 centred over `centre_over`, on the page of LabelSettingsTarget, every
+  // Client 240 x 208 centred over `centre_over`, on the page of label_settings_target, every
   // picker and size box from its label, every sample following them.
   void OnLabelSettingsWindowCreated(QWidget* centre_over);
   void ApplyLabelSettingsWindowLanguage();

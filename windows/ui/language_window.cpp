@@ -18,10 +18,10 @@ namespace vantorel {
 
 namespace {
 
-// The client area as designed, pixels.
+// The window's first client area, pixels.
 constexpr int kClientWidth = 400;
 constexpr int kClientHeight = 200;
-// Each of the two groups, and the list and boxes in them, as designed.
+// Each of the two groups, and the list and boxes in them, at the first size, pixels.
 constexpr int kGroupWidth = 200;
 constexpr int kBoxWidth = 184;
 
@@ -85,7 +85,7 @@ void LanguageWindow::ApplyLanguageWindowLanguage() {
   FitListToItems();
 }
 
-// The list and the description under it are `widen` pixels wider than designed; the sample
+// The list and the description under it are `widen` pixels wider than kBoxWidth; the sample
 // group on their right gives up `narrow` of its width, and the window grows by the rest.
 void LanguageWindow::PlaceControls(int widen, int narrow) {
   const int sample_x = kGroupWidth + widen;
@@ -103,9 +103,9 @@ void LanguageWindow::PlaceControls(int widen, int narrow) {
   resize(kClientWidth + widen - narrow, kClientHeight);
 }
 
-// An item names a file's language, maker, date and description, often wider than the designed
-// box: the closed box widens to show the longest whole and the window grows with it, never past
-// its screen; what the screen lacks the sample group gives, down to half its width.
+// An item names a file's language, maker, date and description, often wider than kBoxWidth:
+// the closed box widens to show the longest whole and the window grows with it, never past its
+// screen; what the screen lacks the sample group gives, down to half its width.
 void LanguageWindow::FitListToItems() {
   const int widen = std::max(0, ComboBoxWidthForItems(language_list_) - kBoxWidth);
   int grow = widen;

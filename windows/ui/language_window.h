@@ -35,7 +35,7 @@ class LanguageWindow : public QDialog {
   void OnLanguageCloseClicked();
   void ApplyLanguageWindowLanguage();
 
-  // LanguageStems, item by item.
+  // The language files found (LanguageListItems()), item by item.
   const std::vector<LanguageListItem>& Items() const { return items_; }
   QComboBox* List() const { return language_list_; }
   QPlainTextEdit* DescriptionBox() const { return description_box_; }

@@ -1,7 +1,7 @@
 #pragma once
 // OpenFolderWindow: picks a folder and opens every b-deck in it and all its sub-folders. The
 // search runs on a worker thread; the window polls its count every 200 ms and can stop it. The
-// found paths, sorted, are left in OpenFileQueue for the drawing run its opener starts.
+// found paths, sorted, are left in open_file_queue for the drawing run its opener starts.
 #include <QDialog>
 #include <memory>
 #include <string>
@@ -93,7 +93,7 @@ class OpenFolderWindow : public QDialog {
 };
 
 // Opens the window modally over `centre_over`; returns when it is closed, with the found paths
-// (or none) in OpenFileQueue.
+// (or none) in open_file_queue.
 void RunOpenFolderWindow(QWidget* centre_over);
 
 }  // namespace vantorel

@@ -93,11 +93,11 @@ class RemarksWindow : public QDialog {
   std::unique_ptr<WindowTexts> texts_;
 };
 
-// Runs the window modally over `parent`. When AutoRemarkFile is set no window is made: that file
+// Runs the window modally over `parent`. When auto_remark_file is set no window is made: that file
 // is written on the map at once and the name cleared.
 void RunRemarksWindow(Canvas& map_canvas, QWidget* parent);
 
-// The menu command "&R.备注标记（F4）". In the automatic cycle (AutoRemarkFile set) the file is
+// The menu command "&R.备注标记（F4）". In the automatic cycle (auto_remark_file set) the file is
 // written on the map at once, without a window, the modal helper or any menu change; otherwise
 // `run_modal` runs the window's opening inside the main window's modal helper.
 void OnMainMenuRemarks(Canvas& map_canvas, QWidget* parent,

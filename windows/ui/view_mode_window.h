@@ -30,7 +30,7 @@ class ViewModeWindow : public QDialog {
   ~ViewModeWindow() override;
 
   // Client 288 x 336 centred over `centre_over`; every control from "Settings.ini", the
-  // colours from MarkColours, the page of ViewModePage in front.
+  // colours from mark_colours, the page of view_mode_page in front.
   void OnViewModeWindowCreated(QWidget* centre_over);
   void ApplyViewModeWindowLanguage();
   void ShowViewModeWidthCaptions();

@@ -202,8 +202,8 @@ TEST_F(CommandLineWindowTest, ModeOneSavesEachPictureBesideItsFileAndClearsTheMa
 }
 
 TEST_F(CommandLineWindowTest, ModeOneSavesThePictureOfTheChosenKind) {
-  // Sizes no track area can have: the latest position's picture is CWidth x CHeight around the
-  // last fix, the track area's the track's box widened to at least MinWidth x MinHeight.
+  // Sizes no track area can have: the latest position's picture is "CWidth" x "CHeight" around
+  // the last fix, the track area's the track's box widened to at least "MinWidth" x "MinHeight".
   const std::string settings =
       "[ZENTHA]\r\nNormalExit=1\r\nView=1\r\n"
       "[images]\r\nCWidth=321\r\nCHeight=123\r\nMinWidth=700\r\nMinHeight=500\r\n";

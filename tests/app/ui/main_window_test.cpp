@@ -191,8 +191,8 @@ TEST_F(MainWindowTest, CreationShowsTheMapAndRestoresTheViewAndLastStormWithCapt
   EXPECT_TRUE(FileExists(Path("Form.tfm")));
 }
 
-TEST_F(MainWindowTest, LabelsAndZoomButtonsCarryTheirDesignTextsAndLanguageKeys) {
-  // No map picture: nothing writes a readout over the position label's design text.
+TEST_F(MainWindowTest, LabelsAndZoomButtonsCarryTheirBuiltInTextsAndLanguageKeys) {
+  // No map picture: nothing writes a readout over the position label's built-in text.
   QPointer<MainWindow> window = Create();
   MapArea& area = window->Area();
   EXPECT_EQ(area.PositionLabel()->text(), QStringLiteral("纬度：XX.XXN  经度：XXX.XXE"));

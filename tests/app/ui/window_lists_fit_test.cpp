@@ -177,7 +177,7 @@ TEST_P(WindowListsFitTest, LanguageWindow) {
   LanguageWindow window(nullptr, {});
   window.OnLanguageWindowCreated();
   // An item names the file's language, maker, date and description (up to 570 pixels, more than
-  // the designed 400-pixel window): the closed box shows whichever item is chosen whole, and the
+  // the window's first 400 pixels): the closed box shows whichever item is chosen whole, and the
   // window stays on its screen.
   QComboBox* box = window.findChild<QComboBox*>();
   ASSERT_GE(box->count(), 2);

@@ -248,8 +248,8 @@ TEST_F(MapAreaTest, MinimapCloseOnlyHides) {
 }
 
 TEST_F(MapAreaTest, MinimapMenuIsReadableWithoutFormTheme) {
-  // No "Form.tfm" has filled the menu colours: the minimap's menu takes the main bar's design
-  // colours, not eleven zeros (black text on black).
+  // No "Form.tfm" has filled the menu colours: the minimap's menu takes DefaultMenuStyle(),
+  // not eleven zeros (black text on black).
   QMenuBar bar;
   RegisterMenuBar(MenuBarOwner::kMain, &bar);
   Globals().menu_style = {};

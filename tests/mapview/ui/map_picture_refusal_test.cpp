@@ -151,7 +151,7 @@ TEST_F(MapPictureRefusalTest, HeadersFarBeyondTheScaleAreRefusedBeforeAnythingIs
   }
 }
 
-TEST_F(MapPictureRefusalTest, SizesUpToTwiceTheDesignAreStillAccepted) {
+TEST_F(MapPictureRefusalTest, SizesUpToTwiceTheScalesOwnSizeAreStillAccepted) {
   EXPECT_TRUE(MapPictureSizeAccepted({3600, 1800}, 1));
   EXPECT_TRUE(MapPictureSizeAccepted({3600, 1800}, 0));  // the minimap's picture, as scale 1
   EXPECT_FALSE(MapPictureSizeAccepted({3601, 1800}, 1));

@@ -118,7 +118,7 @@ TEST_F(BdeckWindowTest, ControlsDefaultsAndLanguageTexts) {
   EXPECT_EQ(w.DownloadList->parent(), w.MenuColoursBar());
   EXPECT_EQ(w.windowTitle(), QStringLiteral("b-deck (HTTP & FTP)"));
   EXPECT_EQ(w.size(), QSize(424, 272));
-  // The source boxes fill the row from the designed 56 pixels, or from where a caption that
+  // The source boxes fill the row from their first 56 pixels, or from where a caption that
   // needs more room than that ends, to the window's edge.
   for (const auto& [caption, box, top] : {std::tuple{w.DatSourceCaption(), w.DatSourceBox(), 0},
                                           std::tuple{w.FstSourceCaption(), w.FstSourceBox(), 25}}) {

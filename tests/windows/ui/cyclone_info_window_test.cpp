@@ -67,7 +67,7 @@ class CycloneInfoWindowTest : public TempProgramFolderTest {
     TempProgramFolderTest::TearDown();
   }
 
-  // A b-deck drawn by the drawing run from a local copy: CurrentTrackFile is its kept track.
+  // A b-deck drawn by the drawing run from a local copy: current_track_file is its kept track.
   void DrawLocalDeck(const std::string& deck) {
     Put("local/" + deck, *ReadWholeFile(Deck(deck)));
     SetMapViewHost(&host_);

@@ -46,7 +46,7 @@ TEST_F(LanguageWindowTest, ListsTheFilesAndShowsTheChosenOnesSample) {
   ASSERT_TRUE(SetLanguage("English", "UTF-8"));
   LanguageWindow window(nullptr, {});
   window.OnLanguageWindowCreated();
-  // 400 by 200 as designed, wider for its longest item, within its screen.
+  // A 400 by 200 client area, wider for its longest item, within its screen.
   EXPECT_EQ(window.height(), 200);
   EXPECT_GE(window.width(), 400);
   EXPECT_LE(window.width(), window.screen()->availableGeometry().width());

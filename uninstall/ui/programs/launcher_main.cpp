@@ -1,4 +1,4 @@
-// UninstallLauncher: sits in the installation folder and starts the uninstaller it carries.
+// "UninstallLauncher": sits in the installation folder and starts the uninstaller it carries.
 #include <cstddef>
 #include <cstdint>
 
