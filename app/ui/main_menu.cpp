@@ -114,6 +114,14 @@ void MainMenu::AddOptionGroup(QMenu* menu, OptionGroup group, const std::vector<
   AddGroup(menu, GroupName(group), items, commands);
 }
 
+void MainMenu::AddExitMenu(QMenu* parent, const std::string& key) {
+  QMenu* exit = AddMenu(parent, key, QStringLiteral("&X.退出程序"));
+  Add(exit, key + ".exit", QStringLiteral("&X.退出"));
+  Add(exit, key + ".restart", QStringLiteral("&R.重启"));
+  exit->addSeparator();
+  Add(exit, key + ".force_exit", QStringLiteral("&F.强制退出"));
+}
+
 void MainMenu::Build() {
   BuildFileMenu();
   BuildWindowMenu();
@@ -132,11 +140,7 @@ void MainMenu::BuildFileMenu() {
   Add(file, "main.menu.file.info", QStringLiteral("&D.气旋信息（F3）"), "F3");
   Add(file, "main.menu.file.clear", QStringLiteral("&C.清除路径数据（F1）"), "F1");
   file->addSeparator();
-  QMenu* exit = AddMenu(file, "main.menu.file.exit", QStringLiteral("&X.退出程序"));
-  Add(exit, "main.menu.file.exit.exit", QStringLiteral("&X.退出"));
-  Add(exit, "main.menu.file.exit.restart", QStringLiteral("&R.重启"));
-  exit->addSeparator();
-  Add(exit, "main.menu.file.exit.force_exit", QStringLiteral("&F.强制退出"));
+  AddExitMenu(file, "main.menu.file.exit");
 }
 
 void MainMenu::BuildWindowMenu() {
@@ -246,19 +250,18 @@ void MainMenu::BuildPopupMenus() {
   drawing_menu_ = popups->addMenu(QStringLiteral("绘画时菜单"));
   drawing_menu_->setObjectName(QStringLiteral("main.menu.rightclick.drawing"));
   Add(drawing_menu_, "main.menu.rightclick.drawing.stop", QStringLiteral("&S.终止绘画"));
-  QMenu* drawing_exit = AddMenu(drawing_menu_, "main.menu.rightclick.drawing.exit", QStringLiteral("&X.退出程序"));
-  Add(drawing_exit, "main.menu.rightclick.drawing.exit.exit", QStringLiteral("&X.退出"));
-  Add(drawing_exit, "main.menu.rightclick.drawing.exit.restart", QStringLiteral("&R.重启"));
-  drawing_exit->addSeparator();
-  Add(drawing_exit, "main.menu.rightclick.drawing.exit.force_exit", QStringLiteral("&F.强制退出"));
+  AddExitMenu(drawing_menu_, "main.menu.rightclick.drawing.exit");
 }
 
 void MainMenu::ConnectCoreCommands() {
   Connect("main.menu.file.open", OnMainMenuOpenTrackFile);
   Connect("main.menu.file.clear", OnMainMenuClearTracks);
-  Connect("main.menu.file.exit.exit", [] { OnMainMenuExit(); });
-  Connect("main.menu.file.exit.restart", [] { OnMainMenuRestart(); });
-  Connect("main.menu.file.exit.force_exit", OnMainMenuForceExit);
+  // The exit submenus of the File menu and of the drawing-time pop-up.
+  for (const std::string menu : {"main.menu.file.exit", "main.menu.rightclick.drawing.exit"}) {
+    Connect(menu + ".exit", [] { OnMainMenuExit(); });
+    Connect(menu + ".restart", [] { OnMainMenuRestart(); });
+    Connect(menu + ".force_exit", OnMainMenuForceExit);
+  }
   Connect("main.menu.setting.grid.now", OnMainMenuDrawGridNow);
   Connect("main.menu.setting.grid.auto", OnMainMenuAutoMark);
   Connect("main.menu.setting.zoom.display", OnMainMenuShowMap);
@@ -269,9 +272,6 @@ void MainMenu::ConnectCoreCommands() {
   Connect("main.menu.help.guidance", OnMainMenuGuidance);
   Connect("main.menu.help.update_history", OnMainMenuUpdateHistory);
   Connect("main.menu.rightclick.drawing.stop", OnMainDrawingMenuStop);
-  Connect("main.menu.rightclick.drawing.exit.exit", [] { OnMainMenuExit(); });
-  Connect("main.menu.rightclick.drawing.exit.restart", [] { OnMainMenuRestart(); });
-  Connect("main.menu.rightclick.drawing.exit.force_exit", OnMainMenuForceExit);
   Connect("main.menu.rightclick.label1.hide", [] { OnLabelMenuHide(0); });
   Connect("main.menu.rightclick.label2.hide", [] { OnLabelMenuHide(1); });
   Connect("main.menu.rightclick.label3.hide", [] { OnLabelMenuHide(2); });

@@ -69,6 +69,8 @@ class MainMenu : public QObject {
   // An option group with the keys OptionGroupItemKeys gives it, named as Group() takes it.
   void AddOptionGroup(QMenu* menu, OptionGroup group, const std::vector<QString>& captions,
                       const std::vector<std::function<void()>>& commands);
+  // The exit submenu `key` with its items "<key>.exit", "<key>.restart" and "<key>.force_exit".
+  void AddExitMenu(QMenu* parent, const std::string& key);
   void BindShortcut(QAction* action, const char* sequence);
   // The tree in menu-bar order: File, Window, Settings, Tools, Help, then the hidden pop-ups.
   void Build();
