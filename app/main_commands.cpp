@@ -15,6 +15,17 @@ namespace {
 
 std::optional<ExitKind> g_pending_exit;
 
+constexpr const char* kViewModeItemKeys[] = {"main.menu.setting.view.0", "main.menu.setting.view.1",
+                                             "main.menu.setting.view.2"};
+constexpr const char* kIntensityItemKeys[] = {"main.menu.setting.intensity.0", "main.menu.setting.intensity.1",
+                                              "main.menu.setting.intensity.2"};
+constexpr const char* kForecastItemKeys[] = {"main.menu.setting.forecast.0", "main.menu.setting.forecast.1",
+                                             "main.menu.setting.forecast.2", "main.menu.setting.forecast.3"};
+constexpr const char* kRadiiItemKeys[] = {"main.menu.setting.radii.0", "main.menu.setting.radii.1",
+                                          "main.menu.setting.radii.2", "main.menu.setting.radii.3"};
+constexpr const char* kTrackingItemKeys[] = {"main.menu.setting.tracking.always", "main.menu.setting.tracking.finished",
+                                             "main.menu.setting.tracking.none"};
+
 void Run(const std::function<void()>& hook) {
   if (hook) hook();
 }
@@ -67,18 +78,23 @@ MainCommandHooks& CommandHooks() {
   return hooks;
 }
 
-int OptionGroupSize(OptionGroup group) {
+std::span<const char* const> OptionGroupItemKeys(OptionGroup group) {
   switch (group) {
     case OptionGroup::kViewMode:
+      return kViewModeItemKeys;
     case OptionGroup::kIntensity:
-    case OptionGroup::kTracking:
-      return 3;
+      return kIntensityItemKeys;
     case OptionGroup::kForecast:
+      return kForecastItemKeys;
     case OptionGroup::kRadii:
-      return 4;
+      return kRadiiItemKeys;
+    case OptionGroup::kTracking:
+      return kTrackingItemKeys;
   }
-  return 0;
+  return {};
 }
+
+int OptionGroupSize(OptionGroup group) { return static_cast<int>(OptionGroupItemKeys(group).size()); }
 
 int CheckedOption(OptionGroup group) {
   const int item = GroupItem(group);

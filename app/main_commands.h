@@ -5,6 +5,7 @@
 // reach the windows through hooks, so every command runs (and is tested) without a window.
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace vantorel {
@@ -30,6 +31,10 @@ enum class OptionGroup { kViewMode, kIntensity, kForecast, kRadii, kTracking };
 inline constexpr OptionGroup kAllOptionGroups[] = {OptionGroup::kViewMode, OptionGroup::kIntensity,
                                                    OptionGroup::kForecast, OptionGroup::kRadii, OptionGroup::kTracking};
 
+// The text keys of a group's menu items, in item order; the menu's items and the settings
+// window's radio buttons are made from them.
+std::span<const char* const> OptionGroupItemKeys(OptionGroup group);
+// How many items the group has: its keys' count.
 int OptionGroupSize(OptionGroup group);
 // The checked item of a group (-1 when none is).
 int CheckedOption(OptionGroup group);

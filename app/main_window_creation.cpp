@@ -9,6 +9,7 @@
 #include "state/globals.h"
 #include "state/language.h"
 #include "state/options.h"
+#include "tracks/converter_output.h"
 
 namespace vantorel {
 
@@ -99,7 +100,7 @@ CreationOutcome RunMainWindowCreation(const CreationSteps& steps, const std::str
   g.storm_name_label_shown = true;
   g.ace_label_shown = true;
   g.bdeck_first_open = true;
-  g.current_track_file = ProgramPath("T2.tcl");
+  g.current_track_file = ProgramPath(kFixedTrackFile);
   Run(steps.register_drop_target);
   // Folders, capture switch, ACE block, the option groups, map switches, scale and terrain mode.
   LoadMainSettings();

@@ -13,6 +13,8 @@
 #include "state/globals.h"
 #include "state/language.h"
 #include "state/modal_window.h"
+#include "tracks/converter_output.h"
+#include "windows/bdeck_routines.h"
 
 namespace vantorel {
 
@@ -143,7 +145,8 @@ const std::vector<std::string>& CacheFolders() {
 }
 
 const std::vector<std::string>& CacheFiles() {
-  static const std::vector<std::string> files = {"T2.tcl", "T3.log", "T4.rad", "EMCdata.txt"};
+  static const std::vector<std::string> files = {std::string(kFixedTrackFile), std::string(kFixedForecastFile),
+                                                 std::string(kFixedRadiiFile), std::string(kListingCacheFile)};
   return files;
 }
 

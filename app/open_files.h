@@ -47,7 +47,8 @@ void OnMainMenuClearTracks();
 
 // What the cache clearing deletes, below the program folder, in order.
 const std::vector<std::string>& CacheFolders();  // "Data/bdeck", "Data/forecast", "Data/radii"
-const std::vector<std::string>& CacheFiles();    // "T2.tcl", "T3.log", "T4.rad", "EMCdata.txt"
+// kFixedTrackFile, kFixedForecastFile, kFixedRadiiFile and kListingCacheFile.
+const std::vector<std::string>& CacheFiles();
 // Deletes them; missing ones are skipped. Nothing else is touched.
 void DeleteCacheFiles();
 // "&D.清除缓存文件": asks, deletes, and says it is done (every time, whatever failed).

@@ -38,7 +38,6 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -116,15 +115,6 @@ class CycleServer {
   int stdin_ = -1;
   std::string base_;
 };
-
-long ResidentKb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-  }
-  return 0;
-}
 
 // Reads a whole file into `buffer`, whose memory is kept from one read to the next: the
 // checks must not change the resident memory they measure.
@@ -339,15 +329,15 @@ void BM_AutoUpdateFiftyCyclesUnattended(benchmark::State& state) {
         failure = "cycle " + std::to_string(cycle) + ": Latest.png is no whole picture of the map";
       }
       if (!services.Calls().empty()) failure = "cycle " + std::to_string(cycle) + ": a dialog was asked for";
-      if (cycle == 2) rss_after_2 = ResidentKb();
+      if (cycle == 2) rss_after_2 = OwnResidentKb();
       if (std::getenv("VANTOREL_BENCH_VERBOSE") != nullptr) {
-        std::fprintf(stderr, "cycle %d: rss %ld kB, %zu labels\n", cycle, ResidentKb(),
+        std::fprintf(stderr, "cycle %d: rss %ld kB, %zu labels\n", cycle, OwnResidentKb(),
                      window->LastCycle().labels.size());
       }
       if (!window->Started()) failure = "the window stopped by itself";
     }
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    rss_after_last = ResidentKb();
+    rss_after_last = OwnResidentKb();
     window->StopButton()->click();
   }
   reading = false;

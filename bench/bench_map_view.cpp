@@ -6,7 +6,6 @@
 // when present, otherwise synthetic 18000 x 9000 and 5400 x 2700 JPEGs made here.
 // Run offscreen: QT_QPA_PLATFORM=offscreen build/bench/bench_map_view
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <QApplication>
 #include <QImage>
@@ -16,7 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 
 #include "bench/bench_load.h"
 #include "bench/bench_support.h"
@@ -34,20 +33,6 @@
 
 namespace vantorel {
 namespace {
-
-long CurrentRssKb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-  }
-  return 0;
-}
-long PeakRssKb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
 
 // A world-like picture: smooth bands and some detail, so the JPEG has realistic content.
 void MakeMap(const std::string& path, int width, int height) {
@@ -76,6 +61,32 @@ std::string Folder() {
   return folder;
 }
 
+// A 1000 x 700 px map view over Folder()'s pictures, drawn in terrain mode `terrain_mode`.
+std::unique_ptr<MapArea> MakeArea(int terrain_mode) {
+  SetProgramFolder(Folder());
+  Globals().terrain_drawing_mode = terrain_mode;
+  auto area = std::make_unique<MapArea>();
+  area->resize(1000, 700);
+  return area;
+}
+
+// The same showing scale 3, as the program does after its start (not timed).
+std::unique_ptr<MapArea> AreaAtScale3(benchmark::State& state, int terrain_mode) {
+  Globals().display_scale = 3;
+  std::unique_ptr<MapArea> area = MakeArea(terrain_mode);
+  if (!area->ApplyZoom()) state.SkipWithError("no scale-3 picture");
+  return area;
+}
+
+// Untimed between the runs of a change to scale 10: a small scale and no picture, so each run
+// really changes scale.
+void LeaveScale10(MapArea& area) {
+  Globals().display_scale = 1;
+  Globals().applied_display_scale = 0;
+  area.MapCanvasWidget()->SetBackgroundPicture({});
+  area.MapCanvasWidget()->Resize(1, 1);
+}
+
 void BM_DjpegScale10(benchmark::State& state) {
   const std::string command = "djpeg -outfile /dev/null '" + Folder() + "/nasa/nasa_10.jpg'";
   for (auto _ : state) {
@@ -84,32 +95,23 @@ void BM_DjpegScale10(benchmark::State& state) {
 }
 
 void BM_ApplyZoomScale10(benchmark::State& state) {
-  SetProgramFolder(Folder());
-  Globals().terrain_drawing_mode = static_cast<int>(state.range(0));
-  MapArea area;
-  area.resize(1000, 700);
+  const std::unique_ptr<MapArea> area = MakeArea(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
-    Globals().display_scale = 1;  // a small scale between runs, so each run really changes scale
-    Globals().applied_display_scale = 0;
-    area.MapCanvasWidget()->SetBackgroundPicture({});
-    area.MapCanvasWidget()->Resize(1, 1);
+    LeaveScale10(*area);
     state.ResumeTiming();
     Globals().display_scale = 10;
-    if (!area.ApplyZoom()) state.SkipWithError("no scale-10 picture");
+    if (!area->ApplyZoom()) state.SkipWithError("no scale-10 picture");
   }
   // The anti-aliased look on: MapImage as large as the map.
-  PrepareGdipSurface(*area.MapCanvasWidget(), false, false);
-  state.counters["peak_rss_MB"] = static_cast<double>(PeakRssKb()) / 1024.0;
+  PrepareGdipSurface(*area->MapCanvasWidget(), false, false);
+  state.counters["peak_rss_MB"] = static_cast<double>(OwnPeakRssKb()) / 1024.0;
   ReleaseMapDrawingObjects();
 }
 
 // Bar: <= 0.6 x djpeg with 4 cores or more, <= 0.8 x with 2 (taskset -c 0,1 to try).
 void BM_ApplyZoomScale10VsDjpeg(benchmark::State& state) {
-  SetProgramFolder(Folder());
-  Globals().terrain_drawing_mode = static_cast<int>(state.range(0));
-  MapArea area;
-  area.resize(1000, 700);
+  const std::unique_ptr<MapArea> area = MakeArea(static_cast<int>(state.range(0)));
   const std::string command = "djpeg -outfile /dev/null '" + Folder() + "/nasa/nasa_10.jpg'";
   for (auto _ : state) {
     constexpr int kRuns = 5;
@@ -120,14 +122,9 @@ void BM_ApplyZoomScale10VsDjpeg(benchmark::State& state) {
         kRuns,
         [&] {
           Globals().display_scale = 10;
-          if (!area.ApplyZoom()) state.SkipWithError("no scale-10 picture");
+          if (!area->ApplyZoom()) state.SkipWithError("no scale-10 picture");
         },
-        [&] {
-          Globals().display_scale = 1;  // a small scale between runs, so each run really changes scale
-          Globals().applied_display_scale = 0;
-          area.MapCanvasWidget()->SetBackgroundPicture({});
-          area.MapCanvasWidget()->Resize(1, 1);
-        });
+        [&] { LeaveScale10(*area); });
     state.SetIterationTime(zoom);
     state.counters["djpeg_ms"] = djpeg * 1000;
     state.counters["zoom_ms"] = zoom * 1000;
@@ -139,16 +136,11 @@ void BM_ApplyZoomScale10VsDjpeg(benchmark::State& state) {
 // In its own process, as the program after its start: the map shown at scale 3 (not timed),
 // then the first change of scale to 10, which makes the scale-10 canvas of new memory.
 void BM_FirstZoomAlone(benchmark::State& state) {
-  SetProgramFolder(Folder());
-  Globals().terrain_drawing_mode = 0;
-  Globals().display_scale = 3;
-  MapArea area;
-  area.resize(1000, 700);
-  if (!area.ApplyZoom()) state.SkipWithError("no scale-3 picture");
+  const std::unique_ptr<MapArea> area = AreaAtScale3(state, 0);
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     Globals().display_scale = 10;
-    if (!area.ApplyZoom()) state.SkipWithError("no scale-10 picture");
+    if (!area->ApplyZoom()) state.SkipWithError("no scale-10 picture");
     LeaveFigures({{"seconds", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()}});
   }
   LeavePeakForParent();
@@ -185,33 +177,23 @@ void BM_FirstZoomScale10VsDjpeg(benchmark::State& state) {
 }
 
 void BM_BackupMapViewScale3(benchmark::State& state) {
-  SetProgramFolder(Folder());
-  Globals().terrain_drawing_mode = 0;
-  Globals().display_scale = 3;
-  MapArea area;
-  area.resize(1000, 700);
-  area.ApplyZoom();
+  const std::unique_ptr<MapArea> area = AreaAtScale3(state, 0);
   for (auto _ : state) {
-    if (BackupMapView(*area.MapCanvasWidget(), false) != 0) state.SkipWithError("backup failed");
+    if (BackupMapView(*area->MapCanvasWidget(), false) != 0) state.SkipWithError("backup failed");
   }
   ReleaseMapDrawingObjects();
 }
 
 void BM_RepaintBackupCyclesScale3(benchmark::State& state) {
-  SetProgramFolder(Folder());
-  Globals().terrain_drawing_mode = 1;
-  Globals().display_scale = 3;
-  MapArea area;
-  area.resize(1000, 700);
-  area.ApplyZoom();
+  const std::unique_ptr<MapArea> area = AreaAtScale3(state, 1);
   for (auto _ : state) {
     long after_first = 0;
     for (int i = 0; i < 20; ++i) {
-      area.RepaintBaseMap();  // "AutoDraw" defaults to "1": backs the bare map up too
-      BackupMapView(*area.MapCanvasWidget(), false);
-      if (i == 0) after_first = CurrentRssKb();
+      area->RepaintBaseMap();  // "AutoDraw" defaults to "1": backs the bare map up too
+      BackupMapView(*area->MapCanvasWidget(), false);
+      if (i == 0) after_first = OwnResidentKb();
     }
-    state.counters["rss_growth_MB"] = static_cast<double>(CurrentRssKb() - after_first) / 1024.0;
+    state.counters["rss_growth_MB"] = static_cast<double>(OwnResidentKb() - after_first) / 1024.0;
   }
   ReleaseMapDrawingObjects();
 }

@@ -49,14 +49,22 @@ inline double MedianSeconds(int repeats, const std::function<void()>& body, cons
   return times.empty() ? 0.0 : times[times.size() / 2];
 }
 
-// The process's own peak resident size in KiB (VmHWM: the memory of this program image only,
-// not what a parent had before it started this one).
-inline long OwnPeakRssKb() {
+// A memory figure of this process in KiB, the line `field` ("VmRSS", "VmHWM") of
+// "/proc/self/status"; 0 when it cannot be read.
+inline long OwnStatusKb(const std::string& field) {
   const auto status = ReadWholeFile("/proc/self/status", 1 << 20);
   if (!status) return 0;
-  const std::size_t at = status->find("VmHWM:");
-  return at == std::string::npos ? 0 : std::atol(status->c_str() + at + 6);
+  const std::string key = "\n" + field + ":";
+  const std::size_t at = status->find(key);
+  return at == std::string::npos ? 0 : std::atol(status->c_str() + at + key.size());
 }
+
+// The process's resident size now, in KiB.
+inline long OwnResidentKb() { return OwnStatusKb("VmRSS"); }
+
+// The process's own peak resident size in KiB (VmHWM: the memory of this program image only,
+// not what a parent had before it started this one).
+inline long OwnPeakRssKb() { return OwnStatusKb("VmHWM"); }
 
 // Runs `executable` (empty: this benchmark program again) with only the benchmarks matching
 // `filter`, which leave their peak (OwnPeakRssKb) in the file named by VANTOREL_BENCH_PEAK_FILE;

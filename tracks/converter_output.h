@@ -21,6 +21,12 @@ struct ConverterWriteResult {
   bool AllWritten() const { return name_accepted && kept_copy_written && fixed_file_written && target_written; }
 };
 
+// The fixed files in the program folder: the storm's converted track, forecast and radii as the
+// last conversion left them, which the drawers read and the cache clearing deletes.
+inline constexpr std::string_view kFixedTrackFile = "T2.tcl";
+inline constexpr std::string_view kFixedForecastFile = "T3.log";
+inline constexpr std::string_view kFixedRadiiFile = "T4.rad";
+
 // Whether `name` names one file in a folder: not empty, no "/" or "\", not "." or "..", no NUL.
 bool IsSingleFileName(std::string_view name);
 

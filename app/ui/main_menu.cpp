@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <span>
 
 #include "app/main_commands.h"
 #include "app/open_files.h"
@@ -20,6 +21,23 @@ const char* const kTextKey = "vantorelTextKey";
 
 void SetTextKey(QObject* object, const std::string& key) { object->setProperty(kTextKey, QString::fromStdString(key)); }
 std::string TextKeyOf(const QObject* object) { return object->property(kTextKey).toString().toStdString(); }
+
+// The name Group() knows an option group's exclusive group by.
+const char* GroupName(OptionGroup group) {
+  switch (group) {
+    case OptionGroup::kViewMode:
+      return "view";
+    case OptionGroup::kIntensity:
+      return "intensity";
+    case OptionGroup::kForecast:
+      return "forecast";
+    case OptionGroup::kRadii:
+      return "radii";
+    case OptionGroup::kTracking:
+      return "tracking";
+  }
+  return "";
+}
 }  // namespace
 
 MainMenu::MainMenu(QMainWindow* window) : QObject(window), window_(window) {
@@ -86,6 +104,24 @@ void MainMenu::AddGroup(QMenu* menu, const std::string& group_key,
   }
 }
 
+void MainMenu::AddOptionGroup(QMenu* menu, OptionGroup group, const std::vector<QString>& captions,
+                              const std::vector<std::function<void()>>& commands) {
+  const std::span<const char* const> keys = OptionGroupItemKeys(group);
+  std::vector<std::pair<std::string, QString>> items;
+  for (std::size_t i = 0; i < keys.size() && i < captions.size() && i < commands.size(); ++i) {
+    items.emplace_back(keys[i], captions[i]);
+  }
+  AddGroup(menu, GroupName(group), items, commands);
+}
+
+void MainMenu::AddExitMenu(QMenu* parent, const std::string& key) {
+  QMenu* exit = AddMenu(parent, key, QStringLiteral("&X.退出程序"));
+  Add(exit, key + ".exit", QStringLiteral("&X.退出"));
+  Add(exit, key + ".restart", QStringLiteral("&R.重启"));
+  exit->addSeparator();
+  Add(exit, key + ".force_exit", QStringLiteral("&F.强制退出"));
+}
+
 void MainMenu::Build() {
   BuildFileMenu();
   BuildWindowMenu();
@@ -104,11 +140,7 @@ void MainMenu::BuildFileMenu() {
   Add(file, "main.menu.file.info", QStringLiteral("&D.气旋信息（F3）"), "F3");
   Add(file, "main.menu.file.clear", QStringLiteral("&C.清除路径数据（F1）"), "F1");
   file->addSeparator();
-  QMenu* exit = AddMenu(file, "main.menu.file.exit", QStringLiteral("&X.退出程序"));
-  Add(exit, "main.menu.file.exit.exit", QStringLiteral("&X.退出"));
-  Add(exit, "main.menu.file.exit.restart", QStringLiteral("&R.重启"));
-  exit->addSeparator();
-  Add(exit, "main.menu.file.exit.force_exit", QStringLiteral("&F.强制退出"));
+  AddExitMenu(file, "main.menu.file.exit");
 }
 
 void MainMenu::BuildWindowMenu() {
@@ -125,11 +157,9 @@ void MainMenu::BuildWindowMenu() {
 void MainMenu::BuildSettingsMenu() {
   QMenu* setting = AddMenu(nullptr, "main.menu.setting", QStringLiteral("&S.设置"));
   QMenu* mode = AddMenu(setting, "main.menu.setting.view", QStringLiteral("&V.浏览形式"));
-  AddGroup(mode, "view",
-           {{"main.menu.setting.view.0", QStringLiteral("&0.普通")},
-            {"main.menu.setting.view.1", QStringLiteral("&1.VKSR模式")},
-            {"main.menu.setting.view.2", QStringLiteral("&2.WikiProject模式")}},
-           {OnMainMenuViewPlain, OnMainMenuViewVksr, OnMainMenuViewWikiProject});
+  AddOptionGroup(mode, OptionGroup::kViewMode,
+                 {QStringLiteral("&0.普通"), QStringLiteral("&1.VKSR模式"), QStringLiteral("&2.WikiProject模式")},
+                 {OnMainMenuViewPlain, OnMainMenuViewVksr, OnMainMenuViewWikiProject});
   mode->addSeparator();
   Add(mode, "main.menu.setting.view.setting", QStringLiteral("&S.模式设置"));
   QMenu* grid = AddMenu(setting, "main.menu.setting.grid", QStringLiteral("&L.经纬度标记"), true);
@@ -137,32 +167,25 @@ void MainMenu::BuildSettingsMenu() {
   grid->addSeparator();
   Add(grid, "main.menu.setting.grid.auto", QStringLiteral("&A.自动标记"))->setCheckable(true);
   QMenu* intensity = AddMenu(setting, "main.menu.setting.intensity", QStringLiteral("&I.强度标记"));
-  AddGroup(intensity, "intensity",
-           {{"main.menu.setting.intensity.0", QStringLiteral("&0.每一报均标记")},
-            {"main.menu.setting.intensity.1", QStringLiteral("&1.强度发生改变时标记")},
-            {"main.menu.setting.intensity.2", QStringLiteral("&2.不标记强度")}},
-           {OnMainMenuIntensityEveryFix, OnMainMenuIntensityOnChange, OnMainMenuIntensityNone});
+  AddOptionGroup(intensity, OptionGroup::kIntensity,
+                 {QStringLiteral("&0.每一报均标记"), QStringLiteral("&1.强度发生改变时标记"),
+                  QStringLiteral("&2.不标记强度")},
+                 {OnMainMenuIntensityEveryFix, OnMainMenuIntensityOnChange, OnMainMenuIntensityNone});
   QMenu* forecast = AddMenu(setting, "main.menu.setting.forecast", QStringLiteral("&F.预报标记"));
-  AddGroup(forecast, "forecast",
-           {{"main.menu.setting.forecast.0", QStringLiteral("&0.标记预报时效")},
-            {"main.menu.setting.forecast.1", QStringLiteral("&1.标记预报强度")},
-            {"main.menu.setting.forecast.2", QStringLiteral("&2.标记预报时效和强度")},
-            {"main.menu.setting.forecast.3", QStringLiteral("&3.不标记预报")}},
-           {OnMainMenuForecastHours, OnMainMenuForecastIntensity, OnMainMenuForecastHoursAndIntensity,
-            OnMainMenuForecastNone});
+  AddOptionGroup(forecast, OptionGroup::kForecast,
+                 {QStringLiteral("&0.标记预报时效"), QStringLiteral("&1.标记预报强度"),
+                  QStringLiteral("&2.标记预报时效和强度"), QStringLiteral("&3.不标记预报")},
+                 {OnMainMenuForecastHours, OnMainMenuForecastIntensity, OnMainMenuForecastHoursAndIntensity,
+                  OnMainMenuForecastNone});
   QMenu* radii = AddMenu(setting, "main.menu.setting.radii", QStringLiteral("&R.风圈绘画"));
-  AddGroup(radii, "radii",
-           {{"main.menu.setting.radii.0", QStringLiteral("&0.全部风圈绘画")},
-            {"main.menu.setting.radii.1", QStringLiteral("&1.最后风圈绘画")},
-            {"main.menu.setting.radii.2", QStringLiteral("&2.绘画热带气旋部分风圈")},
-            {"main.menu.setting.radii.3", QStringLiteral("&3.不绘画风圈")}},
-           {OnMainMenuRadiiAll, OnMainMenuRadiiLast, OnMainMenuRadiiTropicalPart, OnMainMenuRadiiNone});
+  AddOptionGroup(radii, OptionGroup::kRadii,
+                 {QStringLiteral("&0.全部风圈绘画"), QStringLiteral("&1.最后风圈绘画"),
+                  QStringLiteral("&2.绘画热带气旋部分风圈"), QStringLiteral("&3.不绘画风圈")},
+                 {OnMainMenuRadiiAll, OnMainMenuRadiiLast, OnMainMenuRadiiTropicalPart, OnMainMenuRadiiNone});
   QMenu* tracking = AddMenu(setting, "main.menu.setting.tracking", QStringLiteral("&T.路径绘画跟踪"));
-  AddGroup(tracking, "tracking",
-           {{"main.menu.setting.tracking.always", QStringLiteral("&A.始终跟踪")},
-            {"main.menu.setting.tracking.finished", QStringLiteral("&F.绘画完成跟踪")},
-            {"main.menu.setting.tracking.none", QStringLiteral("&N.不跟踪")}},
-           {OnMainMenuTrackingAlways, OnMainMenuTrackingFinished, OnMainMenuTrackingNone});
+  AddOptionGroup(tracking, OptionGroup::kTracking,
+                 {QStringLiteral("&A.始终跟踪"), QStringLiteral("&F.绘画完成跟踪"), QStringLiteral("&N.不跟踪")},
+                 {OnMainMenuTrackingAlways, OnMainMenuTrackingFinished, OnMainMenuTrackingNone});
   QMenu* zoom = AddMenu(setting, "main.menu.setting.zoom", QStringLiteral("&P.显示比例"), true);
   std::vector<std::pair<std::string, QString>> scales;
   std::vector<std::function<void()>> scale_commands;
@@ -227,19 +250,18 @@ void MainMenu::BuildPopupMenus() {
   drawing_menu_ = popups->addMenu(QStringLiteral("绘画时菜单"));
   drawing_menu_->setObjectName(QStringLiteral("main.menu.rightclick.drawing"));
   Add(drawing_menu_, "main.menu.rightclick.drawing.stop", QStringLiteral("&S.终止绘画"));
-  QMenu* drawing_exit = AddMenu(drawing_menu_, "main.menu.rightclick.drawing.exit", QStringLiteral("&X.退出程序"));
-  Add(drawing_exit, "main.menu.rightclick.drawing.exit.exit", QStringLiteral("&X.退出"));
-  Add(drawing_exit, "main.menu.rightclick.drawing.exit.restart", QStringLiteral("&R.重启"));
-  drawing_exit->addSeparator();
-  Add(drawing_exit, "main.menu.rightclick.drawing.exit.force_exit", QStringLiteral("&F.强制退出"));
+  AddExitMenu(drawing_menu_, "main.menu.rightclick.drawing.exit");
 }
 
 void MainMenu::ConnectCoreCommands() {
   Connect("main.menu.file.open", OnMainMenuOpenTrackFile);
   Connect("main.menu.file.clear", OnMainMenuClearTracks);
-  Connect("main.menu.file.exit.exit", [] { OnMainMenuExit(); });
-  Connect("main.menu.file.exit.restart", [] { OnMainMenuRestart(); });
-  Connect("main.menu.file.exit.force_exit", OnMainMenuForceExit);
+  // The exit submenus of the File menu and of the drawing-time pop-up.
+  for (const std::string menu : {"main.menu.file.exit", "main.menu.rightclick.drawing.exit"}) {
+    Connect(menu + ".exit", [] { OnMainMenuExit(); });
+    Connect(menu + ".restart", [] { OnMainMenuRestart(); });
+    Connect(menu + ".force_exit", OnMainMenuForceExit);
+  }
   Connect("main.menu.setting.grid.now", OnMainMenuDrawGridNow);
   Connect("main.menu.setting.grid.auto", OnMainMenuAutoMark);
   Connect("main.menu.setting.zoom.display", OnMainMenuShowMap);
@@ -250,9 +272,6 @@ void MainMenu::ConnectCoreCommands() {
   Connect("main.menu.help.guidance", OnMainMenuGuidance);
   Connect("main.menu.help.update_history", OnMainMenuUpdateHistory);
   Connect("main.menu.rightclick.drawing.stop", OnMainDrawingMenuStop);
-  Connect("main.menu.rightclick.drawing.exit.exit", [] { OnMainMenuExit(); });
-  Connect("main.menu.rightclick.drawing.exit.restart", [] { OnMainMenuRestart(); });
-  Connect("main.menu.rightclick.drawing.exit.force_exit", OnMainMenuForceExit);
   Connect("main.menu.rightclick.label1.hide", [] { OnLabelMenuHide(0); });
   Connect("main.menu.rightclick.label2.hide", [] { OnLabelMenuHide(1); });
   Connect("main.menu.rightclick.label3.hide", [] { OnLabelMenuHide(2); });
@@ -308,25 +327,18 @@ void MainMenu::SetItemEnabled(const std::string& key, bool enabled) {
 
 void MainMenu::SyncFromOptions() {
   const Options& o = AppOptions();
-  const auto check_group = [this](const std::string& group, const std::string& prefix, int item,
-                                  const std::vector<std::string>& suffixes) {
+  // Checks the group's item number `item` (its items in the order they were added), none when out of range.
+  const auto check_group = [this](const std::string& group, int item) {
     QActionGroup* g = Group(group);
     if (g == nullptr) return;
     // Qt cannot clear an exclusive group's check by unchecking; the "no item marked" state needs this.
     g->setExclusive(false);
-    for (std::size_t i = 0; i < suffixes.size(); ++i) {
-      if (QAction* a = Action(prefix + suffixes[i])) a->setChecked(static_cast<int>(i) == item);
-    }
+    const QList<QAction*> items = g->actions();
+    for (qsizetype i = 0; i < items.size(); ++i) items[i]->setChecked(i == item);
     g->setExclusive(true);
   };
-  check_group("view", "main.menu.setting.view.", static_cast<int>(o.view_mode), {"0", "1", "2"});
-  check_group("intensity", "main.menu.setting.intensity.", static_cast<int>(o.intensity_mark), {"0", "1", "2"});
-  check_group("forecast", "main.menu.setting.forecast.", static_cast<int>(o.forecast_mark), {"0", "1", "2", "3"});
-  check_group("radii", "main.menu.setting.radii.", static_cast<int>(o.radii), {"0", "1", "2", "3"});
-  check_group("tracking", "main.menu.setting.tracking.", static_cast<int>(o.track_follow),
-              {"always", "finished", "none"});
-  check_group("zoom", "main.menu.setting.zoom.", o.display_scale - 1,
-              {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"});
+  for (const OptionGroup group : kAllOptionGroups) check_group(GroupName(group), CheckedOption(group));
+  check_group("zoom", o.display_scale - 1);
   Action("main.menu.setting.zoom.display")->setChecked(o.show_map);
   Action("main.menu.setting.grid.auto")->setChecked(o.auto_mark);
   Action("main.menu.tool.catch.from_gp")->setChecked(o.capture_from_gdip);

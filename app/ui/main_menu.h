@@ -20,6 +20,7 @@ class QMenu;
 namespace vantorel {
 
 class WindowTexts;
+enum class OptionGroup;
 
 class MainMenu : public QObject {
   Q_OBJECT
@@ -65,6 +66,11 @@ class MainMenu : public QObject {
   QMenu* AddMenu(QMenu* parent, const std::string& key, const QString& caption, bool hidden = false);
   void AddGroup(QMenu* menu, const std::string& group_key, const std::vector<std::pair<std::string, QString>>& items,
                 const std::vector<std::function<void()>>& commands);
+  // An option group with the keys OptionGroupItemKeys gives it, named as Group() takes it.
+  void AddOptionGroup(QMenu* menu, OptionGroup group, const std::vector<QString>& captions,
+                      const std::vector<std::function<void()>>& commands);
+  // The exit submenu `key` with its items "<key>.exit", "<key>.restart" and "<key>.force_exit".
+  void AddExitMenu(QMenu* parent, const std::string& key);
   void BindShortcut(QAction* action, const char* sequence);
   // The tree in menu-bar order: File, Window, Settings, Tools, Help, then the hidden pop-ups.
   void Build();

@@ -16,7 +16,9 @@
 #include <QSlider>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <span>
 
+#include "app/main_commands.h"
 #include "app/ui/main_menu.h"
 #include "platform/ui/qt_text.h"
 #include "state/globals.h"
@@ -58,26 +60,6 @@ constexpr const char* kColourItems[11] = {
     "5 - 渐变条颜色1",    "6 - 渐变条颜色2", "7 - 菜单条点燃颜色1", "8 - 菜单条点燃颜色2",
     "9 - 点燃区边框颜色", "10 - 分隔条颜色", "11 - 菜单条背景色",
 };
-
-// The menu items an option group's radio buttons mirror.
-std::vector<std::string> GroupItemKeys(OptionGroup group) {
-  switch (group) {
-    case OptionGroup::kViewMode:
-      return {"main.menu.setting.view.0", "main.menu.setting.view.1", "main.menu.setting.view.2"};
-    case OptionGroup::kIntensity:
-      return {"main.menu.setting.intensity.0", "main.menu.setting.intensity.1", "main.menu.setting.intensity.2"};
-    case OptionGroup::kForecast:
-      return {"main.menu.setting.forecast.0", "main.menu.setting.forecast.1", "main.menu.setting.forecast.2",
-              "main.menu.setting.forecast.3"};
-    case OptionGroup::kRadii:
-      return {"main.menu.setting.radii.0", "main.menu.setting.radii.1", "main.menu.setting.radii.2",
-              "main.menu.setting.radii.3"};
-    case OptionGroup::kTracking:
-      return {"main.menu.setting.tracking.always", "main.menu.setting.tracking.finished",
-              "main.menu.setting.tracking.none"};
-  }
-  return {};
-}
 
 // A menu caption in a list item, where "&" marks nothing.
 QString WithoutMnemonic(QString text) {
@@ -185,7 +167,8 @@ void ProgramSettingsWindow::BuildEmptyPage() {
 void ProgramSettingsWindow::BuildOptionGroupPage(int page, QGroupBox* group, QVBoxLayout* layout) {
   const std::size_t g = page == 0 ? 0 : static_cast<std::size_t>(page - 1);
   auto* buttons = new QButtonGroup(group);
-  for (std::size_t item = 0; item < GroupItemKeys(kAllOptionGroups[g]).size(); ++item) {
+  // One radio button for each of the group's menu items, whose captions they show.
+  for (std::size_t item = 0; item < OptionGroupItemKeys(kAllOptionGroups[g]).size(); ++item) {
     auto* radio = new QRadioButton(group);
     buttons->addButton(radio);
     layout->addWidget(radio);
@@ -343,7 +326,7 @@ void ProgramSettingsWindow::CopyFromMainMenu() {
     roll_up_->item(page)->setText(WithoutMnemonic(caption));
   }
   for (std::size_t g = 0; g < 5; ++g) {
-    const std::vector<std::string> keys = GroupItemKeys(kAllOptionGroups[g]);
+    const std::span<const char* const> keys = OptionGroupItemKeys(kAllOptionGroups[g]);
     auto& radios = option_radios_[g];
     // Qt cannot uncheck the last radio of an exclusive group; a group may have none checked.
     QButtonGroup* buttons = radios.front()->group();

@@ -18,6 +18,7 @@
 #include "state/language.h"
 #include "state/options.h"
 #include "tracks/bdeck_converter.h"
+#include "tracks/converter_output.h"
 #include "tracks/forecast_converter.h"
 #include "tracks/radii_converter.h"
 
@@ -113,9 +114,9 @@ void DrawQueuedFile(const std::string& path, bool wikiproject, std::string& radi
       radii_file = ProgramPath("Data/radii/" + stem + "rad");
     }
     DrawWindRadii(radii_file);
-    DrawBestTrackHook(ProgramPath("T2.tcl"), 0);
+    DrawBestTrackHook(ProgramPath(kFixedTrackFile), 0);
     g.current_track_file = ProgramPath("Data/bdeck/" + stem + "tcl");
-    if (wikiproject) DrawBestTrackHook(ProgramPath("T2.tcl"), 1);
+    if (wikiproject) DrawBestTrackHook(ProgramPath(kFixedTrackFile), 1);
   } else if (ext == "rad") {
     DrawWindRadii(path);
   } else if (ext == "log") {
@@ -132,7 +133,7 @@ void DrawQueuedFile(const std::string& path, bool wikiproject, std::string& radi
       ConvertBdeckToRadii(ReadText(path), stem + "rad", RadiiMode::kAll, "");
       radii_file = ProgramPath("Data/radii/" + stem + "rad");
       DrawWindRadii(radii_file);
-      DrawForecastTrack(ProgramPath("T3.log"));
+      DrawForecastTrack(ProgramPath(kFixedForecastFile));
     }
   } else {
     UnknownFile(path);

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "platform/ini_profile.h"
 #include "platform/run_guard.h"
 #include "platform/scripted_services.h"
 #include "state/globals.h"
@@ -82,6 +85,26 @@ TEST_F(MainCommandsTest, EveryOptionCommandChecksItsItemAndLeavesOtherGroupsAlon
     for (const OptionGroup group : kAllOptionGroups) {
       EXPECT_EQ(CheckedOption(group), group == c.group ? c.item : -1);
     }
+  }
+}
+
+// The menu's option items and the settings window's radio buttons take their keys from
+// OptionGroupItemKeys: every key is a text of the shipped English language file, none stands twice, and each
+// group has a key for every item its commands check.
+TEST(OptionGroupItemKeys, AreLanguageTextsOnceEachAndOneAnItem) {
+  const std::string file = std::string(VANTOREL_BUILT_PROGRAM_DIR) + "/Language/English.lang";
+  const std::vector<std::string> texts = IniSectionKeys(file, "language");
+  ASSERT_FALSE(texts.empty()) << "cannot read " << file << " (build the program folder first)";
+  const std::set<std::string> known(texts.begin(), texts.end());
+  std::set<std::string> seen;
+  for (const OptionGroup group : kAllOptionGroups) {
+    for (const char* key : OptionGroupItemKeys(group)) {
+      EXPECT_EQ(known.count(key), 1u) << "not in the language file: " << key;
+      EXPECT_TRUE(seen.insert(key).second) << "twice: " << key;
+    }
+  }
+  for (const auto& c : kOptionCommands) {
+    EXPECT_LT(c.item, static_cast<int>(OptionGroupItemKeys(c.group).size())) << c.name;
   }
 }
 

@@ -17,6 +17,7 @@
 #include "state/globals.h"
 #include "state/modal_window.h"
 #include "state/options.h"
+#include "tracks/converter_output.h"
 #include "windows/auto_update_routines.h"
 #include "windows/remarks_file.h"
 
@@ -115,7 +116,7 @@ class Cycle {
       RunSlot();
       Pause();
       if (Stopping()) return;
-      const std::optional<std::string> last_line = LastTrackLine(ProgramPath("T2.tcl"));
+      const std::optional<std::string> last_line = LastTrackLine(ProgramPath(kFixedTrackFile));
       if (!last_line) {
         ++report_.skipped;
         continue;

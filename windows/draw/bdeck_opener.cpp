@@ -14,6 +14,7 @@
 #include "state/language.h"
 #include "state/modal_window.h"
 #include "state/options.h"
+#include "tracks/converter_output.h"
 
 namespace vantorel {
 namespace {
@@ -40,14 +41,16 @@ const BdeckResultDrawers& DefaultBdeckResultDrawers() {
 }
 
 void DeleteBdeckFixedFiles() {
-  for (const char* name : {"T2.tcl", "T3.log", "T4.rad"}) RemoveFile(ProgramPath(name));
+  for (const std::string_view name : {kFixedTrackFile, kFixedForecastFile, kFixedRadiiFile}) {
+    RemoveFile(ProgramPath(name));
+  }
 }
 
 void DrawBdeckResults(const BdeckResultDrawers& drawers) {
   const bool wikiproject = AppOptions().view_mode == ViewMode::kWikiProject;
-  const std::string track = ProgramPath("T2.tcl");
-  const std::string forecast = ProgramPath("T3.log");
-  const std::string radii = ProgramPath("T4.rad");
+  const std::string track = ProgramPath(kFixedTrackFile);
+  const std::string forecast = ProgramPath(kFixedForecastFile);
+  const std::string radii = ProgramPath(kFixedRadiiFile);
   if (HoldsData(track)) {
     Call(drawers.radii, radii);
     Call(drawers.best_track, track, 0);

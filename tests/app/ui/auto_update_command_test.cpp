@@ -34,6 +34,7 @@
 #include "platform/scripted_services.h"
 #include "state/globals.h"
 #include "state/settings.h"
+#include "tests/app/ui/loopback_main_window.h"
 #include "tests/online/local_servers.h"
 #include "tests/support/temp_program_folder.h"
 #include "windows/bdeck_routines.h"
@@ -48,8 +49,6 @@ using testing_online::Servers;
 
 constexpr WallMinutes kDay20230915 = 19615LL * 1440;  // 2023-09-15 00:00
 
-bool SavePictures() { return std::getenv("VANTOREL_SAVE_PICTURES") != nullptr; }
-
 // The main window's close ends the program's loop with QCoreApplication::exit. With no loop
 // running (as in these tests) Qt keeps that as a request to quit, and every later local loop,
 // such as the one a transfer is waited for in, would return at once. A short application loop
@@ -59,43 +58,23 @@ void ClearQuitRequest() {
   QCoreApplication::exec();
 }
 
-class AutoUpdateCommandTest : public TempProgramFolderTest {
+class AutoUpdateCommandTest : public LoopbackMainWindowTest {
  protected:
   void SetUp() override {
-    TempProgramFolderTest::SetUp();
     ClearQuitRequest();
-    Servers();
-    SetServices(&services_);
-    SetFixPauseMilliseconds(0);
-    ClearPendingExit();
-    ClearLoadedBdeckIds();
-    const std::string built = VANTOREL_BUILT_PROGRAM_DIR;
-    for (const char* file : {"color.dll", "Line.set"}) std::filesystem::copy_file(built + "/" + file, Path(file));
-    std::filesystem::create_directories(Path("nasa"));
-    std::filesystem::copy_file(built + "/nasa/nasa_3.jpg", Path("nasa/nasa_3.jpg"));
-    std::filesystem::copy(built + "/Remarks", Path("Remarks"));
+    LoopbackMainWindowTest::SetUp();
+    std::filesystem::copy(std::string(VANTOREL_BUILT_PROGRAM_DIR) + "/Remarks", Path("Remarks"));
     Put("Settings.ini", "[ZENTHA]\r\nView=3\r\nMode=0\r\nRadii=0\r\nNormalExit=1\r\n");
     // 2023-09-15 20:00 local in zone 8: the loopback listing's storms are 0 and 6 hours old.
     const WallMinutes local = kDay20230915 + 20 * 60;
     services_.wall_seconds = local * 60;
     services_.wall_seconds -= (LocalClockMinutes() - local) * 60;
-    window_ = new MainWindow();
-    ASSERT_TRUE(window_->OnMainWindowCreated());
-    window_->resize(1280, 800);
-    window_->show();
-    QApplication::processEvents();
+    OpenMainWindow();
   }
   void TearDown() override {
-    if (!window_.isNull()) {
-      window_->close();
-      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    CloseWindow();
     ClearQuitRequest();
-    ClearPendingExit();
-    ClearLoadedBdeckIds();
-    SetFixPauseMilliseconds(20);
-    SetServices(nullptr);
-    TempProgramFolderTest::TearDown();
+    LoopbackMainWindowTest::TearDown();
   }
   AutoUpdateWindow* OpenWithF12() {
     QAction* item = window_->Menu().Action("main.menu.tool.advanced.auto");
@@ -143,9 +122,6 @@ class AutoUpdateCommandTest : public TempProgramFolderTest {
     EXPECT_EQ(Globals().auto_update_slot, 0);
     EXPECT_TRUE(services_.CallsOf("message").empty());
   }
-
-  ScriptedServices services_;
-  QPointer<MainWindow> window_;
 };
 
 TEST_F(AutoUpdateCommandTest, AStartedRunLocksFiveMenuItemsAndTheZoomControls) {

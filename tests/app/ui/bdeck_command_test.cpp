@@ -30,6 +30,7 @@
 #include "online/remote_download.h"
 #include "platform/scripted_services.h"
 #include "state/settings.h"
+#include "tests/app/ui/loopback_main_window.h"
 #include "tests/online/local_servers.h"
 #include "tests/support/temp_program_folder.h"
 #include "tests/support/ui/event_loops.h"
@@ -41,8 +42,6 @@ namespace vantorel {
 namespace {
 
 using testing_online::Servers;
-
-bool SavePictures() { return std::getenv("VANTOREL_SAVE_PICTURES") != nullptr; }
 
 BdeckWindow* OpenBdeckWindow() {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -61,38 +60,15 @@ int Changed(const QImage& a, const QImage& b) {
   return changed;
 }
 
-class BdeckCommandTest : public TempProgramFolderTest {
+class BdeckCommandTest : public LoopbackMainWindowTest {
  protected:
   void SetUp() override {
-    TempProgramFolderTest::SetUp();
+    LoopbackMainWindowTest::SetUp();
     const auto& s = Servers();
-    SetServices(&services_);
-    SetFixPauseMilliseconds(0);
-    ClearPendingExit();
-    ClearLoadedBdeckIds();
-    const std::string built = VANTOREL_BUILT_PROGRAM_DIR;
-    for (const char* file : {"color.dll", "Line.set"}) std::filesystem::copy_file(built + "/" + file, Path(file));
-    MakeDirectoryPath(Path("nasa"));
-    std::filesystem::copy_file(built + "/nasa/nasa_3.jpg", Path("nasa/nasa_3.jpg"));
     Put("Settings.ini", "[ZENTHA]\r\nView=3\r\nMode=0\r\nRadii=0\r\nNormalExit=1\r\n[ZAV]\r\nHTTP1=\"" +
                             s.Http("/jtwc/?C=M;O=D") + "\"\r\nHTTP2=\"" + s.Http("/fst/") +
                             "\"\r\n[Action]\r\nb-deckAutoUpdate=2\r\n");
-    window_ = new MainWindow();
-    ASSERT_TRUE(window_->OnMainWindowCreated());
-    window_->resize(1280, 800);
-    window_->show();
-    QApplication::processEvents();
-  }
-  void TearDown() override {
-    if (!window_.isNull()) {
-      window_->close();
-      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    ClearPendingExit();
-    ClearLoadedBdeckIds();
-    SetFixPauseMilliseconds(20);
-    SetServices(nullptr);
-    TempProgramFolderTest::TearDown();
+    OpenMainWindow();
   }
   QImage Map() const { return window_->Area().MapCanvasWidget()->Image().copy(); }
   // Runs the menu command; `use` works the modal window once its opening listing is done.
@@ -114,9 +90,6 @@ class BdeckCommandTest : public TempProgramFolderTest {
     EXPECT_TRUE(item->isEnabled());
     EXPECT_EQ(OpenBdeckWindow(), nullptr);
   }
-
-  ScriptedServices services_;
-  QPointer<MainWindow> window_;
 };
 
 TEST_F(BdeckCommandTest, ListLoadAStormWithItsForecastAndCancelMidTransfer) {
