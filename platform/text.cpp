@@ -154,6 +154,10 @@ std::int64_t TruncToInt64(double value) {
   return static_cast<std::int64_t>(value);
 }
 
+// The floor is already whole, so the truncation only saturates it: the two widths agree.
+std::int32_t RoundHalfUpToInt(double value) { return TruncToInt(std::floor(value + 0.5)); }
+std::int64_t RoundHalfUpToInt64(double value) { return TruncToInt64(std::floor(value + 0.5)); }
+
 bool IsGreater(double value, double limit) { return value - limit > kTolerance; }
 bool IsZero(double value) { return std::fabs(value) <= kTolerance; }
 

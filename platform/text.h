@@ -32,6 +32,11 @@ double ReadNumber(std::string_view text);
 std::int32_t TruncToInt(double value);
 std::int64_t TruncToInt64(double value);
 
+// The nearest whole number, halves up (floor(value + 0.5), so -2.5 gives -2), saturating at
+// the type's range; NaN gives 0. The int one is always TruncToInt of the 64-bit one.
+std::int32_t RoundHalfUpToInt(double value);
+std::int64_t RoundHalfUpToInt64(double value);
+
 // 1e-7 tolerance: "greater" only when more than 1e-7 above, "zero" when |v| <= 1e-7.
 inline constexpr double kTolerance = 1e-7;
 bool IsGreater(double value, double limit);

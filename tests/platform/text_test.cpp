@@ -4,6 +4,8 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <iomanip>
+#include <limits>
 #include <tuple>
 
 namespace vantorel {
@@ -161,6 +163,53 @@ TEST(TrimSpacesAndTabs, RemovesOnlySpacesAndTabsAtTheEnds) {
   };
   for (const auto& [text, trimmed] : cases) {
     EXPECT_EQ(TrimSpacesAndTabs(text), trimmed) << "[" << text << "]";
+  }
+}
+
+TEST(RoundHalfUp, HalvesGoUpAndBothWidthsSaturate) {
+  constexpr std::int64_t kMax64 = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kMin64 = std::numeric_limits<std::int64_t>::min();
+  constexpr std::int32_t kMax32 = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t kMin32 = std::numeric_limits<std::int32_t>::min();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double value;
+    std::int64_t wide;
+    std::int32_t narrow;
+  };
+  const Case cases[] = {
+      {0.0, 0, 0},
+      {-0.0, 0, 0},
+      {0.5, 1, 1},
+      {-0.5, 0, 0},
+      {1.4999, 1, 1},
+      {2.5, 3, 3},
+      {-2.5, -2, -2},
+      {-2.5000001, -3, -3},
+      {0.49999999999999994, 1, 1},  // the sum rounds to 1 before the floor
+      {1234.5f, 1235, 1235},
+      {2147483646.5, 2147483647, kMax32},
+      {2147483647.5, 2147483648LL, kMax32},
+      {-2147483648.5, -2147483648LL, kMin32},
+      {-2147483649.0, -2147483649LL, kMin32},
+      {4.0e18, 4000000000000000000LL, kMax32},
+      {1e30, kMax64, kMax32},
+      {-1e30, kMin64, kMin32},
+      {3.4e38f, kMax64, kMax32},
+      {inf, kMax64, kMax32},
+      {-inf, kMin64, kMin32},
+      {std::nan(""), 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::setprecision(17) << c.value);
+    EXPECT_EQ(RoundHalfUpToInt64(c.value), c.wide);
+    EXPECT_EQ(RoundHalfUpToInt(c.value), c.narrow);
+    EXPECT_EQ(RoundHalfUpToInt(c.value), TruncToInt(static_cast<double>(RoundHalfUpToInt64(c.value))));
+    // Where a plain conversion is defined, both agree with it.
+    const double rounded = std::floor(c.value + 0.5);
+    if (rounded > -9.2e18 && rounded < 9.2e18) {
+      EXPECT_EQ(RoundHalfUpToInt64(c.value), static_cast<long long>(rounded));
+    }
   }
 }
 
