@@ -20,9 +20,7 @@ std::string FourPartVersion(std::string_view text) {
     long long number = 0;
     if (i < parts.size()) {
       const std::string_view part = TrimView(parts[i]);
-      bool digits = !part.empty() && part.size() <= 9;
-      for (char c : part) digits = digits && c >= '0' && c <= '9';
-      if (digits) number = std::stoll(std::string(part));
+      if (part.size() <= 9 && AllDigits(part)) number = std::stoll(std::string(part));
     }
     if (i > 0) out += '.';
     out += std::to_string(number);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "mapview/line_clip.h"
+
 namespace vantorel {
 
 namespace {
@@ -51,54 +53,19 @@ CanvasReach ReachOf(int width, int height) {
   return {-w, -h, 2 * w, 2 * h};
 }
 
-bool ClipSegmentToBox(double x, double y, double dx, double dy, double left, double top, double right, double bottom,
-                      double& t0, double& t1) {
-  t0 = 0;
-  t1 = 1;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {x - left, right - x, y - top, bottom - y};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0) {
-      if (q[i] < 0) return false;
-      continue;
-    }
-    const double t = q[i] / p[i];
-    if (p[i] < 0) {
-      if (t > t1) return false;
-      t0 = std::max(t0, t);
-    } else {
-      if (t < t0) return false;
-      t1 = std::min(t1, t);
-    }
-  }
-  return true;
-}
-
 bool GuardLine(int width, int height, int& x1, int& y1, int& x2, int& y2) {
   const CanvasReach r = ReachOf(width, height);
   if (Within(r, x1, y1) && Within(r, x2, y2)) return true;
-  // Liang-Barsky against the reach; an end within it stays exactly where it is.
-  const double sx = x1, sy = y1;
-  const double dx = static_cast<double>(x2) - sx, dy = static_cast<double>(y2) - sy;
-  double t0 = 0, t1 = 1;
-  if (!ClipSegmentToBox(sx, sy, dx, dy, static_cast<double>(r.left), static_cast<double>(r.top),
-                        static_cast<double>(r.right), static_cast<double>(r.bottom), t0, t1)) {
-    return false;
-  }
-  const auto clamp_x = [&](double v) {
-    return std::clamp(v, static_cast<double>(r.left), static_cast<double>(r.right));
-  };
-  const auto clamp_y = [&](double v) {
-    return std::clamp(v, static_cast<double>(r.top), static_cast<double>(r.bottom));
-  };
-  const int nx1 = t0 == 0 ? x1 : Pixel(clamp_x(sx + t0 * dx));
-  const int ny1 = t0 == 0 ? y1 : Pixel(clamp_y(sy + t0 * dy));
-  const int nx2 = t1 == 1 ? x2 : Pixel(clamp_x(sx + t1 * dx));
-  const int ny2 = t1 == 1 ? y2 : Pixel(clamp_y(sy + t1 * dy));
-  x1 = nx1;
-  y1 = ny1;
-  x2 = nx2;
-  y2 = ny2;
+  // Cut at the reach. An end within it comes back as its own whole value, which the
+  // rounding keeps exactly where it is.
+  const double l = static_cast<double>(r.left), t = static_cast<double>(r.top);
+  const double rr = static_cast<double>(r.right), b = static_cast<double>(r.bottom);
+  double nx1 = x1, ny1 = y1, nx2 = x2, ny2 = y2;
+  if (!ClipLineToBox(nx1, ny1, nx2, ny2, l, t, rr, b)) return false;
+  x1 = Pixel(std::clamp(nx1, l, rr));
+  y1 = Pixel(std::clamp(ny1, t, b));
+  x2 = Pixel(std::clamp(nx2, l, rr));
+  y2 = Pixel(std::clamp(ny2, t, b));
   return true;
 }
 

@@ -21,11 +21,6 @@ struct CanvasReach {
 };
 CanvasReach ReachOf(int width, int height);
 
-// Liang-Barsky: the part [t0, t1] of the segment from (x, y) along (dx, dy) that lies in the
-// box [left, right] x [top, bottom]. False when no part does; t0 and t1 are then unspecified.
-bool ClipSegmentToBox(double x, double y, double dx, double dy, double left, double top, double right, double bottom,
-                      double& t0, double& t1);
-
 // A line: unchanged when both ends lie within the reach; otherwise cut to the reach.
 // False when no part of it is within the reach.
 bool GuardLine(int width, int height, int& x1, int& y1, int& x2, int& y2);

@@ -280,9 +280,7 @@ std::optional<std::string> FindMapPicture(int scale) {
   if (DIR* dir = opendir(folder.c_str())) {
     while (const dirent* entry = readdir(dir)) {
       const std::string name = entry->d_name;
-      if (name.size() >= stem.size() && EqualsIgnoreCase(std::string_view(name).substr(0, stem.size()), stem)) {
-        names.push_back(name);
-      }
+      if (StartsWithIgnoreCase(name, stem)) names.push_back(name);
     }
     closedir(dir);
   }

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "online/curl_library.h"
+#include "platform/civil_date.h"
 #include "platform/services.h"
 #include "platform/text.h"
 #include "state/globals.h"
@@ -138,35 +139,6 @@ TransferStatus StatusOf(CURLcode code, const Sink& sink, const Watch& watch) {
   if (watch.cancelled) return TransferStatus::kCancelled;
   if (sink.too_large || code == CURLE_FILESIZE_EXCEEDED) return TransferStatus::kTooLarge;
   return code == CURLE_OK ? TransferStatus::kOk : TransferStatus::kFailed;
-}
-
-bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && EqualsIgnoreCase(text.substr(0, prefix.size()), prefix);
-}
-
-int MonthFromName(std::string_view name) {
-  static constexpr const char* kMonths[] = {"jan", "feb", "mar", "apr", "may", "jun",
-                                            "jul", "aug", "sep", "oct", "nov", "dec"};
-  for (int i = 0; i < 12; ++i) {
-    if (EqualsIgnoreCase(name, kMonths[i])) return i + 1;
-  }
-  return 0;
-}
-
-bool AllDigits(std::string_view text) {
-  if (text.empty()) return false;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
-// At most 9 digits are read, so a long run of digits from a server never overflows an int.
-int Digits(std::string_view text, std::size_t pos, std::size_t count) {
-  int value = 0;
-  count = std::min<std::size_t>(count, 9);
-  for (std::size_t i = pos; i < pos + count && i < text.size(); ++i) value = value * 10 + (text[i] - '0');
-  return value;
 }
 
 std::vector<std::string_view> Words(std::string_view line, std::vector<std::size_t>* starts) {
@@ -407,7 +379,7 @@ std::optional<FtpEntry> ParseListLine(std::string_view line, int current_year, i
   }
   // Unix form: permissions ... month day time-or-year name.
   for (std::size_t i = 1; i + 3 < words.size(); ++i) {
-    const int month = MonthFromName(words[i]);
+    const int month = MonthOfAbbreviation(words[i]);
     if (month == 0 || !AllDigits(words[i + 1]) || words[i + 1].size() > 2) continue;
     const std::string_view when = words[i + 2];
     entry.month = month;

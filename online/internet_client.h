@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/text.h"
+
 namespace vantorel {
 
 // Limits of every transfer. The defaults suit real servers; tests shorten the time-outs
@@ -59,6 +61,9 @@ struct TransferResult {
 // Whether the address is one the client fetches: http://, https:// or ftp:// (any case),
 // a host, and no blanks or control characters anywhere.
 bool IsFetchableUrl(const std::string& url);
+
+// The characters a host name may hold here: ASCII letters and digits, '.' and '-'.
+constexpr bool IsHostCharacter(char c) { return IsLetter(c) || IsDigit(c) || c == '.' || c == '-'; }
 
 // One GET over HTTP/1.0 with the agent text, "Accept: */*" and the no-cache headers;
 // https over TLS with verification. A redirect from https to http is refused (kFailed). `cancel` (may be null) stops

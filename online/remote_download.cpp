@@ -23,10 +23,6 @@ namespace {
 std::mutex g_loaded_ids_mutex;
 std::vector<LoadedBdeck> g_loaded_ids;
 
-bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && EqualsIgnoreCase(text.substr(0, prefix.size()), prefix);
-}
-
 bool IsFtpSource(std::string_view source) { return StartsWithIgnoreCase(source, "ftp://"); }
 
 // One file from a source: FTP folders through FtpGetFile, everything else as an HTTP GET

@@ -23,9 +23,6 @@ constexpr std::string_view kFileTimes = "var LM = new Array(";
 constexpr std::size_t kBdeckNameLength = 13;
 constexpr std::size_t kTimedItemLength = 32;  // name + " - " + YYYY-MM-DD hh:mm
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
 std::string ItemOf(const std::string& name, const ListingTime& time) {
   return name + " - " + FormatListingTime(time, "-", " ", ":", 17);
 }
@@ -122,7 +119,7 @@ ListingResult ListFtpFolder(const std::string& source, const std::atomic<bool>* 
 }  // namespace
 
 ListingResult ListRemoteBdeckFiles(const std::string& source, const std::atomic<bool>* cancel) {
-  if (source.size() >= 6 && EqualsIgnoreCase(std::string_view(source).substr(0, 6), "ftp://")) {
+  if (StartsWithIgnoreCase(source, "ftp://")) {
     return ListFtpFolder(source, cancel);
   }
   ListingResult result;
@@ -223,7 +220,7 @@ FtpAddress SplitFtpAddress(std::string_view source) {
 std::string FtpFolderUrl(const FtpAddress& address) {
   if (address.host.empty() || address.port < 1 || address.port > 65535) return "";
   for (const char c : address.host) {
-    if (!IsLetter(c) && !IsDigit(c) && c != '.' && c != '-') return "";
+    if (!IsHostCharacter(c)) return "";
   }
   std::string url = "ftp://" + address.host + ":" + std::to_string(address.port) + address.path;
   if (url.back() != '/') url += '/';

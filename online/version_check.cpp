@@ -18,14 +18,6 @@ constexpr std::string_view kUpdatePath = "/Download/Vantorel/";
 constexpr std::string_view kUpdateIniName = "Vantorel.ini";
 constexpr std::string_view kSection = "NewVer";
 
-bool IsHostCharacter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
-}
-
-bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && EqualsIgnoreCase(text.substr(0, prefix.size()), prefix);
-}
-
 }  // namespace
 
 bool IsValidWebHost(std::string_view host) {
@@ -37,11 +29,7 @@ bool IsValidWebHost(std::string_view host) {
   }
   if (colon == std::string_view::npos) return true;
   const std::string_view port = host.substr(colon + 1);
-  if (port.empty() || port.size() > 5) return false;
-  for (const char c : port) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
+  return !port.empty() && port.size() <= 5 && AllDigits(port);
 }
 
 std::string UpdateHost() {

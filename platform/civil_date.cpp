@@ -1,5 +1,7 @@
 #include "platform/civil_date.h"
 
+#include "platform/text.h"
+
 namespace vantorel {
 
 // Eras of 400 years repeat exactly; March starts the shifted year so February comes last.
@@ -35,6 +37,15 @@ int DaysInMonth(std::int64_t year, int month) {
 bool IsValidDate(int year, int month, int day) {
   if (year < 1 || year > 9999 || day < 1) return false;
   return day <= DaysInMonth(year, month);
+}
+
+int MonthOfAbbreviation(std::string_view name) {
+  static constexpr std::string_view kMonths[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                                 "jul", "aug", "sep", "oct", "nov", "dec"};
+  for (int i = 0; i < 12; ++i) {
+    if (EqualsIgnoreCase(name, kMonths[i])) return i + 1;
+  }
+  return 0;
 }
 
 }  // namespace vantorel

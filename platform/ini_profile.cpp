@@ -22,12 +22,6 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 std::mutex g_write_mutex;
 std::atomic<bool> g_flush_to_disk{true};
 
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
 enum class LineKind { Other, Section, Key };
 
 struct Line {
@@ -63,16 +57,16 @@ Parsed Parse(std::string_view text) {
     std::size_t start = line.begin;
     if (start == 0 && text.starts_with(kUtf8Bom)) start = kUtf8Bom.size();
     std::string_view content = text.substr(start, line.content_end - start);
-    const std::string_view trimmed = TrimBlanks(content);
+    const std::string_view trimmed = TrimSpacesAndTabs(content);
     if (trimmed.starts_with('[') && trimmed.find(']') != std::string_view::npos) {
       line.kind = LineKind::Section;
-      line.name = TrimBlanks(trimmed.substr(1, trimmed.rfind(']') - 1));
+      line.name = TrimSpacesAndTabs(trimmed.substr(1, trimmed.rfind(']') - 1));
     } else if (!trimmed.starts_with(';')) {
       const std::size_t eq = content.find('=');
       if (eq != std::string_view::npos) {
         line.kind = LineKind::Key;
-        line.name = TrimBlanks(content.substr(0, eq));
-        line.value = TrimBlanks(content.substr(eq + 1));
+        line.name = TrimSpacesAndTabs(content.substr(0, eq));
+        line.value = TrimSpacesAndTabs(content.substr(eq + 1));
         line.equals = start + eq;
       }
     }
@@ -90,7 +84,7 @@ struct SectionRange {
 };
 
 std::optional<SectionRange> FindSection(const Parsed& parsed, std::string_view section) {
-  const std::string_view wanted = TrimBlanks(section);
+  const std::string_view wanted = TrimSpacesAndTabs(section);
   for (std::size_t i = 0; i < parsed.lines.size(); ++i) {
     const Line& line = parsed.lines[i];
     if (line.kind != LineKind::Section || !EqualsIgnoreCase(line.name, wanted)) continue;
@@ -105,7 +99,7 @@ constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
 
 // Index of the first key line named `key` in the section, or kNoLine.
 std::size_t FindKey(const Parsed& parsed, const SectionRange& range, std::string_view key) {
-  const std::string_view wanted = TrimBlanks(key);
+  const std::string_view wanted = TrimSpacesAndTabs(key);
   for (std::size_t i = range.header + 1; i < range.last; ++i) {
     const Line& line = parsed.lines[i];
     if (line.kind == LineKind::Key && EqualsIgnoreCase(line.name, wanted)) return i;
@@ -161,7 +155,7 @@ struct IniIndex {
   }
 
   const Section* Find(std::string_view section) const {
-    const auto it = by_name.find(TrimBlanks(section));
+    const auto it = by_name.find(TrimSpacesAndTabs(section));
     return it == by_name.end() ? nullptr : &sections[it->second];
   }
 
@@ -208,7 +202,7 @@ std::string CapWrittenValue(std::string_view value) {
 
 // A name that would not read back as itself (empty, or a line that parses as something else).
 bool ValidName(std::string_view name, std::string_view forbidden) {
-  const std::string_view trimmed = TrimBlanks(name);
+  const std::string_view trimmed = TrimSpacesAndTabs(name);
   if (trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '[') return false;
   return name.find_first_of(forbidden) == std::string_view::npos;
 }
@@ -259,12 +253,13 @@ bool ApplyChange(std::string& text, std::string_view section, std::string_view k
     out.append(new_value);
     out.append(text, line.content_end);
   } else if (range) {
-    const std::string new_line = std::string(TrimBlanks(key)) + "=" + new_value;
+    const std::string new_line = std::string(TrimSpacesAndTabs(key)) + "=" + new_value;
     // After the last non-blank line of the section, so blank lines before the next section stay.
     std::size_t after = range->header;
     for (std::size_t i = range->header + 1; i < range->last; ++i) {
       const Line& line = parsed.lines[i];
-      if (!TrimBlanks(std::string_view(text).substr(line.begin, line.content_end - line.begin)).empty()) after = i;
+      const std::string_view content = std::string_view(text).substr(line.begin, line.content_end - line.begin);
+      if (!TrimSpacesAndTabs(content).empty()) after = i;
     }
     const Line& line = parsed.lines[after];
     out.append(text, 0, line.end);
@@ -274,8 +269,8 @@ bool ApplyChange(std::string& text, std::string_view section, std::string_view k
   } else {
     out = text;
     if (out != kUtf8Bom) EndLine(out, parsed.eol);
-    out.append("[").append(TrimBlanks(section)).append("]").append(parsed.eol);
-    out.append(TrimBlanks(key)).append("=").append(new_value).append(parsed.eol);
+    out.append("[").append(TrimSpacesAndTabs(section)).append("]").append(parsed.eol);
+    out.append(TrimSpacesAndTabs(key)).append("=").append(new_value).append(parsed.eol);
   }
   text = std::move(out);
   return true;
@@ -302,7 +297,7 @@ std::string IniRead(const std::string& file, std::string_view section, std::stri
   const std::shared_ptr<const IniIndex> index = IndexOf(file);
   const IniIndex::Section* found = index ? index->Find(section) : nullptr;
   if (found == nullptr) return CapValue(default_value);
-  const auto it = found->values.find(TrimBlanks(key));
+  const auto it = found->values.find(TrimSpacesAndTabs(key));
   if (it == found->values.end()) return CapValue(default_value);
   std::string_view value = it->second;
   if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);

@@ -15,7 +15,7 @@ std::size_t PlaceholderAt(std::string_view text, std::size_t i, char& kind, int&
     kind = next;
     return 2;
   }
-  if (next == '.' && i + 3 < text.size() && text[i + 2] >= '0' && text[i + 2] <= '9' && text[i + 3] == 'f') {
+  if (next == '.' && i + 3 < text.size() && IsDigit(text[i + 2]) && text[i + 3] == 'f') {
     kind = 'f';
     places = text[i + 2] - '0';
     return 4;

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/file_io.h"
+#include "platform/text.h"
 
 namespace vantorel {
 
@@ -39,7 +40,7 @@ pid_t TempNameOwner(std::string_view name, std::string_view prefix) {
   name.remove_prefix(prefix.size());
   long long pid = 0;
   std::size_t digits = 0;
-  while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9' && digits < 10) {
+  while (digits < name.size() && IsDigit(name[digits]) && digits < 10) {
     pid = pid * 10 + (name[digits] - '0');
     ++digits;
   }

@@ -1,5 +1,6 @@
 #include "platform/text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -67,17 +68,23 @@ std::string_view TrimView(std::string_view text) {
 
 std::string TrimText(std::string_view text) { return std::string(TrimView(text)); }
 
+std::string_view TrimSpacesAndTabs(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
 double ReadNumber(std::string_view text) {
   // Find the longest prefix of the form [+-]digits[.digits][(e|E)[+-]digits].
   std::size_t i = 0;
   const std::size_t n = text.size();
   if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
   const std::size_t digits_start = i;
-  while (i < n && text[i] >= '0' && text[i] <= '9') ++i;
+  while (i < n && IsDigit(text[i])) ++i;
   std::size_t mantissa_digits = i - digits_start;
   if (i < n && text[i] == '.') {
     std::size_t j = i + 1;
-    while (j < n && text[j] >= '0' && text[j] <= '9') ++j;
+    while (j < n && IsDigit(text[j])) ++j;
     mantissa_digits += j - i - 1;
     if (mantissa_digits > 0) i = j;
   }
@@ -87,7 +94,7 @@ double ReadNumber(std::string_view text) {
     std::size_t j = i + 1;
     if (j < n && (text[j] == '+' || text[j] == '-')) ++j;
     const std::size_t exp_start = j;
-    while (j < n && text[j] >= '0' && text[j] <= '9') ++j;
+    while (j < n && IsDigit(text[j])) ++j;
     if (j > exp_start) end = j;
   }
   // from_chars takes no leading '+'.
@@ -147,6 +154,10 @@ std::int64_t TruncToInt64(double value) {
   return static_cast<std::int64_t>(value);
 }
 
+// The floor is already whole, so the truncation only saturates it: the two widths agree.
+std::int32_t RoundHalfUpToInt(double value) { return TruncToInt(std::floor(value + 0.5)); }
+std::int64_t RoundHalfUpToInt64(double value) { return TruncToInt64(std::floor(value + 0.5)); }
+
 bool IsGreater(double value, double limit) { return value - limit > kTolerance; }
 bool IsZero(double value) { return std::fabs(value) <= kTolerance; }
 
@@ -201,6 +212,25 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     if (x != y) return false;
   }
   return true;
+}
+
+bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && EqualsIgnoreCase(text.substr(0, prefix.size()), prefix);
+}
+
+bool AllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (const char c : text) {
+    if (!IsDigit(c)) return false;
+  }
+  return true;
+}
+
+int Digits(std::string_view text, std::size_t pos, std::size_t count) {
+  int value = 0;
+  count = std::min<std::size_t>(count, 9);
+  for (std::size_t i = pos; i < text.size() && i - pos < count; ++i) value = value * 10 + (text[i] - '0');
+  return value;
 }
 
 std::string_view CutToUtf8Boundary(std::string_view text, std::size_t max_bytes) {

@@ -19,6 +19,10 @@ std::vector<std::string_view> SplitView(std::string_view text, std::string_view 
 std::string_view TrimView(std::string_view text);
 std::string TrimText(std::string_view text);
 
+// Removes spaces and tabs at both ends, the blanks a profile ignores around its section
+// names, keys and values; CR, LF and the full-width blank stay.
+std::string_view TrimSpacesAndTabs(std::string_view text);
+
 // Reads a number from the start of the text: optional sign, digits, optional fraction,
 // optional exponent. "123N" reads 123; a text that does not start with a number reads 0.
 // No hex, nan or inf.
@@ -27,6 +31,11 @@ double ReadNumber(std::string_view text);
 // Truncation toward zero, saturating at the type's range; NaN gives 0.
 std::int32_t TruncToInt(double value);
 std::int64_t TruncToInt64(double value);
+
+// The nearest whole number, halves up (floor(value + 0.5), so -2.5 gives -2), saturating at
+// the type's range; NaN gives 0. The int one is always TruncToInt of the 64-bit one.
+std::int32_t RoundHalfUpToInt(double value);
+std::int64_t RoundHalfUpToInt64(double value);
 
 // 1e-7 tolerance: "greater" only when more than 1e-7 above, "zero" when |v| <= 1e-7.
 inline constexpr double kTolerance = 1e-7;
@@ -48,6 +57,16 @@ std::string FormatFixed(double value, int places);
 // ASCII-only case folding, for names and patterns.
 std::string AsciiLower(std::string_view text);
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix);
+
+// ASCII digits and letters only: no sign, no blank, no locale.
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+// Whether the text is one or more ASCII digits.
+bool AllDigits(std::string_view text);
+// The number the `count` characters at `pos` write, which the caller has checked are digits.
+// At most 9 are read, so it fits an int; characters past the end of the text are not read.
+int Digits(std::string_view text, std::size_t pos, std::size_t count);
 
 // Drops a trailing incomplete UTF-8 sequence, so a cut never splits a character.
 std::string_view CutToUtf8Boundary(std::string_view text, std::size_t max_bytes);

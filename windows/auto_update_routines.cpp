@@ -18,8 +18,6 @@
 namespace vantorel {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 std::string TwoDigits(int value) {
   std::string text = std::to_string(value);
   return text.size() < 2 ? "0" + text : text;
@@ -144,13 +142,8 @@ bool WritePresentTime(const std::string& date_text, int highest_wind) {
 }
 
 std::optional<std::int64_t> TenDigitHours(std::string_view text) {
-  if (text.size() != 10 || !std::all_of(text.begin(), text.end(), IsDigit)) return std::nullopt;
-  const auto number = [text](std::size_t from, std::size_t count) {
-    int value = 0;
-    for (std::size_t i = from; i < from + count; ++i) value = value * 10 + (text[i] - '0');
-    return value;
-  };
-  const int year = number(0, 4), month = number(4, 2), day = number(6, 2), hour = number(8, 2);
+  if (text.size() != 10 || !AllDigits(text)) return std::nullopt;
+  const int year = Digits(text, 0, 4), month = Digits(text, 4, 2), day = Digits(text, 6, 2), hour = Digits(text, 8, 2);
   if (!IsValidDate(year, month, day) || hour > 23) return std::nullopt;
   return DaysFromCivil(year, month, day) * 24 + hour;
 }

@@ -20,8 +20,6 @@ namespace {
 // The cache holds one line per remote file; a file this large is no list of ours.
 constexpr std::size_t kMaxListingCacheBytes = std::size_t{32} << 20;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // Reads a run of 1..max digits at `pos`; false when there is none.
 bool ReadDigits(std::string_view text, std::size_t& pos, std::size_t min_digits, std::size_t max_digits, int& out) {
   std::size_t n = 0;
@@ -38,15 +36,6 @@ bool Expect(std::string_view text, std::size_t& pos, char c) {
   if (pos >= text.size() || text[pos] != c) return false;
   ++pos;
   return true;
-}
-
-int MonthOfName(std::string_view name) {
-  static constexpr const char* kMonths[] = {"jan", "feb", "mar", "apr", "may", "jun",
-                                            "jul", "aug", "sep", "oct", "nov", "dec"};
-  for (int i = 0; i < 12; ++i) {
-    if (EqualsIgnoreCase(name, kMonths[i])) return i + 1;
-  }
-  return 0;
 }
 
 // " hh:mm" or " hh:mm:ss" to the end of the text (the seconds do not count).
@@ -123,7 +112,7 @@ std::optional<WallMinutes> ParseListingTime(std::string_view text, double dat_zo
   if (text.size() >= 3 && IsDigit(text[0]) && (text[1] == '-' || text[2] == '-')) {
     // DD-Mon-YYYY hh:mm
     if (!ReadDigits(text, pos, 1, 2, day) || !Expect(text, pos, '-') || pos + 3 > text.size()) return std::nullopt;
-    month = MonthOfName(text.substr(pos, 3));
+    month = MonthOfAbbreviation(text.substr(pos, 3));
     pos += 3;
     if (month == 0 || !Expect(text, pos, '-') || !ReadDigits(text, pos, 4, 4, year)) return std::nullopt;
   } else {

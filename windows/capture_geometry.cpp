@@ -20,17 +20,9 @@ int ReadClamped(std::string_view key, std::string_view default_value, int low, i
 
 bool ReadSwitch(std::string_view key) { return ReadSetting(kSection, key, "0") == "1"; }
 
-// Nearest whole pixel, halves up. The old truncation toward zero rounded negative
-// coordinates (boxes reaching west of the map) the other way, which left a track box one
-// pixel short of its minimum width and a position box one pixel off its fix.
-long long RoundPixel(double value) { return static_cast<long long>(std::floor(value + 0.5)); }
-
-int Saturate(long long value) { return static_cast<int>(std::clamp<long long>(value, INT32_MIN / 2, INT32_MAX / 2)); }
-
-void AddPiece(CapturePlan& plan, const CapturePiece& piece, int map_width, int map_height) {
-  const CapturePiece clipped = ClipCapturePiece(piece, map_width, map_height, plan.width, plan.height);
-  if (clipped.width > 0 && clipped.height > 0) plan.pieces.push_back(clipped);
-}
+// Beyond this distance in pixels every sum below saturates alike, so a damaged file's fix
+// at any distance, even at infinity, gives the plan of a fix that far off and no sum overflows.
+constexpr long long kFarOffPixels = 1LL << 40;
 
 std::string QuotedLabels() {
   return Translate("general.left_quote", "“") + "%BriefLabel%" + Translate("general.right_quote", "”") +
@@ -104,7 +96,17 @@ CapturePiece ClipCapturePiece(const CapturePiece& piece, int map_width, int map_
   w = std::min({w, map_width - sx, picture_width - tx});
   h = std::min({h, map_height - sy, picture_height - ty});
   if (w <= 0 || h <= 0) return {};
-  return {Saturate(sx), Saturate(sy), Saturate(w), Saturate(h), Saturate(tx), Saturate(ty)};
+  return {ClampToPlanRange(sx), ClampToPlanRange(sy), ClampToPlanRange(w),
+          ClampToPlanRange(h),  ClampToPlanRange(tx), ClampToPlanRange(ty)};
+}
+
+int ClampToPlanRange(long long value) {
+  return static_cast<int>(std::clamp<long long>(value, INT32_MIN / 2, INT32_MAX / 2));
+}
+
+void AddClippedPiece(CapturePlan& plan, const CapturePiece& piece, int map_width, int map_height) {
+  const CapturePiece clipped = ClipCapturePiece(piece, map_width, map_height, plan.width, plan.height);
+  if (clipped.width > 0 && clipped.height > 0) plan.pieces.push_back(clipped);
 }
 
 bool StagingSizeAllowed(int width, int height) {
@@ -120,15 +122,17 @@ std::optional<CapturePlan> PlanTrackArea(const CanvasRect& extent, int map_width
   const long long min_width = std::clamp(settings.min_width, kCaptureMinSize, kCaptureMaxSize);
   const long long min_height = std::clamp(settings.min_height, kCaptureMinSize, kCaptureMaxSize);
 
-  // Minimum size: centre a box that the margins then widen to exactly the minimum.
+  // Minimum size: centre a box that the margins then widen to exactly the minimum. Its side is
+  // the nearest whole pixel, halves up: truncation toward zero would leave a box reaching west
+  // of the map one pixel short of its minimum width.
   if ((right - left) + 2 * w < min_width) {
     const double c = (static_cast<double>(left) + static_cast<double>(right)) / 2;
-    left = RoundPixel(c - static_cast<double>(min_width) / 2 + static_cast<double>(w));
+    left = RoundHalfUpToInt64(c - static_cast<double>(min_width) / 2 + static_cast<double>(w));
     right = left + min_width - 2 * w;
   }
   if ((bottom - top) + 2 * h < min_height) {
     const double c = (static_cast<double>(top) + static_cast<double>(bottom)) / 2;
-    top = RoundPixel(c - static_cast<double>(min_height) / 2 + static_cast<double>(h));
+    top = RoundHalfUpToInt64(c - static_cast<double>(min_height) / 2 + static_cast<double>(h));
     bottom = top + min_height - 2 * h;
   }
   left -= w;
@@ -147,20 +151,22 @@ std::optional<CapturePlan> PlanTrackArea(const CanvasRect& extent, int map_width
   }
 
   CapturePlan plan;
-  plan.left = Saturate(left);
-  plan.top = Saturate(top);
-  plan.width = Saturate(right - left);
-  plan.height = Saturate(bottom - top);
+  plan.left = ClampToPlanRange(left);
+  plan.top = ClampToPlanRange(top);
+  plan.width = ClampToPlanRange(right - left);
+  plan.height = ClampToPlanRange(bottom - top);
   if (!StagingSizeAllowed(plan.width, plan.height)) return plan;  // refused by the caller
   const int rows = plan.height;
-  AddPiece(plan, {plan.left, plan.top, plan.width, rows, 0, 0}, map_width, map_height);
+  AddClippedPiece(plan, {plan.left, plan.top, plan.width, rows, 0, 0}, map_width, map_height);
   if (left < 0) {
     // West of longitude 0: the map's east end, exactly the missing columns.
-    AddPiece(plan, {Saturate(map_width + left), plan.top, Saturate(-left), rows, 0, 0}, map_width, map_height);
+    AddClippedPiece(plan, {ClampToPlanRange(map_width + left), plan.top, ClampToPlanRange(-left), rows, 0, 0},
+                    map_width, map_height);
   } else if (right > map_width) {
     // East of longitude 360: the map's west end.
-    AddPiece(plan, {0, plan.top, Saturate(right - map_width), rows, Saturate(map_width - left), 0}, map_width,
-             map_height);
+    AddClippedPiece(plan,
+                    {0, plan.top, ClampToPlanRange(right - map_width), rows, ClampToPlanRange(map_width - left), 0},
+                    map_width, map_height);
   }
   return plan;
 }
@@ -170,21 +176,25 @@ std::optional<CapturePlan> PlanLatestPosition(const CanvasPointF& fix, int map_w
   if (IsZero(fix.x) || IsZero(fix.y)) return std::nullopt;
   const int cw = std::clamp(settings.c_width, kCaptureMinSize, kCaptureMaxSize);
   const int ch = std::clamp(settings.c_height, kCaptureMinSize, kCaptureMaxSize);
-  const long long x0 = RoundPixel(static_cast<double>(fix.x) - cw / 2);
-  const long long y0 = RoundPixel(static_cast<double>(fix.y) - ch / 2);
+  // Nearest whole pixel, halves up: truncation toward zero would put a box west of the map
+  // one pixel off its fix.
+  const long long x0 =
+      std::clamp<long long>(RoundHalfUpToInt64(static_cast<double>(fix.x) - cw / 2), -kFarOffPixels, kFarOffPixels);
+  const long long y0 = RoundHalfUpToInt64(static_cast<double>(fix.y) - ch / 2);
 
   CapturePlan plan;
-  plan.left = Saturate(x0);
-  plan.top = Saturate(y0);
+  plan.left = ClampToPlanRange(x0);
+  plan.top = ClampToPlanRange(y0);
   plan.width = cw;
   plan.height = ch;
-  AddPiece(plan, {plan.left, plan.top, cw, ch, 0, 0}, map_width, map_height);
+  AddClippedPiece(plan, {plan.left, plan.top, cw, ch, 0, 0}, map_width, map_height);
   if (x0 < 0) {
-    AddPiece(plan, {Saturate(map_width + x0), plan.top, Saturate(-x0), ch, 0, 0}, map_width, map_height);
+    AddClippedPiece(plan, {ClampToPlanRange(map_width + x0), plan.top, ClampToPlanRange(-x0), ch, 0, 0}, map_width,
+                    map_height);
   }
   if (x0 + cw > map_width) {
-    AddPiece(plan, {0, plan.top, Saturate(x0 + cw - map_width), ch, Saturate(map_width - x0), 0}, map_width,
-             map_height);
+    AddClippedPiece(plan, {0, plan.top, ClampToPlanRange(x0 + cw - map_width), ch, ClampToPlanRange(map_width - x0), 0},
+                    map_width, map_height);
   }
   return plan;
 }

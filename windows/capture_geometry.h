@@ -82,4 +82,11 @@ CapturePiece ClipCapturePiece(const CapturePiece& piece, int map_width, int map_
 // Whether a picture of this size may be staged (1..kStagingMaxSide a side).
 bool StagingSizeAllowed(int width, int height);
 
+// A plan's value held within half the int range either way, so that the sum or difference
+// of two plan values still fits an int.
+int ClampToPlanRange(long long value);
+
+// Adds the piece, cut by ClipCapturePiece, to the plan when anything of it is left.
+void AddClippedPiece(CapturePlan& plan, const CapturePiece& piece, int map_width, int map_height);
+
 }  // namespace vantorel

@@ -13,16 +13,6 @@ namespace {
 // The boxes are single-precision numbers, and so is the arithmetic on them.
 float BoxValue(const std::string& text) { return static_cast<float>(ReadNumber(TrimView(text))); }
 
-// Nearest whole pixel, halves up (trunc(v + 0.5) for the positive values that occur here).
-long long RoundPixel(double value) { return static_cast<long long>(std::floor(value + 0.5)); }
-
-int Saturate(long long value) { return static_cast<int>(std::clamp<long long>(value, INT32_MIN / 2, INT32_MAX / 2)); }
-
-void AddPiece(CapturePlan& plan, const CapturePiece& piece, int map_width, int map_height) {
-  const CapturePiece clipped = ClipCapturePiece(piece, map_width, map_height, plan.width, plan.height);
-  if (clipped.width > 0 && clipped.height > 0) plan.pieces.push_back(clipped);
-}
-
 CustomCapturePlan Invalid(int box) {
   CustomCapturePlan out;
   out.invalid_box = box;
@@ -38,11 +28,12 @@ CustomCapturePlan PlanPixels(const std::array<float, 4>& v, int map_width, int m
   if (h <= kTolerance || h - (height - y) > kTolerance) return Invalid(3);
   CustomCapturePlan out;
   CapturePlan& plan = out.plan;
-  plan.left = Saturate(RoundPixel(x));
-  plan.top = Saturate(RoundPixel(y));
-  plan.width = Saturate(RoundPixel(w));
-  plan.height = Saturate(RoundPixel(h));
-  AddPiece(plan, {plan.left, plan.top, plan.width, plan.height, 0, 0}, map_width, map_height);
+  // Nearest whole pixels, halves up (trunc(v + 0.5) for the positive values that occur here).
+  plan.left = ClampToPlanRange(RoundHalfUpToInt64(x));
+  plan.top = ClampToPlanRange(RoundHalfUpToInt64(y));
+  plan.width = ClampToPlanRange(RoundHalfUpToInt64(w));
+  plan.height = ClampToPlanRange(RoundHalfUpToInt64(h));
+  AddClippedPiece(plan, {plan.left, plan.top, plan.width, plan.height, 0, 0}, map_width, map_height);
   return out;
 }
 
@@ -63,18 +54,18 @@ CustomCapturePlan PlanDegrees(const std::array<float, 4>& v, int map_width, int 
   if (y1 >= y2) return Invalid(3);
   CustomCapturePlan out;
   CapturePlan& plan = out.plan;
-  plan.left = Saturate(RoundPixel(x1));
-  plan.top = Saturate(RoundPixel(y1));
+  plan.left = ClampToPlanRange(RoundHalfUpToInt64(x1));
+  plan.top = ClampToPlanRange(RoundHalfUpToInt64(y1));
   // The whole area: the old staging canvas lost its last two columns and rows to its border.
-  plan.width = Saturate(static_cast<long long>(static_cast<double>(x2) - x1 + 0.5));
-  plan.height = Saturate(static_cast<long long>(static_cast<double>(y2) - y1 + 0.5));
-  AddPiece(plan, {plan.left, plan.top, plan.width, plan.height, 0, 0}, map_width, map_height);
+  plan.width = ClampToPlanRange(static_cast<long long>(static_cast<double>(x2) - x1 + 0.5));
+  plan.height = ClampToPlanRange(static_cast<long long>(static_cast<double>(y2) - y1 + 0.5));
+  AddClippedPiece(plan, {plan.left, plan.top, plan.width, plan.height, 0, 0}, map_width, map_height);
   if (static_cast<double>(x2) - w > kTolerance) {
     // East of the map's end: its west part continues the picture.
-    AddPiece(plan,
-             {0, plan.top, Saturate(RoundPixel(static_cast<double>(x2) - w)), plan.height,
-              Saturate(RoundPixel(static_cast<double>(w) - x1)), 0},
-             map_width, map_height);
+    AddClippedPiece(plan,
+                    {0, plan.top, ClampToPlanRange(RoundHalfUpToInt64(static_cast<double>(x2) - w)), plan.height,
+                     ClampToPlanRange(RoundHalfUpToInt64(static_cast<double>(w) - x1)), 0},
+                    map_width, map_height);
   }
   return out;
 }

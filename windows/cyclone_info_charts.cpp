@@ -26,12 +26,6 @@ constexpr std::uint32_t kEndLineColour = Rgb(128, 128, 128);
 constexpr std::uint32_t kWindColour = Rgb(255, 0, 0);
 constexpr std::uint32_t kPressureColour = Rgb(0, 0, 255);
 
-int Digits(std::string_view text, std::size_t at, std::size_t count) {
-  int value = 0;
-  for (std::size_t i = at; i < at + count; ++i) value = value * 10 + (text[i] - '0');
-  return value;
-}
-
 bool IsWholeMultipleOfThree(double hours) { return IsZero(std::fmod(hours, 3.0)); }
 
 int ClampToCanvas(std::int64_t value) {
@@ -47,10 +41,7 @@ std::string WithType(std::string label, const std::vector<std::string_view>& tok
 }  // namespace
 
 std::optional<std::int64_t> ReadTrackTimeMinutes(std::string_view text) {
-  if (text.size() != 12) return std::nullopt;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-  }
+  if (text.size() != 12 || !AllDigits(text)) return std::nullopt;
   const int year = Digits(text, 0, 4), month = Digits(text, 4, 2), day = Digits(text, 6, 2);
   const int hour = Digits(text, 8, 2), minute = Digits(text, 10, 2);
   if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 || minute > 59) {

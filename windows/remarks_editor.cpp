@@ -4,6 +4,7 @@
 #include "platform/file_io.h"
 #include "platform/ini_profile.h"
 #include "platform/services.h"
+#include "platform/text.h"
 #include "state/language.h"
 
 namespace vantorel {
@@ -25,12 +26,6 @@ void WarnWriteFailed() {
 // Yes / No with No preselected.
 bool AskYesNo(const std::string& text, const std::string& caption) {
   return ShowMessage(text, caption, MsgButtons::YesNo, MsgIcon::Question, 1) == MsgResult::Yes;
-}
-
-std::string TrimNameBlanks(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return std::string(text);
 }
 
 }  // namespace
@@ -133,14 +128,14 @@ RemarksOutcome RemarksEditor::NewItem() {
     case RemarkNameCheck::kDuplicate:
       // A second item of the same name would share the first one's section: saving one would
       // change both, deleting one would delete both.
-      Warn(TranslateFormat("remark.item_exists", "项目 %s 已经存在。", {TrimNameBlanks(*typed)}),
+      Warn(TranslateFormat("remark.item_exists", "项目 %s 已经存在。", {std::string(TrimSpacesAndTabs(*typed))}),
            Translate("remark.item_exists.title", "新建项目"));
       return RemarksOutcome::kRefused;
     case RemarkNameCheck::kOk:
       break;
   }
   // The section keeps the name without its outer blanks; "Draw" holds it the same way.
-  const std::string name = TrimNameBlanks(*typed);
+  const std::string name(TrimSpacesAndTabs(*typed));
   const std::string file = SelectedFilePath();
   std::vector<std::string> names = names_;
   names.push_back(name);

@@ -18,13 +18,6 @@ namespace vantorel {
 
 namespace {
 
-// The blanks the profile layer ignores around section names.
-std::string_view TrimNameBlanks(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
 // A value in double quotes, cut so that it reads back whole (the profile cap holds for writes).
 std::string Quoted(std::string_view value) {
   // Appended, not "\"" + text: g++ 12 at -O3 warns falsely (-Wrestrict) on that form.
@@ -137,13 +130,13 @@ bool WriteRemarkItem(const std::string& file, std::string_view name, const Remar
 }
 
 RemarkNameCheck CheckNewRemarkName(std::string_view name, const std::vector<std::string>& existing) {
-  const std::string_view trimmed = TrimNameBlanks(name);
+  const std::string_view trimmed = TrimSpacesAndTabs(name);
   if (trimmed.empty() || trimmed.find_first_of("[]") != std::string_view::npos) return RemarkNameCheck::kIgnored;
   if (trimmed.find(',') != std::string_view::npos) return RemarkNameCheck::kHasComma;
   // The list's own section: an item there would share its keys with "Draw".
   if (EqualsIgnoreCase(trimmed, kRemarkListSection)) return RemarkNameCheck::kDuplicate;
   for (const std::string& other : existing) {
-    if (EqualsIgnoreCase(TrimNameBlanks(other), trimmed)) return RemarkNameCheck::kDuplicate;
+    if (EqualsIgnoreCase(TrimSpacesAndTabs(other), trimmed)) return RemarkNameCheck::kDuplicate;
   }
   return RemarkNameCheck::kOk;
 }

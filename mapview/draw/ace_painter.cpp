@@ -1,7 +1,6 @@
 #include "mapview/draw/ace_painter.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/run_guard.h"
 #include "platform/services.h"
@@ -9,15 +8,11 @@
 
 namespace vantorel {
 
-namespace {
-int RoundPixel(double v) { return TruncToInt(std::floor(v + 0.5)); }
-}  // namespace
-
 std::uint32_t AceRampColour(const ColourRaster& ramp, double value, int block_size) {
   if (ramp.Empty() || block_size < 1) return 0;
   const double top = 5.0 * block_size;
   if (IsGreater(value, top)) value = top;
-  const int x = std::min(RoundPixel(ramp.width * value / top), ramp.width - 1);
+  const int x = std::min(RoundHalfUpToInt(ramp.width * value / top), ramp.width - 1);
   return ramp.At(x, ramp.height / 2);
 }
 
@@ -44,9 +39,9 @@ int PaintAceGrid(Canvas& canvas, const AceGrid& grid, int block_size, const Colo
       if (!surface.data) return painted;
       bool wrote = false;
       for (int k = 0; k <= m; ++k) {
-        const int x = RoundPixel(x0 + k);
+        const int x = RoundHalfUpToInt(x0 + k);
         if (x < 0 || x >= surface.width) continue;
-        const int mx = RoundPixel(mx0 + (k + 1) * 180.0 / h);
+        const int mx = RoundHalfUpToInt(mx0 + (k + 1) * 180.0 / h);
         // The canvas is told each run of sea pixels written down the column: only they count as
         // drawn, so the map under the land stays the map when it is hidden or shown.
         int run_top = 0, run_length = 0;
@@ -56,9 +51,9 @@ int PaintAceGrid(Canvas& canvas, const AceGrid& grid, int block_size, const Colo
           run_length = 0;
         };
         for (int l = 0; l <= m; ++l) {
-          const int y = RoundPixel(y0 + l);
+          const int y = RoundHalfUpToInt(y0 + l);
           if (y < 0 || y >= surface.height) continue;
-          const int my = RoundPixel(my0 + (l + 1) * 360.0 / w);
+          const int my = RoundHalfUpToInt(my0 + (l + 1) * 360.0 / w);
           // Points outside the mask count as land (At gives black there).
           if (mx < 0 || my < 0 || mx >= mask.width || my >= mask.height || mask.At(mx, my) != kOceanMaskColour) {
             end_run();

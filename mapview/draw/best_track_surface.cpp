@@ -1,12 +1,12 @@
 #include "mapview/draw/best_track_surface.h"
 
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "gdiplus/gdip_globals.h"
 #include "gdiplus/gdip_session.h"
 #include "mapview/draw/map_surface.h"
+#include "mapview/line_clip.h"
 #include "mapview/track_fix.h"
 #include "platform/text.h"
 
@@ -123,41 +123,6 @@ bool TrackSurface::NearMap(float x, float y) const {
   return x >= -w - kMargin && x <= 2 * w + kMargin && y >= -h - kMargin && y <= 2 * h + kMargin;
 }
 
-namespace {
-// Liang-Barsky clipping of a segment to a box; false when nothing of it lies inside.
-bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double left, double top, double right, double bottom) {
-  if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return false;
-  const double dx = x2 - x1;
-  const double dy = y2 - y1;
-  double t0 = 0.0;
-  double t1 = 1.0;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {x1 - left, right - x1, y1 - top, bottom - y1};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0.0) {
-      if (q[i] < 0.0) return false;
-      continue;
-    }
-    const double t = q[i] / p[i];
-    if (p[i] < 0.0) {
-      if (t > t1) return false;
-      t0 = std::max(t0, t);
-    } else {
-      if (t < t0) return false;
-      t1 = std::min(t1, t);
-    }
-  }
-  if (!std::isfinite(dx) || !std::isfinite(dy)) return false;
-  const double nx1 = x1 + t0 * dx, ny1 = y1 + t0 * dy;
-  const double nx2 = x1 + t1 * dx, ny2 = y1 + t1 * dy;
-  x1 = nx1;
-  y1 = ny1;
-  x2 = nx2;
-  y2 = ny2;
-  return true;
-}
-}  // namespace
-
 void TrackSurface::CanvasLine(float x1, float y1, float x2, float y2) {
   if (NearMap(x1, y1) && NearMap(x2, y2)) {
     canvas_.Line(Trunc(x1), Trunc(y1), Trunc(x2), Trunc(y2));
@@ -166,7 +131,7 @@ void TrackSurface::CanvasLine(float x1, float y1, float x2, float y2) {
   // Only a damaged file gets here: keep the part near the map, never a huge or undefined line.
   double a = x1, b = y1, c = x2, d = y2;
   const double w = width_, h = canvas_.Height();
-  if (!ClipSegment(a, b, c, d, -w - kMargin, -h - kMargin, 2 * w + kMargin, 2 * h + kMargin)) return;
+  if (!ClipLineToBox(a, b, c, d, -w - kMargin, -h - kMargin, 2 * w + kMargin, 2 * h + kMargin)) return;
   canvas_.Line(Trunc(a), Trunc(b), Trunc(c), Trunc(d));
 }
 
@@ -177,7 +142,7 @@ void TrackSurface::AaLine(float x1, float y1, float x2, float y2, bool with_mark
   }
   double a = x1, b = y1, c = x2, d = y2;
   const double w = width_, h = canvas_.Height();
-  if (!ClipSegment(a, b, c, d, -w - kMargin, -h - kMargin, 2 * w + kMargin, 2 * h + kMargin)) return;
+  if (!ClipLineToBox(a, b, c, d, -w - kMargin, -h - kMargin, 2 * w + kMargin, 2 * h + kMargin)) return;
   layer_.Line(static_cast<float>(a), static_cast<float>(b), static_cast<float>(c), static_cast<float>(d),
               with_mark_pen);
 }

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "mapview/canvas.h"
-#include "mapview/canvas_guard.h"
 #include "mapview/color_plugin.h"
 #include "mapview/draw/anti_aliased_layer.h"
+#include "mapview/line_clip.h"
 #include "mapview/map_view_host.h"
 #include "mapview/track_fix.h"
 #include "mapview/track_follow.h"
@@ -38,15 +38,7 @@ struct Segment {
 // otherwise make the pen stroke millions of dotted pixels. False when nothing is left.
 bool ClipToReach(Segment& s, int width, int height) {
   const double w = std::max(width, 1), h = std::max(height, 1);
-  const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
-  double t0 = 0, t1 = 1;
-  if (!ClipSegmentToBox(s.x1, s.y1, dx, dy, -w, -h, 2 * w, 2 * h, t0, t1)) return false;
-  const Segment in = s;
-  s.x1 = in.x1 + t0 * dx;
-  s.y1 = in.y1 + t0 * dy;
-  s.x2 = in.x1 + t1 * dx;
-  s.y2 = in.y1 + t1 * dy;
-  return true;
+  return ClipLineToBox(s.x1, s.y1, s.x2, s.y2, -w, -h, 2 * w, 2 * h);
 }
 
 struct Label {

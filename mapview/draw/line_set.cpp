@@ -1,7 +1,6 @@
 #include "mapview/draw/line_set.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -15,11 +14,9 @@ namespace {
 
 constexpr std::size_t kMaxLineSetBytes = 16u << 20;
 
-// Positions are worked out in single precision and rounded to whole pixels.
-int RoundPixel(float v) { return TruncToInt(std::floor(static_cast<double>(v) + 0.5)); }
-
 int PenNumber(std::string_view piece) { return TruncToInt(ReadNumber(piece)); }
 
+// Positions are worked out in single precision; the entries round them to whole pixels.
 float X(std::string_view longitude_text, int width) {
   float longitude = static_cast<float>(ReadNumber(longitude_text));
   if (!longitude_text.empty() && longitude_text.front() == '-') longitude += 360.0f;
@@ -48,10 +45,10 @@ std::vector<CanvasPenLine> LineSetLines(std::string_view text, int width, int he
     const std::vector<std::string_view> ends = SplitView(parts[2], "/");
     if (ends.size() >= 4) {
       entry.has_ends = true;
-      entry.x1 = RoundPixel(X(ends[1], width));
-      entry.y1 = RoundPixel(Y(ends[0], height));
-      entry.x2 = RoundPixel(X(ends[3], width));
-      entry.y2 = RoundPixel(Y(ends[2], height));
+      entry.x1 = RoundHalfUpToInt(X(ends[1], width));
+      entry.y1 = RoundHalfUpToInt(Y(ends[0], height));
+      entry.x2 = RoundHalfUpToInt(X(ends[3], width));
+      entry.y2 = RoundHalfUpToInt(Y(ends[2], height));
     }
   }
   return lines;

@@ -4,6 +4,8 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <iomanip>
+#include <limits>
 #include <tuple>
 
 namespace vantorel {
@@ -144,6 +146,130 @@ TEST(Utf8, CutNeverSplitsACharacter) {
   EXPECT_EQ(CutToUtf8Boundary(text, 2), "ab");
   EXPECT_EQ(CutToUtf8Boundary("\xF0\x9F\x8C\x80x", 3), "");         // a four-byte character
   EXPECT_EQ(CutToUtf8Boundary("\x80\x80\x80\x80", 2), "\x80\x80");  // not UTF-8: cut as bytes
+}
+
+TEST(TrimSpacesAndTabs, RemovesOnlySpacesAndTabsAtTheEnds) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"", ""},
+      {" \t ", ""},
+      {"Draw", "Draw"},
+      {" \tDraw\t ", "Draw"},
+      {"Remark one", "Remark one"},
+      {"\t a \t b \t", "a \t b"},
+      {"name\r\n", "name\r\n"},
+      {"\rname", "\rname"},
+      {"\xE3\x80\x80name\xE3\x80\x80", "\xE3\x80\x80name\xE3\x80\x80"},  // the full-width blank stays
+      {"\vname\f", "\vname\f"},
+  };
+  for (const auto& [text, trimmed] : cases) {
+    EXPECT_EQ(TrimSpacesAndTabs(text), trimmed) << "[" << text << "]";
+  }
+}
+
+TEST(RoundHalfUp, HalvesGoUpAndBothWidthsSaturate) {
+  constexpr std::int64_t kMax64 = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kMin64 = std::numeric_limits<std::int64_t>::min();
+  constexpr std::int32_t kMax32 = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t kMin32 = std::numeric_limits<std::int32_t>::min();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double value;
+    std::int64_t wide;
+    std::int32_t narrow;
+  };
+  const Case cases[] = {
+      {0.0, 0, 0},
+      {-0.0, 0, 0},
+      {0.5, 1, 1},
+      {-0.5, 0, 0},
+      {1.4999, 1, 1},
+      {2.5, 3, 3},
+      {-2.5, -2, -2},
+      {-2.5000001, -3, -3},
+      {0.49999999999999994, 1, 1},  // the sum rounds to 1 before the floor
+      {1234.5f, 1235, 1235},
+      {2147483646.5, 2147483647, kMax32},
+      {2147483647.5, 2147483648LL, kMax32},
+      {-2147483648.5, -2147483648LL, kMin32},
+      {-2147483649.0, -2147483649LL, kMin32},
+      {4.0e18, 4000000000000000000LL, kMax32},
+      {1e30, kMax64, kMax32},
+      {-1e30, kMin64, kMin32},
+      {3.4e38f, kMax64, kMax32},
+      {inf, kMax64, kMax32},
+      {-inf, kMin64, kMin32},
+      {std::nan(""), 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::setprecision(17) << c.value);
+    EXPECT_EQ(RoundHalfUpToInt64(c.value), c.wide);
+    EXPECT_EQ(RoundHalfUpToInt(c.value), c.narrow);
+    EXPECT_EQ(RoundHalfUpToInt(c.value), TruncToInt(static_cast<double>(RoundHalfUpToInt64(c.value))));
+    // Where a plain conversion is defined, both agree with it.
+    const double rounded = std::floor(c.value + 0.5);
+    if (rounded > -9.2e18 && rounded < 9.2e18) {
+      EXPECT_EQ(RoundHalfUpToInt64(c.value), static_cast<long long>(rounded));
+    }
+  }
+}
+
+TEST(StartsWithIgnoreCase, ComparesThePrefixUnderAsciiFolding) {
+  struct Case {
+    std::string_view text, prefix;
+    bool starts;
+  };
+  const Case cases[] = {
+      {"ftp://host/", "ftp://", true},
+      {"FTP://host/", "ftp://", true},
+      {"Https://a", "https://", true},
+      {"http://a", "https://", false},
+      {"ftp:/", "ftp://", false},
+      {"", "", true},
+      {"abc", "", true},
+      {"", "a", false},
+      {" ftp://a", "ftp://", false},
+      {"nasa_3.JPG", "nasa_3.", true},
+      {"nasa_30.jpg", "nasa_3.", false},
+      {"\xC3\x84x", "\xC3\xA4", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(StartsWithIgnoreCase(c.text, c.prefix), c.starts) << "[" << c.text << "] [" << c.prefix << "]";
+  }
+}
+
+TEST(Digits, ReadsCheckedDigitsWithinTheTextAndNineAtMost) {
+  EXPECT_TRUE(IsDigit('0'));
+  EXPECT_TRUE(IsDigit('9'));
+  EXPECT_FALSE(IsDigit('/'));
+  EXPECT_FALSE(IsDigit(':'));
+  EXPECT_FALSE(IsDigit('\xD9'));  // a UTF-8 byte
+  EXPECT_TRUE(IsLetter('a') && IsLetter('Z'));
+  EXPECT_FALSE(IsLetter('@') || IsLetter('[') || IsLetter('`') || IsLetter('{') || IsLetter('5'));
+  struct Case {
+    std::string_view text;
+    std::size_t pos, count;
+    int value;
+    bool all_digits;  // of the whole text
+  };
+  const Case cases[] = {
+      {"202309150600", 0, 4, 2023, true},
+      {"202309150600", 4, 2, 9, true},
+      {"202309150600", 10, 2, 0, true},
+      {"09-15-23", 6, 2, 23, false},
+      {"12", 1, 5, 2, true},                      // stops at the end of the text
+      {"12", 2, 3, 0, true},                      // starts at the end
+      {"12", 7, 3, 0, true},                      // starts past it
+      {"1234567890123", 0, 13, 123456789, true},  // nine digits at most
+      {"999999999999", 0, 12, 999999999, true},
+      {"", 0, 4, 0, false},
+      {"12a4", 0, 2, 12, false},
+      {"-12", 1, 2, 12, false},
+      {" 12", 1, 2, 12, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Digits(c.text, c.pos, c.count), c.value) << c.text << " @" << c.pos << "+" << c.count;
+    EXPECT_EQ(AllDigits(c.text), c.all_digits) << c.text;
+  }
 }
 
 }  // namespace

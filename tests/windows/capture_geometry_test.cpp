@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include "state/settings.h"
@@ -190,6 +192,44 @@ TEST(CaptureGeometryTest, LatestPositionTable) {
   }
   EXPECT_FALSE(PlanLatestPosition({0.0f, 100.0f}, kW, kH, CaptureSettings{}));
   EXPECT_FALSE(PlanLatestPosition({100.0f, 0.00000001f}, kW, kH, CaptureSettings{}));
+}
+
+// A damaged track file can leave its last fix at any distance, even at infinity: the picture
+// is then all background, and no arithmetic on the way overflows.
+TEST(CaptureGeometryTest, LatestPositionFarOffTheMapCopiesNothing) {
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float x, y;
+    int left, top;
+  } cases[] = {
+      {inf, 1000.0f, 1073741823, 760},     {-inf, 1000.0f, -1073741824, 760}, {1e30f, 1000.0f, 1073741823, 760},
+      {-1e30f, 1000.0f, -1073741824, 760}, {1000.0f, inf, 680, 1073741823},   {1000.0f, -inf, 680, -1073741824},
+      {-3e9f, 1000.0f, -1073741824, 760},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "X=" << c.x << " Y=" << c.y);
+    const auto plan = PlanLatestPosition({c.x, c.y}, kW, kH, CaptureSettings{});
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->left, c.left);
+    EXPECT_EQ(plan->top, c.top);
+    EXPECT_EQ(plan->width, 640);
+    EXPECT_EQ(plan->height, 480);
+    EXPECT_TRUE(plan->pieces.empty());
+  }
+}
+
+TEST(CaptureGeometryTest, PlanValuesStayWithinHalfTheIntRange) {
+  const std::pair<long long, int> cases[] = {
+      {0, 0},
+      {-5, -5},
+      {1073741823, 1073741823},
+      {1073741824, 1073741823},
+      {-1073741824, -1073741824},
+      {-1073741825, -1073741824},
+      {std::numeric_limits<long long>::max(), 1073741823},
+      {std::numeric_limits<long long>::min(), -1073741824},
+  };
+  for (const auto& [value, clamped] : cases) EXPECT_EQ(ClampToPlanRange(value), clamped) << value;
 }
 
 TEST(CaptureGeometryTest, PiecesAreClippedToMapAndPicture) {
