@@ -9,6 +9,7 @@
 
 #include "mapview/bmp_image.h"
 #include "mapview/map_picture.h"
+#include "platform/input_limits.h"
 
 namespace {
 // Larger pictures are refused by the target, as the map view refuses oversized headers.
