@@ -28,8 +28,20 @@ inline constexpr std::size_t kMaxIniFileBytes = std::size_t{64} << 20;
 inline constexpr std::size_t kMaxMapPictureFileBytes = std::size_t{1} << 30;
 // The minimap's world picture is small (about 30 KB); a user's own stays well below this.
 inline constexpr std::size_t kMaxWorldPictureBytes = std::size_t{64} << 20;
+// The ACE colour ramp "ACEColor.bmp", a bitmap of 12 KB that a user may replace.
+inline constexpr std::size_t kMaxAceColorBitmapBytes = std::size_t{64} << 20;
+// The font configuration FONTCONFIG_FILE names, ours (4 KB) or the user's, read for its families.
+inline constexpr std::size_t kMaxFontConfigBytes = std::size_t{1} << 20;
+// The user's "user-dirs.dirs", read for the desktop folder: a few hundred bytes.
+inline constexpr std::size_t kMaxUserDirsBytes = std::size_t{64} << 10;
 // "/proc/self/mountinfo": a machine with thousands of mounts has one of a few hundred KB.
 inline constexpr std::size_t kMaxMountInfoBytes = std::size_t{16} << 20;
+// "/proc/self/mounts", read for the drive list: a small kernel file, bounded all the same.
+inline constexpr std::size_t kMaxMountTableBytes = std::size_t{1} << 20;
+// A body fetched over HTTP, HTTPS or FTP (a deck, a listing page): all far smaller; a larger one fails.
+inline constexpr std::size_t kMaxDownloadBodyBytes = std::size_t{32} << 20;
+// The update INI the version check fetches is a few hundred bytes; anything past this is not one.
+inline constexpr std::size_t kMaxUpdateIniBytes = std::size_t{256} << 10;
 
 // Sides in pixels.
 
