@@ -16,7 +16,7 @@ inline constexpr std::size_t kMaxTrackFileBytes = std::size_t{64} << 20;
 inline constexpr std::size_t kMaxForecastFileBytes = std::size_t{64} << 20;
 // A converted wind-radii file is a few KB; anything past this is not one.
 inline constexpr std::size_t kMaxRadiiFileBytes = std::size_t{64} << 20;
-// The track file the cyclone information window charts; a larger one leaves the charts empty.
+// The track file the cyclone information window charts, a few KB; a larger one leaves the charts empty.
 inline constexpr std::size_t kMaxChartTrackBytes = std::size_t{16} << 20;
 // The user's reference lines of "Line.set", a few KB of lines.
 inline constexpr std::size_t kMaxLineSetBytes = std::size_t{16} << 20;
@@ -38,7 +38,7 @@ inline constexpr std::size_t kMaxUserDirsBytes = std::size_t{64} << 10;
 inline constexpr std::size_t kMaxMountInfoBytes = std::size_t{16} << 20;
 // "/proc/self/mounts", read for the drive list: a small kernel file, bounded all the same.
 inline constexpr std::size_t kMaxMountTableBytes = std::size_t{1} << 20;
-// A body fetched over HTTP, HTTPS or FTP (a deck, a listing page): all far smaller; a larger one fails.
+// A body fetched over HTTP, HTTPS or FTP (a deck, a listing page): all far smaller; past this the transfer fails.
 inline constexpr std::size_t kMaxDownloadBodyBytes = std::size_t{32} << 20;
 // The update INI the version check fetches is a few hundred bytes; anything past this is not one.
 inline constexpr std::size_t kMaxUpdateIniBytes = std::size_t{256} << 10;
