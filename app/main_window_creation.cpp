@@ -4,6 +4,7 @@
 #include "mapview/form_theme.h"
 #include "platform/file_io.h"
 #include "platform/ini_profile.h"
+#include "platform/input_limits.h"
 #include "platform/program_folder.h"
 #include "platform/services.h"
 #include "state/globals.h"

@@ -24,6 +24,7 @@
 #include "mapview/ui/qt_canvas.h"
 #include "mapview/ui/start_map_picture.h"
 #include "platform/file_io.h"
+#include "platform/input_limits.h"
 #include "platform/program_folder.h"
 
 namespace {

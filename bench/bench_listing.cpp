@@ -9,10 +9,14 @@
 #include <vector>
 
 #include "online/remote_listing.h"
+#include "platform/input_limits.h"
 
 namespace {
 
 using namespace vantorel;
+
+// The largest page a transfer hands over, in MB.
+constexpr std::int64_t kBodyCapMb = static_cast<std::int64_t>(kMaxDownloadBodyBytes >> 20);
 
 // A mirror page of about `bytes`: one line of names, one line of their times. With
 // `every_other_untimed`, every second time is not a time, so half the items are dropped.
@@ -49,7 +53,7 @@ void BM_MirrorPage(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ParseMirrorPage(page));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
 }
-BENCHMARK(BM_MirrorPage)->Arg(6)->Arg(32)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MirrorPage)->Arg(6)->Arg(kBodyCapMb)->Unit(benchmark::kMillisecond);
 
 // Half the items have no valid time and are dropped: the filter must not move the rest for each.
 void BM_MirrorPageHalfDropped(benchmark::State& state) {
@@ -63,14 +67,14 @@ void BM_MirrorPageHalfDropped(benchmark::State& state) {
   state.counters["kept"] = static_cast<double>(kept);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
 }
-BENCHMARK(BM_MirrorPageHalfDropped)->Arg(6)->Arg(32)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MirrorPageHalfDropped)->Arg(6)->Arg(kBodyCapMb)->Unit(benchmark::kMillisecond);
 
 void BM_DirectoryPage(benchmark::State& state) {
   const std::string page = DirectoryPage(static_cast<std::size_t>(state.range(0)) << 20);
   for (auto _ : state) benchmark::DoNotOptimize(ParseDirectoryPage(page));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
 }
-BENCHMARK(BM_DirectoryPage)->Arg(32)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectoryPage)->Arg(kBodyCapMb)->Unit(benchmark::kMillisecond);
 
 void BM_SortFtpListing(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));

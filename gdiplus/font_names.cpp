@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/file_io.h"
+#include "platform/input_limits.h"
 
 namespace vantorel {
 
@@ -69,7 +70,7 @@ bool Configured(std::string_view name) {
   static const std::vector<std::string> families = [] {
     const char* file = std::getenv("FONTCONFIG_FILE");
     if (!file || !*file) return std::vector<std::string>{};
-    return ConfiguredFontFamilies(ReadWholeFile(file, std::size_t{1} << 20).value_or(std::string()));
+    return ConfiguredFontFamilies(ReadWholeFile(file, kMaxFontConfigBytes).value_or(std::string()));
   }();
   for (const std::string& family : families) {
     if (SameFontFamily(family, name)) return true;

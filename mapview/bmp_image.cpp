@@ -3,6 +3,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/input_limits.h"
+
 namespace vantorel {
 
 namespace {

@@ -203,7 +203,5 @@ class Canvas {
 };
 
 inline constexpr int kMaxPenWidth = 1024;
-// Canvases larger than this in either direction are refused (the largest map is 18000 x 9000).
-inline constexpr int kMaxCanvasSide = 32767;
 
 }  // namespace vantorel

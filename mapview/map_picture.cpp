@@ -14,6 +14,7 @@
 #include "mapview/jpeg_strips.h"
 #include "platform/cpu_cores.h"
 #include "platform/file_io.h"
+#include "platform/input_limits.h"
 #include "platform/program_folder.h"
 #include "platform/text.h"
 

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/input_limits.h"
+
 namespace vantorel {
 
 // Width and height from a picture's header; 0 x 0 when the header gives none.
@@ -19,9 +21,6 @@ struct PictureSize {
   int height = 0;
   bool Valid() const { return width > 0 && height > 0; }
 };
-
-// The largest side we accept from a map picture (the canvas's own limit).
-inline constexpr int kMaxPictureSide = 32767;
 
 // The display scales run from 1 to 10.
 inline constexpr int kLargestMapScale = 10;
@@ -42,10 +41,6 @@ std::string MapPicturePattern(int scale);
 // The first file of the folder "nasa" named nasa_<scale>.<anything> (name matched without
 // regard to case), ".jpg" first, then the others in sorted order. nullopt when none.
 std::optional<std::string> FindMapPicture(int scale);
-
-// Map pictures are read whole, up to this size: the scale-10 JPEG is some MB, a BMP of it
-// about 500 MB.
-inline constexpr std::size_t kMaxMapPictureFileBytes = std::size_t{1} << 30;
 
 // ProgramPath("nasa/nasa_<scale>.jpg").
 std::string MapJpegPath(int scale);

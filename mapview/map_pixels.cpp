@@ -1,6 +1,7 @@
 #include "mapview/map_pixels.h"
 
 #include "mapview/canvas.h"
+#include "platform/input_limits.h"
 #include "platform/large_memory.h"
 
 namespace vantorel {

@@ -5,6 +5,7 @@
 
 #include "mapview/bmp_image.h"
 #include "platform/file_io.h"
+#include "platform/input_limits.h"
 
 namespace vantorel {
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input_limits.h"
 #include "platform/text.h"
 
 namespace vantorel {
@@ -24,7 +25,7 @@ struct InternetSettings {
   // The whole transfer, connect included, ends after this: a server that trickles a few bytes
   // a second stays above the low-speed limit for ever otherwise.
   long overall_timeout_ms = 600000;
-  std::size_t body_cap_bytes = std::size_t{32} << 20;  // a larger body is a failed transfer
+  std::size_t body_cap_bytes = kMaxDownloadBodyBytes;  // a larger body is a failed transfer
   std::string ca_file;                                 // extra trust anchors (tests); empty = system store
 };
 

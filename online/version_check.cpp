@@ -6,6 +6,7 @@
 #include "online/online_texts.h"
 #include "platform/file_io.h"
 #include "platform/ini_profile.h"
+#include "platform/input_limits.h"
 #include "platform/text.h"
 #include "state/language.h"
 #include "state/settings.h"
@@ -67,7 +68,7 @@ UpdateInfo ParseUpdateIni(std::string_view ini_text, std::string_view host) {
   UpdateInfo info;
   const std::string default_url = DefaultDownloadUrl(host);
   info.download_url = default_url;
-  if (ini_text.empty() || ini_text.size() > kUpdateIniMaxBytes) return info;
+  if (ini_text.empty() || ini_text.size() > kMaxUpdateIniBytes) return info;
   // Read through the profile layer, so the server's INI gets exactly the rules of our own.
   const std::string file = MakePrivateTempFile(".ini");
   if (file.empty()) return info;

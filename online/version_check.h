@@ -36,9 +36,6 @@ struct UpdateInfo {
   std::string download_url;     // or the default page when missing or not http/https
 };
 
-// The update INI's body is a few hundred bytes; anything past this is not one.
-inline constexpr std::size_t kUpdateIniMaxBytes = 256 * 1024;
-
 // Reads the update INI text through the profile layer (its rules: missing keys read as their
 // defaults, one pair of quotes stripped). `host` makes the default download page.
 UpdateInfo ParseUpdateIni(std::string_view ini_text, std::string_view host);

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/file_io.h"
+#include "platform/input_limits.h"
 #include "platform/text.h"
 #include "platform/unchanged_file_cache.h"
 

@@ -10,12 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/input_limits.h"
+
 namespace vantorel {
 
 inline constexpr std::size_t kIniValueCap = 10239;
-
-// A profile file larger than this is not ours: it reads as missing and is never rewritten.
-inline constexpr std::size_t kMaxIniFileBytes = std::size_t{64} << 20;
 
 // Whether `file` (links followed) is a regular file over kMaxIniFileBytes, which every read
 // answers with defaults and every write leaves alone.

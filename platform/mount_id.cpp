@@ -7,14 +7,12 @@
 #include <charconv>
 
 #include "platform/file_io.h"
+#include "platform/input_limits.h"
 #include "platform/text.h"
 
 namespace vantorel {
 
 namespace {
-
-// A machine with thousands of mounts has a mountinfo of a few hundred kilobytes.
-constexpr std::size_t kMaxMountInfoBytes = std::size_t{16} << 20;
 
 std::optional<MountId> StatxMountId(int fd) {
   struct statx stx {};

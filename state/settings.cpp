@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/ini_profile.h"
+#include "platform/input_limits.h"
 #include "platform/program_folder.h"
 #include "platform/text.h"
 #include "state/globals.h"
@@ -27,7 +28,7 @@ int ReadInt(std::string_view section, std::string_view key, std::string_view def
 
 // The largest canvas side in pixels: a canvas position or offset beyond it, either way, is not
 // a place on any map.
-constexpr double kLargestMapSide = 32767;
+constexpr double kLargestMapSide = kMaxCanvasSide;
 
 // Single-precision values are stored by "%.6g"; keep them single on the way back as well.
 // A hand-edited value beyond float's range saturates instead of becoming infinite.

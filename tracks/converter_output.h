@@ -1,16 +1,9 @@
 #pragma once
 // Where a converter's output goes: a kept copy under the program folder's Data folder,
 // the fixed file the caller draws right afterwards, and an optional target path.
-#include <cstddef>
 #include <string_view>
 
 namespace vantorel {
-
-// The largest converted track and forecast file a drawer or the automatic update reads in. A
-// converted file holds one line per fix of one storm, a few kilobytes; anything this large is
-// not one of ours.
-inline constexpr std::size_t kMaxTrackFileBytes = std::size_t{64} << 20;
-inline constexpr std::size_t kMaxForecastFileBytes = std::size_t{64} << 20;
 
 struct ConverterWriteResult {
   bool name_accepted = false;  // the output name was a single file name

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/file_io.h"
+#include "platform/input_limits.h"
 #include "platform/program_folder.h"
 #include "platform/text.h"
 #include "uninstall/uninstall_paths.h"
@@ -74,7 +75,8 @@ UserFolders UserFoldersFromEnvironment() {
   const std::string config_home = BaseFolder("XDG_CONFIG_HOME", home.empty() ? std::string() : home + "/.config");
   if (!data_home.empty()) folders.applications = JoinPath(data_home, "applications");
   std::string user_dirs;
-  if (!config_home.empty()) user_dirs = ReadWholeFile(JoinPath(config_home, "user-dirs.dirs"), 1 << 16).value_or("");
+  if (!config_home.empty())
+    user_dirs = ReadWholeFile(JoinPath(config_home, "user-dirs.dirs"), kMaxUserDirsBytes).value_or("");
   const std::string desktop = DesktopFromUserDirs(user_dirs, home);
   if (!desktop.empty()) folders.desktop = ResolvedPath(desktop).value_or("");
   return folders;

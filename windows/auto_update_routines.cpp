@@ -7,6 +7,7 @@
 
 #include "platform/civil_date.h"
 #include "platform/file_io.h"
+#include "platform/input_limits.h"
 #include "platform/ini_profile.h"
 #include "platform/services.h"
 #include "platform/text.h"

@@ -7,6 +7,7 @@
 #include "online/remote_sources.h"
 #include "platform/civil_date.h"
 #include "platform/file_io.h"
+#include "platform/input_limits.h"
 #include "platform/program_folder.h"
 #include "platform/run_guard.h"
 #include "platform/services.h"
@@ -16,9 +17,6 @@
 
 namespace vantorel {
 namespace {
-
-// The cache holds one line per remote file; a file this large is no list of ours.
-constexpr std::size_t kMaxListingCacheBytes = std::size_t{32} << 20;
 
 // Reads a run of 1..max digits at `pos`; false when there is none.
 bool ReadDigits(std::string_view text, std::size_t& pos, std::size_t min_digits, std::size_t max_digits, int& out) {

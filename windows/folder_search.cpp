@@ -7,6 +7,7 @@
 
 #include "platform/file_io.h"
 #include "platform/file_search.h"
+#include "platform/input_limits.h"
 #include "platform/text.h"
 #include "platform/text_sort.h"
 #include "state/language.h"
@@ -84,7 +85,8 @@ std::vector<std::string> ParseMountPoints(std::string_view mount_table) {
 
 std::vector<std::string> SystemMountPoints() {
   // The mount table is a small kernel file; bounded all the same.
-  std::vector<std::string> points = ParseMountPoints(ReadWholeFile("/proc/self/mounts", 1 << 20).value_or(""));
+  std::vector<std::string> points =
+      ParseMountPoints(ReadWholeFile("/proc/self/mounts", kMaxMountTableBytes).value_or(""));
   // Containers bind single files (/etc/hosts and the like): only folders are places.
   std::erase_if(points, [](const std::string& point) { return !FolderExists(point); });
   if (std::find(points.begin(), points.end(), "/") == points.end()) points.insert(points.begin(), "/");

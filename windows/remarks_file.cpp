@@ -9,6 +9,7 @@
 #include "mapview/map_view_host.h"
 #include "platform/file_search.h"
 #include "platform/ini_profile.h"
+#include "platform/input_limits.h"
 #include "platform/program_folder.h"
 #include "platform/text.h"
 #include "platform/text_sort.h"

@@ -3,6 +3,7 @@
 #include "mapview/draw/ace_painter.h"
 #include "mapview/ocean_mask.h"
 #include "platform/file_io.h"
+#include "platform/input_limits.h"
 #include "platform/program_folder.h"
 #include "platform/services.h"
 #include "state/globals.h"
@@ -35,7 +36,7 @@ void OnMainMenuAceDraw(Canvas& map_canvas) {
   map_canvas.SetPenStyle(kPenSolid);
   // A missing or damaged ramp reads as black; the command still runs to the end.
   ColourRaster ramp;
-  if (auto bytes = ReadWholeFile(ProgramPath("ACEColor.bmp"), 64u << 20)) {
+  if (auto bytes = ReadWholeFile(ProgramPath("ACEColor.bmp"), kMaxAceColorBitmapBytes)) {
     if (auto decoded = DecodeBmp(*bytes)) ramp = std::move(*decoded);
   }
   PaintAceGrid(map_canvas, GlobalAceGrid(), size, ramp, OceanMaskRaster());

@@ -14,6 +14,7 @@
 #include "mapview/track_follow.h"
 #include "mapview/view_mode_settings.h"
 #include "platform/file_io.h"
+#include "platform/input_limits.h"
 #include "platform/ini_profile.h"
 #include "platform/program_folder.h"
 #include "platform/run_guard.h"

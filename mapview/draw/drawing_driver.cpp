@@ -11,6 +11,7 @@
 #include "mapview/map_png_writer.h"
 #include "mapview/map_view_host.h"
 #include "platform/file_io.h"
+#include "platform/input_limits.h"
 #include "platform/program_folder.h"
 #include "platform/run_guard.h"
 #include "platform/services.h"
@@ -25,9 +26,6 @@
 namespace vantorel {
 
 namespace {
-
-// ATCF decks are a few megabytes at most; a larger file is handed on as cut text.
-constexpr std::size_t kMaxQueuedFileBytes = std::size_t{256} << 20;
 
 std::string ReadText(const std::string& path) {
   return ReadWholeFile(path, kMaxQueuedFileBytes).value_or(std::string());

@@ -15,6 +15,7 @@
 #include "mapview/track_follow.h"
 #include "mapview/view_mode_settings.h"
 #include "platform/file_io.h"
+#include "platform/input_limits.h"
 #include "platform/run_guard.h"
 #include "platform/services.h"
 #include "platform/text.h"

@@ -5,14 +5,13 @@
 #include <vector>
 
 #include "platform/file_io.h"
+#include "platform/input_limits.h"
 #include "platform/program_folder.h"
 #include "platform/text.h"
 
 namespace vantorel {
 
 namespace {
-
-constexpr std::size_t kMaxLineSetBytes = 16u << 20;
 
 int PenNumber(std::string_view piece) { return TruncToInt(ReadNumber(piece)); }
 

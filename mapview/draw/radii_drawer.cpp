@@ -8,6 +8,7 @@
 #include "mapview/map_view_host.h"
 #include "mapview/track_fix.h"
 #include "platform/file_io.h"
+#include "platform/input_limits.h"
 #include "platform/run_guard.h"
 #include "platform/services.h"
 #include "platform/text.h"
@@ -18,8 +19,6 @@ namespace vantorel {
 namespace {
 
 constexpr double kGreatCircleKm = 40032.642882722655;
-// A radii file is a few kilobytes; anything past this is not one.
-constexpr std::size_t kMaxRadiiFileBytes = std::size_t{64} << 20;
 
 int Round(float v) { return TruncToInt(static_cast<double>(v) + 0.5); }
 

@@ -16,6 +16,7 @@
 #include "mapview/ui/start_map_picture.h"
 #include "platform/file_io.h"
 #include "platform/file_stamp.h"
+#include "platform/input_limits.h"
 #include "platform/services.h"
 #include "state/globals.h"
 #include "state/options.h"

@@ -9,6 +9,7 @@
 #include "mapview/ui/menu_style.h"
 #include "mapview/ui/qt_canvas.h"
 #include "platform/file_io.h"
+#include "platform/input_limits.h"
 #include "state/globals.h"
 
 namespace vantorel {
@@ -16,8 +17,6 @@ namespace vantorel {
 namespace {
 constexpr int kMinimapWidth = 360;  // one pixel a degree
 constexpr int kMinimapHeight = 180;
-// The world picture is small (about 30 KB); a user's own stays well below this.
-constexpr std::size_t kMaxWorldPictureBytes = std::size_t{64} << 20;
 }  // namespace
 
 MinimapWindow::MinimapWindow(MapArea* area) : QWidget(nullptr, Qt::Tool), area_(area) {

@@ -27,6 +27,7 @@
 #include "mapview/canvas_guard.h"
 #include "platform/file_io.h"
 #include "platform/file_stamp.h"
+#include "platform/input_limits.h"
 #include "platform/large_memory.h"
 
 namespace vantorel {

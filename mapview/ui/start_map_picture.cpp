@@ -9,6 +9,7 @@
 #include "mapview/ui/qt_canvas.h"
 #include "platform/file_io.h"
 #include "platform/file_stamp.h"
+#include "platform/input_limits.h"
 #include "platform/large_memory.h"
 
 namespace vantorel {

@@ -9,9 +9,12 @@
 
 #include "mapview/bmp_image.h"
 #include "mapview/map_picture.h"
+#include "platform/input_limits.h"
 
 namespace {
-// Larger pictures are refused by the target, as the map view refuses oversized headers.
+// The target's own pixel budget, far below kMaxPictureSide squared (4 GB of pixels): larger
+// pictures are refused, as the map view refuses oversized headers, so each run stays fast and
+// within the fuzzer's 2 GB memory limit.
 constexpr std::int64_t kMaxPixels = std::int64_t{1} << 20;
 }  // namespace
 

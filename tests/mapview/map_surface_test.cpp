@@ -9,6 +9,7 @@
 #include "mapview/map_picture.h"
 #include "mapview/recording_canvas.h"
 #include "platform/file_io.h"
+#include "platform/input_limits.h"
 #include "tests/mapview/gdip_surface_test_support.h"
 
 namespace vantorel {
@@ -114,8 +115,8 @@ TEST_F(MapSurfaceTest, AnOlderFileClaimingMoreThanAnyMapIsNotLoaded) {
     std::uint32_t width, height;
     bool loaded;
   };
-  for (const Case& c : {Case{32767, 32767, false}, Case{100, 18001, false}, Case{32767, 18000, true},
-                        Case{3600, 1800, true}}) {
+  for (const Case& c : {Case{kMaxPictureSide, kMaxPictureSide, false}, Case{100, 18001, false},
+                        Case{kMaxPictureSide, 18000, true}, Case{3600, 1800, true}}) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
     ReleaseMapDrawingObjects();
     ASSERT_TRUE(WriteFileAtomic(MapPngPath(), PngHeaderOnly(c.width, c.height)));

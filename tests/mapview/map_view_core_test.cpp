@@ -13,6 +13,7 @@
 #include "mapview/map_scale.h"
 #include "mapview/overlay_labels.h"
 #include "mapview/readout.h"
+#include "platform/input_limits.h"
 #include "platform/png_writer.h"
 #include "tests/support/temp_program_folder.h"
 
@@ -288,8 +289,8 @@ TEST(MapPictureDecodeTest, TheCallerSeesTheHeaderSizeBeforeTheDecoderReservesAny
   // a refused size must end the decode before that (32767 x 32767 would be 6 GB).
   const std::string progressive =
       ReadWholeFile(std::string(VANTOREL_SOURCE_DIR) + "/tests/fuzz/corpus/fuzz_map_picture/progressive.jpg").value();
-  for (const std::string& bytes :
-       {WithJpegSize(progressive, 32767, 32767), WithJpegSize(MakeJpeg(8, 8), 32767, 30000)}) {
+  for (const std::string& bytes : {WithJpegSize(progressive, kMaxPictureSide, kMaxPictureSide),
+                                   WithJpegSize(MakeJpeg(8, 8), kMaxPictureSide, 30000)}) {
     int calls = 0;
     PictureSize asked;
     // What the process holds from the heap (0 under AddressSanitizer, whose heap mallinfo does not see).
@@ -307,8 +308,34 @@ TEST(MapPictureDecodeTest, TheCallerSeesTheHeaderSizeBeforeTheDecoderReservesAny
     });
     EXPECT_FALSE(ok);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(asked.width, 32767);
+    EXPECT_EQ(asked.width, kMaxPictureSide);
     EXPECT_LT(reserved, std::size_t{16} << 20);
+  }
+}
+
+// A JPEG or PNG header's size is read up to kMaxPictureSide on either side; one more pixel
+// on either side and the header gives no size at all.
+TEST(MapPictureDecodeTest, HeaderSidesAreReadUpToTheSideCap) {
+  const auto png = [](std::uint32_t width, std::uint32_t height) {
+    std::string bytes("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16);
+    for (const std::uint32_t side : {width, height}) {
+      for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<char>((side >> shift) & 0xFF));
+    }
+    return bytes + std::string("\x08\x02\0\0\0\0\0\0\0", 9);
+  };
+  struct Case {
+    int width, height;
+    bool read;
+  };
+  for (const Case& c : {Case{kMaxPictureSide, kMaxPictureSide, true}, Case{kMaxPictureSide + 1, 8, false},
+                        Case{8, kMaxPictureSide + 1, false}}) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    for (const std::string& bytes : {WithJpegSize(MakeJpeg(8, 8), c.width, c.height),
+                                     png(static_cast<std::uint32_t>(c.width), static_cast<std::uint32_t>(c.height))}) {
+      const PictureSize size = ReadPictureSize(bytes);
+      EXPECT_EQ(size.width, c.read ? c.width : 0);
+      EXPECT_EQ(size.height, c.read ? c.height : 0);
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/input_limits.h"
 #include "platform/scripted_services.h"
 #include "tests/online/local_servers.h"
 #include "tests/online/silent_port.h"
@@ -55,7 +56,7 @@ TEST(UpdateIniTest, WhatIsNoUpdateIniGivesNoVersion) {
       {"empty", ""},
       {"error page", "<html><body><h1>502 Bad Gateway</h1></body></html>\r\n"},
       {"no Ver key", UpdateIni("Text=notes only\r\nSize=10\r\n")},
-      {"oversized", UpdateIni("Ver=3.0.0.0\r\nText=" + std::string(kUpdateIniMaxBytes, 'x') + "\r\n")},
+      {"oversized", UpdateIni("Ver=3.0.0.0\r\nText=" + std::string(kMaxUpdateIniBytes, 'x') + "\r\n")},
   };
   for (const Case& c : cases) {
     const UpdateInfo info = ParseUpdateIni(c.body, "h.example");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/file_io.h"
+#include "platform/input_limits.h"
 #include "tests/support/test_folder.h"
 
 namespace vantorel {

@@ -10,6 +10,7 @@
 
 #include "platform/file_io.h"
 #include "platform/ini_profile.h"
+#include "platform/input_limits.h"
 #include "state/globals.h"
 #include "state/options.h"
 #include "tests/support/temp_program_folder.h"
@@ -397,13 +398,14 @@ TEST_F(SettingsTest, HandEditedViewStateSaturatesInsteadOfOverflowing) {
     float ace;
   };
   constexpr float kFloatMax = std::numeric_limits<float>::max();
+  constexpr float kSide = kMaxCanvasSide;
   // The smallest int cannot be negated as an int; 1e300 is no float. Both stay finite and
   // within a map side of the origin.
   const Case cases[] = {
-      {"-2147483648", "1e300", "1e300", 32767, 32767.0f, kFloatMax},
-      {"2147483647", "-1e300", "-1e300", -32767, -32767.0f, -kFloatMax},
-      {"1e300", "-2147483648", "3.5e38", -32767, -32767.0f, kFloatMax},
-      {"-1e300", "12.5", "45.125", 32767, 12.5f, 45.125f},
+      {"-2147483648", "1e300", "1e300", kMaxCanvasSide, kSide, kFloatMax},
+      {"2147483647", "-1e300", "-1e300", -kMaxCanvasSide, -kSide, -kFloatMax},
+      {"1e300", "-2147483648", "3.5e38", -kMaxCanvasSide, -kSide, kFloatMax},
+      {"-1e300", "12.5", "45.125", kMaxCanvasSide, 12.5f, 45.125f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.start_left);

@@ -12,6 +12,7 @@
 
 #include "mapview/canvas.h"
 #include "platform/file_io.h"
+#include "platform/input_limits.h"
 #include "state/language.h"
 #include "tests/support/temp_program_folder.h"
 

@@ -9,6 +9,7 @@
 #include "mapview/recording_map_view_host.h"
 #include "platform/file_io.h"
 #include "platform/ini_profile.h"
+#include "platform/input_limits.h"
 #include "platform/scripted_services.h"
 #include "state/globals.h"
 #include "tests/support/temp_program_folder.h"

@@ -6,6 +6,7 @@
 #include "mapview/canvas.h"
 #include "mapview/track_fix.h"
 #include "platform/file_io.h"
+#include "platform/input_limits.h"
 #include "platform/png_writer.h"
 #include "platform/services.h"
 #include "state/globals.h"

@@ -26,9 +26,6 @@ struct CycloneInfoResult {
   IntensityChartPlan intensity;  // title, open button, scroll bar
 };
 
-// Track files above this size are not read: the charts stay empty.
-inline constexpr std::size_t kMaxChartTrackBytes = std::size_t{16} << 20;
-
 // The text of current_track_file; empty when there is none or it cannot be read.
 std::string ReadCurrentTrackText();
 

@@ -16,6 +16,7 @@
 #include "mapview/ui/map_area.h"
 #include "mapview/ui/minimap_window.h"
 #include "mapview/ui/qt_canvas.h"
+#include "platform/input_limits.h"
 #include "platform/program_folder.h"
 #include "platform/scripted_services.h"
 #include "tests/support/temp_program_folder.h"
@@ -56,8 +57,8 @@ std::string HugeJpeg() {
 }
 std::string HugePng() {
   std::string png = Encode(40, 20, "PNG");
-  PutBe32(png, 16, 32767);
-  PutBe32(png, 20, 32767);
+  PutBe32(png, 16, kMaxPictureSide);
+  PutBe32(png, 20, kMaxPictureSide);
   const auto crc = static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17));
   PutBe32(png, 29, crc);  // a well-formed header whose data is far too short
   return png;
@@ -65,8 +66,8 @@ std::string HugePng() {
 std::string HugeBmp() {
   std::string bmp = Encode(8, 4, "BMP");
   for (const std::size_t at : {std::size_t{18}, std::size_t{22}}) {
-    bmp[at] = '\xFF';
-    bmp[at + 1] = '\x7F';
+    bmp[at] = static_cast<char>(kMaxPictureSide & 0xFF);
+    bmp[at + 1] = static_cast<char>(kMaxPictureSide >> 8);
     bmp[at + 2] = bmp[at + 3] = 0;
   }
   return bmp;
@@ -141,7 +142,7 @@ TEST_F(MapPictureRefusalTest, HeadersFarBeyondTheScaleAreRefusedBeforeAnythingIs
       SCOPED_TRACE(std::string(c.name) + " mode " + std::to_string(mode));
       ASSERT_TRUE(Zoom(2));
       services_.ClearCalls();
-      EXPECT_EQ(ReadPictureSize(c.bytes).width, c.name[0] == 'w' ? 10801 : 32767);
+      EXPECT_EQ(ReadPictureSize(c.bytes).width, c.name[0] == 'w' ? 10801 : kMaxPictureSide);
       PutMap(3, c.bytes);
       const std::size_t before = HeapHeld();
       EXPECT_FALSE(Zoom(3));
@@ -156,7 +157,7 @@ TEST_F(MapPictureRefusalTest, SizesUpToTwiceTheScalesOwnSizeAreStillAccepted) {
   EXPECT_TRUE(MapPictureSizeAccepted({3600, 1800}, 0));  // the minimap's picture, as scale 1
   EXPECT_FALSE(MapPictureSizeAccepted({3601, 1800}, 1));
   EXPECT_FALSE(MapPictureSizeAccepted({3600, 1801}, 0));
-  EXPECT_TRUE(MapPictureSizeAccepted({32767, 18000}, 10));
+  EXPECT_TRUE(MapPictureSizeAccepted({kMaxPictureSide, 18000}, 10));
   EXPECT_TRUE(MapPictureSizeAccepted({18, 9}, 10));  // small pictures are the user's choice
   EXPECT_FALSE(MapPictureSizeAccepted({18, 9}, 11));
   EXPECT_FALSE(MapPictureSizeAccepted({0, 9}, 1));
