@@ -53,15 +53,14 @@ std::optional<MountId> Number(std::string_view text) {
   return value;
 }
 
-bool IsOctal(char c) { return c >= '0' && c <= '7'; }
+}  // namespace
 
-// The kernel writes a space, tab, newline and backslash of a path as "\" and three octal digits.
-std::string Unescaped(std::string_view text) {
+std::string UnescapeMountField(std::string_view text) {
+  const auto octal = [&](std::size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '7'; };
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\\' && i + 3 < text.size() && IsOctal(text[i + 1]) && IsOctal(text[i + 2]) &&
-        IsOctal(text[i + 3])) {
+    if (text[i] == '\\' && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
       const int value = (text[i + 1] - '0') * 64 + (text[i + 2] - '0') * 8 + (text[i + 3] - '0');
       if (value <= 0xFF) {
         out.push_back(static_cast<char>(value));
@@ -74,12 +73,10 @@ std::string Unescaped(std::string_view text) {
   return out;
 }
 
-bool IsSameOrBelow(std::string_view path, std::string_view mount_point) {
+bool MountPointHolds(std::string_view mount_point, std::string_view path) {
   if (mount_point == "/") return !path.empty() && path.front() == '/';
   return path.starts_with(mount_point) && (path.size() == mount_point.size() || path[mount_point.size()] == '/');
 }
-
-}  // namespace
 
 std::optional<MountId> SystemMountId(int fd) {
   if (const std::optional<MountId> id = StatxMountId(fd)) return id;
@@ -103,7 +100,7 @@ std::vector<MountInfoEntry> ParseMountInfo(std::string_view text) {
     if (fields.size() < 5) continue;
     const std::optional<MountId> id = Number(fields[0]);
     const std::optional<MountId> parent = Number(fields[1]);
-    std::string mount_point = Unescaped(fields[4]);
+    std::string mount_point = UnescapeMountField(fields[4]);
     if (!id || !parent || mount_point.empty() || mount_point.front() != '/') continue;
     mounts.push_back({*id, *parent, std::move(mount_point)});
   }
@@ -113,7 +110,7 @@ std::vector<MountInfoEntry> ParseMountInfo(std::string_view text) {
 std::optional<MountId> MountIdOfPath(const std::vector<MountInfoEntry>& mounts, std::string_view path) {
   const MountInfoEntry* best = nullptr;
   for (const MountInfoEntry& mount : mounts) {
-    if (!IsSameOrBelow(path, mount.mount_point)) continue;
+    if (!MountPointHolds(mount.mount_point, path)) continue;
     if (best == nullptr || mount.mount_point.size() > best->mount_point.size()) best = &mount;
   }
   if (best == nullptr) return std::nullopt;

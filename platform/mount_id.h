@@ -31,6 +31,15 @@ struct MountInfoEntry {
   std::string mount_point;  // with the file's octal escapes ("\040" for a space) undone
 };
 
+// A field of a mount table ("/proc/self/mounts", mountinfo) as the path it names: the kernel
+// writes a space, tab, newline and backslash as "\" and three octal digits. An escape past
+// "\377" is no byte and stays as written.
+std::string UnescapeMountField(std::string_view text);
+
+// Whether `path` (absolute, normalised) is `mount_point` or lies below it; "/" holds every
+// absolute path.
+bool MountPointHolds(std::string_view mount_point, std::string_view path);
+
 // The lines of a mountinfo file; a line that does not parse is skipped.
 std::vector<MountInfoEntry> ParseMountInfo(std::string_view text);
 

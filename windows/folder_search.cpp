@@ -8,6 +8,7 @@
 #include "platform/file_io.h"
 #include "platform/file_search.h"
 #include "platform/input_limits.h"
+#include "platform/mount_id.h"
 #include "platform/text.h"
 #include "platform/text_sort.h"
 #include "state/language.h"
@@ -24,29 +25,6 @@ const std::set<std::string, std::less<>>& SystemFileSystems() {
       "mqueue",     "nsfs",        "proc",     "pstore",   "ramfs",           "rpc_pipefs",
       "securityfs", "selinuxfs",   "sysfs",    "tracefs",  "fuse.gvfsd-fuse", "overlay-internal"};
   return types;
-}
-
-// "\040" and the other octal escapes of the mount table.
-std::string DecodeMountField(std::string_view field) {
-  const auto octal = [&](std::size_t k) { return k < field.size() && field[k] >= '0' && field[k] <= '7'; };
-  std::string out;
-  out.reserve(field.size());
-  for (std::size_t i = 0; i < field.size(); ++i) {
-    if (field[i] == '\\' && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
-      const int value = (field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0');
-      out += static_cast<char>(value & 0xFF);
-      i += 3;
-      continue;
-    }
-    out += field[i];
-  }
-  return out;
-}
-
-bool HoldsFolder(const std::string& mount, const std::string& folder) {
-  if (mount == "/") return !folder.empty() && folder.front() == '/';
-  if (folder.compare(0, mount.size(), mount) != 0) return false;
-  return folder.size() == mount.size() || folder[mount.size()] == '/';
 }
 
 }  // namespace
@@ -69,15 +47,15 @@ std::vector<std::string> ParseMountPoints(std::string_view mount_table) {
     const std::vector<std::string> fields = SplitText(line, " ");
     if (fields.size() < 3) continue;
     if (SystemFileSystems().count(fields[2]) != 0) continue;
-    std::string point = DecodeMountField(fields[1]);
+    std::string point = UnescapeMountField(fields[1]);
     if (point.empty() || point.front() != '/') continue;
     // Places of the system itself, whatever their file system.
     bool system = false;
     for (std::string_view prefix : {"/proc", "/sys", "/dev", "/run", "/boot/efi", "/snap"}) {
-      system = system || HoldsFolder(std::string(prefix), point);
+      system = system || MountPointHolds(prefix, point);
     }
     // Removable drives are mounted under /run/media by some desktops.
-    if (system && !HoldsFolder("/run/media", point)) continue;
+    if (system && !MountPointHolds("/run/media", point)) continue;
     points.insert(std::move(point));
   }
   return {points.begin(), points.end()};
@@ -105,7 +83,7 @@ std::vector<std::string> DriveListItems(const std::vector<std::string>& mount_po
 std::string MountPointHolding(const std::string& folder, const std::vector<std::string>& mount_points) {
   std::string best = "/";
   for (const std::string& mount : mount_points) {
-    if (mount.size() > best.size() && HoldsFolder(mount, folder)) best = mount;
+    if (mount.size() > best.size() && MountPointHolds(mount, folder)) best = mount;
   }
   return best;
 }

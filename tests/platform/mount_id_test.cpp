@@ -7,12 +7,49 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "platform/file_io.h"
 #include "tests/support/test_folder.h"
 
 namespace vantorel {
 namespace {
+
+TEST(MountTableFields, EscapesAreUndoneAsTheKernelWritesThem) {
+  const struct {
+    std::string_view field;
+    std::string_view path;
+  } cases[] = {
+      {"/media/my\\040disk", "/media/my disk"},
+      {"/a\\011b\\012c\\134d", "/a\tb\nc\\d"},
+      {"\\101\\377", "A\xff"},
+      {"/x\\400y", "/x\\400y"},  // past \377: no byte, kept as written
+      {"/x\\04", "/x\\04"},      // too short
+      {"/x\\048", "/x\\048"},    // not octal
+      {"/x\\", "/x\\"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(UnescapeMountField(c.field), c.path) << c.field;
+}
+
+TEST(MountTableFields, AMountPointHoldsItselfAndWhatIsBelowIt) {
+  const struct {
+    std::string_view mount_point, path;
+    bool holds;
+  } cases[] = {
+      {"/", "/", true},
+      {"/", "/home/me", true},
+      {"/", "relative", false},
+      {"/", "", false},
+      {"/run", "/run", true},
+      {"/run", "/run/media/x", true},
+      {"/run", "/running", false},
+      {"/run", "/ru", false},
+      {"/run/media", "/run", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(MountPointHolds(c.mount_point, c.path), c.holds) << c.mount_point << " " << c.path;
+}
 
 TEST(MountInfo, ParsesIdsAndEscapedMountPoints) {
   const std::string text =
