@@ -679,21 +679,13 @@ bool DrawLinesAhead(QImage& picture, DrawnPixels& drawn, std::span<const CanvasP
   return DrawPenLinesOn(picture, drawn, lines, CanvasDrawMode::kPen, changed);
 }
 
-void QtCanvas::Ellipse(int left, int top, int right, int bottom) {
-  if (image_.isNull() ||
-      !GuardBox(image_.width(), image_.height(), pen_width_, left, top, right, bottom, &left, &top, &right, &bottom)) {
-    return;
-  }
-  ReadyToDraw();
-  const QRect box = ShapeBox(left, top, right, bottom);
-  PaintAndRecord(Reach(box, pen_width_), [&](QPainter& painter) {
-    SetUpPainter(painter, true, true);
-    painter.drawEllipse(box);
-  });
-  Changed(box);
-}
+void QtCanvas::Ellipse(int left, int top, int right, int bottom) { BoxShape(Shape::kEllipse, left, top, right, bottom); }
 
 void QtCanvas::Rectangle(int left, int top, int right, int bottom) {
+  BoxShape(Shape::kRectangle, left, top, right, bottom);
+}
+
+void QtCanvas::BoxShape(Shape shape, int left, int top, int right, int bottom) {
   if (image_.isNull() ||
       !GuardBox(image_.width(), image_.height(), pen_width_, left, top, right, bottom, &left, &top, &right, &bottom)) {
     return;
@@ -702,7 +694,11 @@ void QtCanvas::Rectangle(int left, int top, int right, int bottom) {
   const QRect box = ShapeBox(left, top, right, bottom);
   PaintAndRecord(Reach(box, pen_width_), [&](QPainter& painter) {
     SetUpPainter(painter, true, true);
-    painter.drawRect(box);
+    if (shape == Shape::kEllipse) {
+      painter.drawEllipse(box);
+    } else {
+      painter.drawRect(box);
+    }
   });
   Changed(box);
 }

@@ -145,6 +145,10 @@ class QtCanvas : public QWidget, public Canvas {
 
  private:
   void PlaceWidget();
+  // An ellipse or a rectangle in the box from two corners, outlined with the pen and filled
+  // with the brush.
+  enum class Shape { kEllipse, kRectangle };
+  void BoxShape(Shape shape, int left, int top, int right, int bottom);
   // A painter on the picture with the pen, brush and draw mode of the canvas.
   void SetUpPainter(QPainter& painter, bool with_pen, bool with_brush) const;
   // Paints on the picture, then once more on a coverage mask of `reach` (canvas coordinates,
