@@ -15,6 +15,7 @@
 
 #include "mapview/canvas.h"
 #include "mapview/drawn_pixels.h"
+#include "mapview/ui/line_run.h"  // DrawLinesAhead, for the lines AdoptMapPicture takes
 #include "platform/file_stamp.h"
 
 class QPainter;
@@ -227,10 +228,5 @@ class QtCanvas : public QWidget, public Canvas {
   std::map<int, QImage> pictures_;
   int next_picture_ = 1;
 };
-
-// Lines as QtCanvas::PenLines draws them in pen mode, on a picture no canvas shows yet, with
-// what they drew added to `drawn` (made for the picture's size): lines drawn ahead on a worker
-// thread for a canvas that adopts the picture. False when no line lay on the picture.
-bool DrawLinesAhead(QImage& picture, DrawnPixels& drawn, std::span<const CanvasPenLine> lines);
 
 }  // namespace vantorel
