@@ -23,7 +23,8 @@ inline QRect Reach(const QRect& box, int pen_width) {
   return box.normalized().adjusted(-margin, -margin, margin, margin);
 }
 inline QRect Reach(int x1, int y1, int x2, int y2, int pen_width) {
-  return Reach(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))), pen_width);
+  return Reach(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))),
+               pen_width);
 }
 
 // The canvas's pen on a painter: aliased, dashes only at width 1.
