@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QImage>
 #include <functional>
 #include <string>
@@ -15,6 +14,7 @@
 #include "platform/file_io.h"
 #include "platform/file_stamp.h"
 #include "tests/support/test_folder.h"
+#include "tests/support/ui/picture_bytes.h"
 
 namespace vantorel {
 namespace {
@@ -23,14 +23,6 @@ constexpr int kWidth = 40, kHeight = 30;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kNavy = 0x800000;
 constexpr std::size_t kSurfaceBytes = std::size_t{kWidth} * kHeight * 4;
-
-std::string Encoded(const QImage& image, const char* format) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, format, 95);
-  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
 
 // A map-like picture: every pixel differs from its neighbours and from white.
 QImage Gradient() {
@@ -74,7 +66,7 @@ const char* Name(CanvasBackground::State state) {
 TEST(CanvasBackgroundTest, EachStateHoldsShowsDrawsAndClearsAsItShould) {
   using State = CanvasBackground::State;
   TestFolder folder("canvas-background-");
-  Map map{Encoded(Gradient(), "PNG"), Encoded(Gradient(), "JPG"), folder.Path() + "/nasa_1.jpg", {}};
+  Map map{PictureBytes(Gradient(), "PNG"), PictureBytes(Gradient(), "JPG", 95), folder.Path() + "/nasa_1.jpg", {}};
   ASSERT_TRUE(WriteFileAtomic(map.path, map.jpeg));
   const std::optional<FileStamp> stamp = CurrentFileStamp(map.path);
   ASSERT_TRUE(stamp);
