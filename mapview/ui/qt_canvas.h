@@ -1,10 +1,10 @@
 #pragma once
 // The real picture canvas: a widget over a QImage that holds the background picture and
-// the drawing. The platform's conventions the drawers rely on are kept: aliased drawing,
-// the right and bottom edges of ellipses and rectangles left out, dashed pens only at
-// width 1, invert mode as a raster operation (drawing twice restores the picture).
-// Panning moves an offset: the widget covers only the part of the canvas its parent
-// shows, and paints the picture shifted by the canvas's left and top.
+// the drawing, both kept by CanvasBackground. The platform's conventions the drawers rely
+// on are kept: aliased drawing, the right and bottom edges of ellipses and rectangles left
+// out, dashed pens only at width 1, invert mode as a raster operation (drawing twice
+// restores the picture). Panning moves an offset: the widget covers only the part of the
+// canvas its parent shows, and paints the picture shifted by the canvas's left and top.
 #include <QImage>
 #include <QWidget>
 #include <map>
