@@ -9,6 +9,15 @@
 
 namespace vantorel {
 
+namespace {
+
+// The small disc (the circle of a 00Z fix, the disc at a fix after a tropical one) and the
+// larger disc at a tropical 00Z fix.
+constexpr VksrDiscBox kSmallDisc{2.5f, 3.5f, 5, 1.5f, 3.5f};
+constexpr VksrDiscBox kTropical00zDisc{3, 4, 6.5f, 2.5f, 4.5f};
+
+}  // namespace
+
 std::string VksrTimeText(std::string_view t) {
   // Positions length - 7 to length - 2, counted from 1: from index n - 8 up to n - 2.
   const long long n = static_cast<long long>(t.size());
@@ -46,16 +55,16 @@ void VksrMarks::FormationCircle(float x, float y) {
   surface_.CanvasEllipseWrapped(x, x - 3.5f, y - 3.5f, x + 5.5f, y + 5.5f);
 }
 
-void VksrMarks::SmallDisc(float x, float y, std::uint32_t colour) {
+void VksrMarks::Disc(float x, float y, std::uint32_t colour, const VksrDiscBox& box) {
   Canvas& canvas = surface_.canvas();
   canvas.SetPenColour(colour);
   canvas.SetBrushColour(colour);
   canvas.SetPenWidth(1);
   if (aa_) {
     surface_.layer().SetBrush(ToGdipArgb(colour));
-    surface_.AaFillEllipseWrapped(x, x - 2.5f, y - 3.5f, 5, 5);
+    surface_.AaFillEllipseWrapped(x, x - box.aa_left, y - box.aa_top, box.aa_side, box.aa_side);
   }
-  surface_.CanvasEllipseWrapped(x, x - 1.5f, y - 1.5f, x + 3.5f, y + 3.5f);
+  surface_.CanvasEllipseWrapped(x, x - box.canvas_near, y - box.canvas_near, x + box.canvas_far, y + box.canvas_far);
 }
 
 void VksrMarks::FixMarks(const TrackFix& fix, float x, float y, bool tropical, bool previous_tropical, bool first_fix) {
@@ -70,22 +79,15 @@ void VksrMarks::FixMarks(const TrackFix& fix, float x, float y, bool tropical, b
       if (tropical) pending_00z_ = true;
     } else if (hhmm >= 1 && pending_00z_) {
       // The circle of the 00Z fix lands on the segment that left it.
-      SmallDisc(x00_, y00_, colours_.circle_00z);
+      Disc(x00_, y00_, colours_.circle_00z, kSmallDisc);
       pending_00z_ = false;
     }
   } else {
     const std::uint32_t colour = KTStoColor(fix.wind, fix.colour_type);
     if (tropical && hhmm == 0 && !first_fix) {
-      canvas.SetPenColour(colour);
-      canvas.SetBrushColour(colour);
-      canvas.SetPenWidth(1);
-      if (aa_) {
-        surface_.layer().SetBrush(ToGdipArgb(colour));
-        surface_.AaFillEllipseWrapped(x, x - 3, y - 4, 6.5f, 6.5f);
-      }
-      surface_.CanvasEllipseWrapped(x, x - 2.5f, y - 2.5f, x + 4.5f, y + 4.5f);
+      Disc(x, y, colour, kTropical00zDisc);
     } else if (previous_tropical && !first_fix) {
-      SmallDisc(x, y, colour);
+      Disc(x, y, colour, kSmallDisc);
     }
   }
   canvas.SetPenWidth(saved_width);

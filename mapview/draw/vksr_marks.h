@@ -33,6 +33,13 @@ struct VksrMarkColours {
 };
 VksrMarkColours VksrColoursFromGlobals();
 
+// Where a filled disc lies from its fix at (x, y), in px: on the anti-aliased layer its box from
+// (x - aa_left, y - aa_top), aa_side wide and high; on the canvas the box from
+// (x - canvas_near, y - canvas_near) to (x + canvas_far, y + canvas_far).
+struct VksrDiscBox {
+  float aa_left, aa_top, aa_side, canvas_near, canvas_far;
+};
+
 // One drawing call's VKSR decorations. Positions are the fix's map position with the look's
 // y + 1.
 class VksrMarks {
@@ -49,7 +56,8 @@ class VksrMarks {
   void LastPosition(float px, float py, bool had_tropical_fix, const std::string& time_text, const std::string& number);
 
  private:
-  void SmallDisc(float x, float y, std::uint32_t colour);
+  // A disc of the colour, pen and brush, at the fix at (x, y).
+  void Disc(float x, float y, std::uint32_t colour, const VksrDiscBox& box);
   // Anti-aliased text at (aa_x, aa_y), canvas text at (canvas_x, canvas_y) truncated; the wrap
   // copies shift by the rule for the fix at anchor_x.
   void Label(float anchor_x, float aa_x, float aa_y, float canvas_x, float canvas_y, const std::string& text,

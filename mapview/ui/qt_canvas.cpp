@@ -1,126 +1,33 @@
 #include "mapview/ui/qt_canvas.h"
-#include "mapview/map_picture.h"
 
 #include <QBrush>
 #include <QEvent>
-#include <QFile>
 #include <QFontMetrics>
-#include <QImageReader>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPen>
 #include <QPolygon>
-#include <QSemaphore>
-#include <QThread>
-#include <QThreadPool>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <exception>
-#include <memory>
 #include <numbers>
 #include <optional>
 #include <vector>
 
 #include "mapview/bmp_image.h"
 #include "mapview/canvas_guard.h"
+#include "mapview/ui/canvas_pen.h"
 #include "platform/file_io.h"
-#include "platform/file_stamp.h"
 #include "platform/input_limits.h"
-#include "platform/large_memory.h"
 
 namespace vantorel {
 
 namespace {
-
-QColor ToQColor(std::uint32_t colour) { return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)); }
-
-// The largest map picture (18000 x 9000 at 4 bytes a pixel) is above Qt's default limit.
-constexpr int kPictureAllocationLimitMb = 1024;
-
-void LiftAllocationLimitOnce() {
-  static const bool done = [] {
-    QImageReader::setAllocationLimit(kPictureAllocationLimitMb);
-    return true;
-  }();
-  (void)done;
-}
-
-QImage DecodeToQImage(std::string_view bytes) {
-  LiftAllocationLimitOnce();
-  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return {};
-  // Our own decoders (libjpeg-turbo, libpng, BMP) write straight into the image's rows:
-  // the 18000 x 9000 map takes one decode and no second full-size copy.
-  {
-    QImage direct;
-    const bool ok = DecodePictureInto(bytes, [&direct](int w, int h, int* stride) -> std::uint32_t* {
-      direct = QImage(w, h, QImage::Format_RGB32);
-      if (direct.isNull()) return nullptr;
-      *stride = static_cast<int>(direct.bytesPerLine() / 4);
-      return reinterpret_cast<std::uint32_t*>(direct.bits());
-    });
-    if (ok) return direct;
-  }
-  // A kind our decoders read but could not decode is damaged: Qt's readers would fill it grey.
-  if (DecoderReadsPictureKind(bytes)) return {};
-  QImage image = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
-  if (image.isNull()) return {};
-  if (image.hasAlphaChannel()) return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  return image.convertToFormat(QImage::Format_RGB32);
-}
 
 // Box from two corners as the platform takes them: normalised, right and bottom outside.
 QRect ShapeBox(int left, int top, int right, int bottom) {
   if (right < left) std::swap(left, right);
   if (bottom < top) std::swap(top, bottom);
   return QRect(left, top, right - left - 1, bottom - top - 1);
-}
-
-// Where a shape drawn with a pen of this width may touch pixels: its box and the pen's
-// reach beyond it, with a pixel to spare for round caps and joins.
-QRect Reach(const QRect& box, int pen_width) {
-  const int margin = std::max(1, pen_width) + 2;
-  return box.normalized().adjusted(-margin, -margin, margin, margin);
-}
-QRect Reach(int x1, int y1, int x2, int y2, int pen_width) {
-  return Reach(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))), pen_width);
-}
-
-// The canvas's pen on a painter: aliased, dashes only at width 1.
-void SetUpPen(QPainter& painter, int style, int width, std::uint32_t colour) {
-  if (style == kPenNone) {
-    painter.setPen(Qt::NoPen);
-    return;
-  }
-  width = std::max(1, width);
-  QPen pen(ToQColor(colour));
-  pen.setWidth(width);
-  if (width == 1) {
-    // The platform's 1-pixel pens: dashes in whole pixels, no end point.
-    pen.setCapStyle(Qt::FlatCap);
-    switch (style) {
-      case kPenDash:
-        pen.setDashPattern({18, 6});
-        break;
-      case kPenDot:
-        pen.setDashPattern({3, 3});
-        break;
-      case kPenDashDot:
-        pen.setDashPattern({9, 6, 3, 6});
-        break;
-      case kPenDashDotDot:
-        pen.setDashPattern({9, 3, 3, 3, 3, 3});
-        break;
-      default:
-        break;
-    }
-  } else {
-    // Wider pens are solid with round ends and joins, whatever their style.
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-  }
-  painter.setPen(pen);
 }
 
 // The paint once more on a coverage mask of `reach` (picture coordinates, wide enough for all
@@ -153,138 +60,13 @@ void PaintAndRecordOn(QImage& picture, DrawnPixels& drawn, const QRect& reach, P
   RecordPaintOn(picture, drawn, reach, paint);
 }
 
-// Records what each line of a run drew exactly as RecordPaintOn does (the line painted on a
-// coverage mask of its reach, the same size and place), but reads and clears only the part of
-// each row the pen can reach from the line: a long line costs its length, not its box's area.
-// Masks up to kSharedMaskBytes use one buffer, zero outside the part in use.
-class LineRecorder {
- public:
-  LineRecorder(const QImage& picture, DrawnPixels& drawn) : bounds_(picture.rect()), drawn_(drawn) {}
-
-  void Record(int x1, int y1, int x2, int y2, int pen_width, int pen_style, std::uint32_t pen_colour) {
-    const QRect area = Reach(x1, y1, x2, y2, pen_width).intersected(bounds_);
-    if (area.isEmpty()) return;
-    const qsizetype stride = (area.width() + 3) & ~qsizetype{3};  // as a mask image of its own
-    const std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(area.height());
-    std::unique_ptr<uchar, decltype(&std::free)> own(nullptr, &std::free);
-    uchar* data = nullptr;
-    if (bytes <= kSharedMaskBytes) {
-      if (shared_.size() < bytes) shared_.resize(bytes);
-      data = shared_.data();
-    } else {
-      // Zero pages from the system: only those along the line are ever touched.
-      own.reset(static_cast<uchar*>(std::calloc(bytes, 1)));
-      data = own.get();
-    }
-    if (data == nullptr) {
-      drawn_.MarkRect(area.x(), area.y(), area.width(), area.height());
-      return;
-    }
-    {
-      QImage mask(data, area.width(), area.height(), stride, QImage::Format_Alpha8);
-      QPainter painter(&mask);
-      painter.translate(-area.topLeft());
-      painter.setRenderHint(QPainter::Antialiasing, false);
-      SetUpPen(painter, pen_style, pen_width, pen_colour);
-      painter.setBrush(Qt::NoBrush);
-      painter.drawLine(x1, y1, x2, y2);
-    }
-    // Every pixel the pen touches lies within its reach's margin of the line.
-    const int margin = std::max(1, pen_width) + 2;
-    const double ax = x1 - area.x(), ay = y1 - area.y(), bx = x2 - area.x(), by = y2 - area.y();
-    const int first_row = std::max(0, static_cast<int>(std::floor(std::min(ay, by))) - margin);
-    const int last_row = std::min(area.height() - 1, static_cast<int>(std::ceil(std::max(ay, by))) + margin);
-    for (int row = first_row; row <= last_row; ++row) {
-      // The part of the line within `margin` rows of this one, widened by `margin`.
-      double from = 0, to = 1;
-      if (ay != by) {
-        from = (row - margin - ay) / (by - ay);
-        to = (row + margin - ay) / (by - ay);
-        if (from > to) std::swap(from, to);
-        from = std::max(from, 0.0);
-        to = std::min(to, 1.0);
-        if (from > to) continue;
-      }
-      const double xa = ax + from * (bx - ax), xb = ax + to * (bx - ax);
-      const int left = std::max(0, static_cast<int>(std::floor(std::min(xa, xb))) - margin);
-      const int right = std::min(area.width() - 1, static_cast<int>(std::ceil(std::max(xa, xb))) + margin);
-      if (left > right) continue;
-      uchar* line = data + static_cast<std::ptrdiff_t>(row) * stride + left;
-      drawn_.MarkRow(area.x() + left, area.y() + row, line, right - left + 1);
-      if (!own) std::memset(line, 0, static_cast<std::size_t>(right - left + 1));
-    }
-  }
-
- private:
-  static constexpr std::size_t kSharedMaskBytes = 4u << 20;
-  QRect bounds_;
-  DrawnPixels& drawn_;
-  std::vector<uchar> shared_;
-};
-
-// A run of lines on `picture` with one painter, each with its own pen (width and colour limited
-// as the canvas's setters limit them) in pen mode or invert mode, each recorded in `drawn` as
-// QtCanvas::Line records it. Lines without ends and lines the canvas guard refuses draw
-// nothing. `changed` grows by the box of each line drawn, widened by its pen.
-bool DrawPenLinesHere(QImage& picture, DrawnPixels& drawn, std::span<const CanvasPenLine> lines, CanvasDrawMode mode,
-                      QRect& changed) {
-  bool any = false;
-  QPainter painter(&picture);
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  if (mode == CanvasDrawMode::kInvert) painter.setCompositionMode(QPainter::RasterOp_NotDestination);
-  painter.setBrush(Qt::NoBrush);
-  LineRecorder recorder(picture, drawn);
-  for (const CanvasPenLine& line : lines) {
-    int x1 = line.x1, y1 = line.y1, x2 = line.x2, y2 = line.y2;
-    if (!line.has_ends || !GuardLine(picture.width(), picture.height(), x1, y1, x2, y2)) continue;
-    const int pen_width = std::clamp(line.pen_width, 0, kMaxPenWidth);
-    const std::uint32_t pen_colour = line.pen_colour & 0xFFFFFF;
-    SetUpPen(painter, line.pen_style, pen_width, pen_colour);
-    painter.drawLine(x1, y1, x2, y2);
-    recorder.Record(x1, y1, x2, y2, pen_width, line.pen_style, pen_colour);
-    const QRect box(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)));
-    changed |= box.adjusted(-pen_width, -pen_width, pen_width + 1, pen_width + 1);
-    any = true;
-  }
-  return any;
-}
-
-// Qt's raster engine hands the spans of every long line to the global thread pool and waits
-// for them, unless it already runs on one of the pool's threads; over a run of thousands of
-// lines that hand-over, not the drawing, took the time (a 100,000-line "Line.set" at scale 10
-// kept the window busy for most of a minute). The run is drawn whole on one pool thread, while
-// the caller waits: the same pixels, drawn one span after another.
-bool DrawPenLinesOn(QImage& picture, DrawnPixels& drawn, std::span<const CanvasPenLine> lines, CanvasDrawMode mode,
-                    QRect& changed) {
-  if (picture.isNull() || lines.empty()) return false;
-  QThreadPool* pool = QThreadPool::globalInstance();
-  if (pool == nullptr || pool->contains(QThread::currentThread())) {
-    return DrawPenLinesHere(picture, drawn, lines, mode, changed);
-  }
-  bool any = false;
-  std::exception_ptr failure;
-  QSemaphore done;
-  pool->start([&] {
-    try {
-      any = DrawPenLinesHere(picture, drawn, lines, mode, changed);
-    } catch (...) {
-      failure = std::current_exception();  // out of memory: thrown where it was before
-    }
-    done.release();
-  });
-  done.acquire();
-  if (failure) std::rethrow_exception(failure);
-  return any;
-}
-
 }  // namespace
 
-QtCanvas::QtCanvas(QWidget* parent, int width, int height) : QWidget(parent) {
-  LiftAllocationLimitOnce();
+QtCanvas::QtCanvas(QWidget* parent, int width, int height)
+    : QWidget(parent),
+      background_(std::clamp(width, 0, kMaxCanvasSide), std::clamp(height, 0, kMaxCanvasSide), back_colour_) {
   setAttribute(Qt::WA_OpaquePaintEvent);
-  image_ = QImage(std::clamp(width, 0, kMaxCanvasSide), std::clamp(height, 0, kMaxCanvasSide), QImage::Format_RGB32);
-  image_.fill(ToQColor(back_colour_));
-  drawn_.Reset(image_.width(), image_.height());
+  drawn_.Reset(Width(), Height());
   if (parent) parent->installEventFilter(this);
   PlaceWidget();
 }
@@ -295,11 +77,11 @@ void QtCanvas::PlaceWidget() {
   QWidget* parent = parentWidget();
   if (!parent) {
     shown_offset_ = QPoint(0, 0);
-    resize(image_.width(), image_.height());
+    resize(Width(), Height());
     return;
   }
   // Only the part of the canvas inside the parent becomes the widget, however large the map.
-  const QRect logical(left_, top_, image_.width(), image_.height());
+  const QRect logical(left_, top_, Width(), Height());
   const QRect shown = logical.intersected(parent->rect());
   if (shown.isEmpty()) {
     setGeometry(0, 0, 0, 0);
@@ -320,55 +102,18 @@ bool QtCanvas::eventFilter(QObject* watched, QEvent* event) {
 void QtCanvas::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QRect area = event->rect();
-  painter.fillRect(area, ToQColor(blank_ ? blank_colour_ : back_colour_));
-  if (!blank_) painter.drawImage(area.topLeft(), image_, area.translated(shown_offset_));
-}
-
-void QtCanvas::FillBlank() {
-  if (!blank_) return;
-  image_.fill(ToQColor(blank_colour_));
-  blank_ = false;
+  const std::optional<std::uint32_t> blank = background_.BlankColour();
+  painter.fillRect(area, ToQColor(blank.value_or(back_colour_)));
+  if (!blank) painter.drawImage(area.topLeft(), background_.Surface(), area.translated(shown_offset_));
 }
 
 void QtCanvas::Changed(const QRect& area) {
-  untouched_ = false;
+  background_.MarkTouched();
   if (area.isNull()) {
     update();
   } else {
     update(area.translated(-shown_offset_).adjusted(-pen_width_, -pen_width_, pen_width_ + 1, pen_width_ + 1));
   }
-}
-
-template <typename Paint>
-void QtCanvas::PaintAndRecord(const QRect& reach, Paint&& paint) {
-  PaintAndRecordOn(image_, drawn_, reach, paint);
-}
-
-template <typename Paint>
-void QtCanvas::RecordPaint(const QRect& reach, Paint&& paint) {
-  RecordPaintOn(image_, drawn_, reach, paint);
-}
-
-void QtCanvas::ReadyToDraw() {
-  FillBlank();
-  if (image_.isDetached() || image_.isNull() || TakeBackgroundPixels()) return;
-  // Shared with the background picture: the copy Qt's copy on write would make, but into
-  // memory that takes huge pages, so a scale-10 map is not faulted in 4 KiB at a time.
-  QImage own(image_.size(), image_.format());
-  if (own.isNull()) return;  // no memory for it: Qt's copy on write fails the same way
-  AdviseHugePages(own.bits(), static_cast<std::size_t>(own.sizeInBytes()));
-  std::memcpy(own.bits(), image_.constBits(), static_cast<std::size_t>(own.sizeInBytes()));
-  image_ = std::move(own);
-}
-
-void QtCanvas::DetachWithoutCopy() {
-  FillBlank();
-  if (image_.isDetached() || TakeBackgroundPixels()) return;
-  // Shared with the background picture: a surface of its own, left unfilled for the caller.
-  QImage own(image_.size(), QImage::Format_RGB32);
-  if (own.isNull()) return;  // no memory for it: Qt's copy on write below fails the same way
-  AdviseHugePages(own.bits(), static_cast<std::size_t>(own.sizeInBytes()));
-  image_ = std::move(own);
 }
 
 void QtCanvas::Move(int left, int top) {
@@ -380,34 +125,13 @@ void QtCanvas::Move(int left, int top) {
 void QtCanvas::Resize(int width, int height) {
   width = std::clamp(width, 0, kMaxCanvasSide);
   height = std::clamp(height, 0, kMaxCanvasSide);
-  if (width == image_.width() && height == image_.height()) return;
-  QImage resized(width, height, QImage::Format_RGB32);
-  if (!resized.isNull()) AdviseHugePages(resized.bits(), static_cast<std::size_t>(resized.sizeInBytes()));
-  const bool all_back =
-      blank_ ? blank_colour_ == back_colour_ : untouched_ && !HasBackgroundPicture() && clear_colour_ == back_colour_;
-  if (all_back) {
-    // Nothing but the back colour to keep: the new surface is filled only when something
-    // needs its pixels, so a map picture decoded over all of it (a change of scale) is the
-    // first and only pass over that memory.
-    image_ = std::move(resized);
-    blank_ = !image_.isNull();
-    blank_colour_ = back_colour_;
-    drawn_.Reset(image_.width(), image_.height());
-    PlaceWidget();
-    return;
+  if (width == Width() && height == Height()) return;
+  if (background_.Resize(width, height, back_colour_)) {
+    drawn_.Reset(Width(), Height());
+  } else {
+    SettleDirectWrites();
+    drawn_.Resize(Width(), Height());
   }
-  FillBlank();
-  resized.fill(ToQColor(back_colour_));
-  if (!image_.isNull() && !resized.isNull()) {
-    QPainter painter(&resized);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(0, 0, image_);
-  }
-  image_ = std::move(resized);
-  SettleDirectWrites();
-  drawn_.Resize(image_.width(), image_.height());
-  // A picture cut at the old size is no longer what a clear would show.
-  if (HasBackgroundPicture()) untouched_ = false;
   PlaceWidget();
 }
 
@@ -422,159 +146,22 @@ void QtCanvas::SetVisible(bool visible) {
 
 bool QtCanvas::SetBackgroundPicture(std::string_view bytes) {
   SettleDirectWrites();
-  std::string().swap(kept_background_);
-  if (!drawn_.NoneDrawn()) return ReplaceBackgroundUnderDrawing(bytes);
+  if (!drawn_.NoneDrawn()) {
+    const bool shown = background_.ReplaceUnderDrawing(bytes, drawn_, back_colour_);
+    update();
+    return shown;
+  }
   // Nothing drawn since the last clear: the canvas simply becomes the new picture.
-  // Let go of the old picture first, so the canvas does not share (and copy) it below.
-  SetBackground(QImage());
-  if (DecodeOverCanvas(bytes)) {
+  if (background_.ShowPicture(bytes, back_colour_)) {
     update();
     return true;
   }
-  SetBackground(OpaqueBackground(DecodeToQImage(bytes)));
   Clear();
-  return bytes.empty() || !background_.isNull();
-}
-
-bool QtCanvas::DecodeOverCanvas(std::string_view bytes) {
-  const PictureSize size = bytes.empty() ? PictureSize{} : ReadPictureSize(bytes);
-  if (!size.Valid() || size.width != image_.width() || size.height != image_.height() ||
-      image_.format() != QImage::Format_RGB32) {
-    return false;
-  }
-  // A map picture of the canvas size (the usual case): decoded straight into the canvas, and
-  // the background kept as a shared view of those pixels until the first drawing command
-  // takes them (a JPEG) or copies them; showing a bare map costs no second full-size picture.
-  auto* bits = reinterpret_cast<std::uint32_t*>(image_.bits());
-  const int stride = static_cast<int>(image_.bytesPerLine() / 4);
-  const bool ok = DecodePictureInto(bytes, [&](int w, int h, int* stride_words) -> std::uint32_t* {
-    if (w != image_.width() || h != image_.height()) return nullptr;
-    *stride_words = stride;
-    return bits;
-  });
-  if (!ok) return false;
-  blank_ = false;
-  SetBackground(image_);
-  return true;
-}
-
-void QtCanvas::SetBackground(QImage picture) {
-  background_ = std::move(picture);
-  background_source_ = {};
+  return bytes.empty() || background_.HasPicture();
 }
 
 void QtCanvas::SetBackgroundSource(std::string path, const FileStamp& stamp) {
-  if (background_.isNull() && kept_background_.empty()) return;
-  background_source_ = {};
-  // Only a JPEG is ever taken back from its file: any other kind (a PNG or BMP map) is not
-  // named at all, so no drawing after a clear opens it again.
-  if (!SourceStartsAsJpeg(path)) return;
-  background_source_ = {std::move(path), stamp};
-}
-
-std::optional<std::string> QtCanvas::ReadSource(const std::string& path, std::size_t max_bytes, SourceRead read) {
-  ++source_reads_;
-  return read == SourceRead::kWhole ? ReadWholeFile(path, max_bytes) : ReadFileHead(path, max_bytes);
-}
-
-bool QtCanvas::SourceStartsAsJpeg(const std::string& path) {
-  // The signature is in the first three bytes: a few bytes, not a map of up to 1 GB.
-  constexpr std::size_t kSignatureBytes = 16;
-  const std::optional<std::string> head = ReadSource(path, kSignatureBytes, SourceRead::kHead);
-  return head && IsJpegPicture(*head);
-}
-
-bool QtCanvas::TakeBackgroundPixels() {
-  // The background shares the canvas's pixels and was decoded from a JPEG file that is still
-  // as it was: the drawing takes the pixels, and the background is kept as the JPEG, which the
-  // next clear decodes again. At a large scale the first drawing then writes no full-size copy
-  // into new memory (the first touch of 648 MB costs about a second on a virtual machine),
-  // and until then the canvas keeps nothing beside the picture.
-  if (!background_source_.stamp || background_.constBits() != image_.constBits()) return false;
-  const std::string& path = background_source_.path;
-  // A file that is no longer as it was, or no JPEG, is refused for good: forgotten, so the
-  // drawings after later clears do not look at it again (and the pixels are copied).
-  const auto refuse = [this] {
-    background_source_ = {};
-    return false;
-  };
-  if (CurrentFileStamp(path) != background_source_.stamp || !SourceStartsAsJpeg(path)) return refuse();
-  std::optional<std::string> bytes = ReadSource(path, kMaxMapPictureFileBytes, SourceRead::kWhole);
-  if (!bytes || !IsJpegPicture(*bytes) || CurrentFileStamp(path) != background_source_.stamp) return refuse();
-  BackgroundSource source = std::move(background_source_);
-  kept_background_ = std::move(*bytes);
-  SetBackground(QImage());
-  // The kept bytes come from that file too: the clear that decodes them can be taken again.
-  background_source_ = std::move(source);
-  return image_.isDetached();
-}
-
-bool QtCanvas::ReplaceBackgroundUnderDrawing(std::string_view bytes) {
-  // The picture lies under the drawing, which stays: a pixel drawn since the last clear keeps
-  // its colour, every other pixel takes the new picture (or the back colour where it has
-  // none). The old picture goes first: the record, not the old pixels, tells drawing apart.
-  FillBlank();
-  SetBackground(QImage());
-  if (drawn_.AllDrawn()) {
-    // Every pixel is drawing (the anti-aliased paint-back): the picture shows nowhere until the
-    // next clear. A JPEG (the map's kind) is only checked now, so a damaged one is still refused
-    // here, and kept as its bytes: beside the canvas and the anti-aliased bitmap, a decoded
-    // scale-10 map would be a third 648 MB.
-    if (const std::optional<bool> decodes = JpegDecodes(bytes)) {
-      if (*decodes) kept_background_.assign(bytes);
-      return *decodes;
-    }
-  }
-  SetBackground(OpaqueBackground(bytes.empty() ? QImage() : DecodeToQImage(bytes)));
-  if (image_.format() != QImage::Format_RGB32) image_.convertTo(QImage::Format_RGB32);
-  if (!drawn_.AllDrawn()) {
-    const QRgb back = ColourToPixel(back_colour_);
-    const int width = image_.width();
-    for (int y = 0; y < image_.height(); ++y) {
-      auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
-      const QRgb* new_row =
-          y < background_.height() ? reinterpret_cast<const QRgb*>(background_.constScanLine(y)) : nullptr;
-      const int new_width = new_row != nullptr ? std::min(width, background_.width()) : 0;
-      const auto under = [&](int x) { return x < new_width ? new_row[x] : back; };
-      for (int x = 0; x < width;) {
-        const int tile_end = std::min(width, (x / DrawnPixels::kTileSide + 1) * DrawnPixels::kTileSide);
-        if (drawn_.TileEmpty(x, y)) {
-          for (; x < tile_end; ++x) row[x] = under(x);
-        } else {
-          for (; x < tile_end; ++x) {
-            if (!drawn_.IsDrawn(x, y)) row[x] = under(x);
-          }
-        }
-      }
-    }
-  }
-  update();
-  return bytes.empty() || !background_.isNull();
-}
-
-QImage QtCanvas::OpaqueBackground(QImage picture) const {
-  // Kept in the canvas's own format, translucent pictures already laid on the back colour,
-  // so a clear and the background swap compare and copy plain pixels.
-  if (picture.isNull() || (picture.format() == QImage::Format_RGB32 && !picture.hasAlphaChannel())) return picture;
-  QImage opaque(picture.size(), QImage::Format_RGB32);
-  if (opaque.isNull()) return {};
-  opaque.fill(ToQColor(back_colour_));
-  QPainter painter(&opaque);
-  painter.drawImage(0, 0, picture);
-  return opaque;
-}
-
-void QtCanvas::DecodeKeptBackground() {
-  if (kept_background_.empty()) return;
-  std::string bytes;
-  bytes.swap(kept_background_);
-  BackgroundSource source = std::move(background_source_);
-  // The clear that needs it overwrites the canvas: decoded straight into its pixels.
-  if (DecodeOverCanvas(bytes)) {
-    background_source_ = std::move(source);
-  } else {
-    SetBackground(OpaqueBackground(DecodeToQImage(bytes)));
-  }
+  background_.NameSource(std::move(path), stamp);
 }
 
 void QtCanvas::SetPenWidth(int width) { pen_width_ = std::clamp(width, 0, kMaxPenWidth); }
@@ -582,7 +169,7 @@ void QtCanvas::SetPenWidth(int width) { pen_width_ = std::clamp(width, 0, kMaxPe
 void QtCanvas::SetUpPainter(QPainter& painter, bool with_pen, bool with_brush) const {
   painter.setRenderHint(QPainter::Antialiasing, false);
   // Invert mode changes the picture; the coverage mask only needs to know where.
-  if (draw_mode_ == CanvasDrawMode::kInvert && painter.device() == &image_) {
+  if (draw_mode_ == CanvasDrawMode::kInvert && painter.device() == &background_.Surface()) {
     painter.setCompositionMode(QPainter::RasterOp_NotDestination);
   }
   SetUpPen(painter, with_pen ? pen_style_ : kPenNone, pen_width_, pen_colour_);
@@ -597,46 +184,28 @@ QFont QtCanvas::CurrentFont() const {
 }
 
 void QtCanvas::Clear() {
-  blank_ = false;  // filled below, whatever it held
-  clear_colour_ = back_colour_;
   direct_writes_ = false;
-  drawn_.Reset(image_.width(), image_.height());
-  DecodeKeptBackground();
-  if (!background_.isNull() && background_.size() == image_.size() && background_.format() == image_.format()) {
-    // The usual case, a map picture of the canvas size: share it. The first drawing command
-    // takes it (a JPEG map) or copies it, so showing a bare map costs no copy at all.
-    image_ = background_;
-    untouched_ = true;
-    update();
-    return;
-  }
-  image_.fill(ToQColor(back_colour_));
-  if (!background_.isNull()) {
-    QPainter painter(&image_);
-    painter.drawImage(0, 0, background_);
-  }
-  untouched_ = true;
+  drawn_.Reset(Width(), Height());
+  background_.Clear(back_colour_);
   update();
 }
 
 void QtCanvas::ClearWithoutPicture() {
-  std::string().swap(kept_background_);
-  SetBackground(QImage());
+  background_.DropPicture();
   Clear();
 }
 
 std::uint32_t QtCanvas::Pixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return kInvalidColour;
-  if (blank_) return blank_colour_;
-  return PixelToColour(reinterpret_cast<const QRgb*>(image_.constScanLine(y))[x]);
+  if (x < 0 || y < 0 || x >= Width() || y >= Height()) return kInvalidColour;
+  if (const std::optional<std::uint32_t> blank = background_.BlankColour()) return *blank;
+  return PixelToColour(reinterpret_cast<const QRgb*>(background_.Surface().constScanLine(y))[x]);
 }
 
 void QtCanvas::SetPixel(int x, int y, std::uint32_t colour) {
-  if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return;
-  ReadyToDraw();
-  reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = ColourToPixel(colour);
+  if (x < 0 || y < 0 || x >= Width() || y >= Height()) return;
+  reinterpret_cast<QRgb*>(background_.ToDraw().scanLine(y))[x] = ColourToPixel(colour);
   drawn_.MarkRect(x, y, 1, 1);
-  untouched_ = false;
+  background_.MarkTouched();
   update(QRect(x, y, 1, 1).translated(-shown_offset_));
 }
 
@@ -644,9 +213,9 @@ void QtCanvas::SetPixel(int x, int y, std::uint32_t colour) {
 // damaged coordinates are cut to the canvas's reach or the command is skipped.
 
 void QtCanvas::Line(int x1, int y1, int x2, int y2) {
-  if (image_.isNull() || !GuardLine(image_.width(), image_.height(), x1, y1, x2, y2)) return;
-  ReadyToDraw();
-  PaintAndRecord(Reach(x1, y1, x2, y2, pen_width_), [&](QPainter& painter) {
+  if (NoSurface() || !GuardLine(Width(), Height(), x1, y1, x2, y2)) return;
+  QImage& surface = background_.ToDraw();
+  PaintAndRecordOn(surface, drawn_, Reach(x1, y1, x2, y2, pen_width_), [&](QPainter& painter) {
     SetUpPainter(painter, true, false);
     painter.drawLine(x1, y1, x2, y2);
   });
@@ -656,15 +225,14 @@ void QtCanvas::Line(int x1, int y1, int x2, int y2) {
 void QtCanvas::PenLines(std::span<const CanvasPenLine> lines) {
   // A painter begun on the picture for every line made a "Line.set" of 100,000 lines keep the
   // window busy for minutes: the whole run shares one, and one repaint.
-  const bool any = !image_.isNull() && std::any_of(lines.begin(), lines.end(), [this](const CanvasPenLine& line) {
+  const bool any = !NoSurface() && std::any_of(lines.begin(), lines.end(), [this](const CanvasPenLine& line) {
     int x1 = line.x1, y1 = line.y1, x2 = line.x2, y2 = line.y2;
-    return line.has_ends && GuardLine(image_.width(), image_.height(), x1, y1, x2, y2);
+    return line.has_ends && GuardLine(Width(), Height(), x1, y1, x2, y2);
   });
   if (any) {
-    ReadyToDraw();
     QRect changed;
-    DrawPenLinesOn(image_, drawn_, lines, draw_mode_, changed);
-    untouched_ = false;
+    DrawPenLinesOn(background_.ToDraw(), drawn_, lines, draw_mode_, changed);
+    background_.MarkTouched();
     update(changed.translated(-shown_offset_));
   }
   if (!lines.empty()) {
@@ -674,48 +242,40 @@ void QtCanvas::PenLines(std::span<const CanvasPenLine> lines) {
   }
 }
 
-bool DrawLinesAhead(QImage& picture, DrawnPixels& drawn, std::span<const CanvasPenLine> lines) {
-  QRect changed;
-  return DrawPenLinesOn(picture, drawn, lines, CanvasDrawMode::kPen, changed);
-}
-
 void QtCanvas::Ellipse(int left, int top, int right, int bottom) {
-  if (image_.isNull() ||
-      !GuardBox(image_.width(), image_.height(), pen_width_, left, top, right, bottom, &left, &top, &right, &bottom)) {
-    return;
-  }
-  ReadyToDraw();
-  const QRect box = ShapeBox(left, top, right, bottom);
-  PaintAndRecord(Reach(box, pen_width_), [&](QPainter& painter) {
-    SetUpPainter(painter, true, true);
-    painter.drawEllipse(box);
-  });
-  Changed(box);
+  BoxShape(Shape::kEllipse, left, top, right, bottom);
 }
 
 void QtCanvas::Rectangle(int left, int top, int right, int bottom) {
-  if (image_.isNull() ||
-      !GuardBox(image_.width(), image_.height(), pen_width_, left, top, right, bottom, &left, &top, &right, &bottom)) {
+  BoxShape(Shape::kRectangle, left, top, right, bottom);
+}
+
+void QtCanvas::BoxShape(Shape shape, int left, int top, int right, int bottom) {
+  if (NoSurface() || !GuardBox(Width(), Height(), pen_width_, left, top, right, bottom, &left, &top, &right, &bottom)) {
     return;
   }
-  ReadyToDraw();
+  QImage& surface = background_.ToDraw();
   const QRect box = ShapeBox(left, top, right, bottom);
-  PaintAndRecord(Reach(box, pen_width_), [&](QPainter& painter) {
+  PaintAndRecordOn(surface, drawn_, Reach(box, pen_width_), [&](QPainter& painter) {
     SetUpPainter(painter, true, true);
-    painter.drawRect(box);
+    if (shape == Shape::kEllipse) {
+      painter.drawEllipse(box);
+    } else {
+      painter.drawRect(box);
+    }
   });
   Changed(box);
 }
 
 void QtCanvas::Polygon(std::span<const CanvasPoint> points) {
-  if (image_.isNull() || points.empty()) return;
+  if (NoSurface() || points.empty()) return;
   std::vector<CanvasPoint> guarded(points.begin(), points.end());
-  if (!GuardPolygon(image_.width(), image_.height(), pen_width_, guarded)) return;
-  ReadyToDraw();
+  if (!GuardPolygon(Width(), Height(), pen_width_, guarded)) return;
+  QImage& surface = background_.ToDraw();
   QPolygon polygon;
   polygon.reserve(static_cast<qsizetype>(guarded.size()));
   for (const CanvasPoint& p : guarded) polygon << QPoint(p.x, p.y);
-  PaintAndRecord(Reach(polygon.boundingRect(), pen_width_), [&](QPainter& painter) {
+  PaintAndRecordOn(surface, drawn_, Reach(polygon.boundingRect(), pen_width_), [&](QPainter& painter) {
     SetUpPainter(painter, true, true);
     painter.drawPolygon(polygon, Qt::OddEvenFill);
   });
@@ -723,11 +283,10 @@ void QtCanvas::Polygon(std::span<const CanvasPoint> points) {
 }
 
 void QtCanvas::Arc(int left, int top, int right, int bottom, int x_start, int y_start, int x_end, int y_end) {
-  if (image_.isNull() ||
-      !GuardBox(image_.width(), image_.height(), pen_width_, left, top, right, bottom, &left, &top, &right, &bottom)) {
+  if (NoSurface() || !GuardBox(Width(), Height(), pen_width_, left, top, right, bottom, &left, &top, &right, &bottom)) {
     return;
   }
-  ReadyToDraw();
+  QImage& surface = background_.ToDraw();
   const QRect box = ShapeBox(left, top, right, bottom);
   const double cx = (left + right) / 2.0, cy = (top + bottom) / 2.0;
   const double a = std::max(std::abs(right - left) / 2.0, 0.5), b = std::max(std::abs(bottom - top) / 2.0, 0.5);
@@ -741,7 +300,7 @@ void QtCanvas::Arc(int left, int top, int right, int bottom, int x_start, int y_
   double span = angle(x_end, y_end) - start;
   while (span <= 0) span += 360.0;
   while (span > 360.0) span -= 360.0;
-  PaintAndRecord(Reach(box, pen_width_), [&](QPainter& painter) {
+  PaintAndRecordOn(surface, drawn_, Reach(box, pen_width_), [&](QPainter& painter) {
     SetUpPainter(painter, true, false);
     painter.drawArc(box, static_cast<int>(std::lround(start * 16)), static_cast<int>(std::lround(span * 16)));
   });
@@ -749,18 +308,17 @@ void QtCanvas::Arc(int left, int top, int right, int bottom, int x_start, int y_
 }
 
 void QtCanvas::WriteText(int x, int y, std::string_view text) {
-  if (image_.isNull() || text.empty()) return;
+  if (NoSurface() || text.empty()) return;
   const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   const QFont font = CurrentFont();
   const QFontMetrics metrics(font);
-  if (!TextReachesCanvas(image_.width(), image_.height(), x, y, x < 0 ? metrics.horizontalAdvance(s) : 1,
-                         metrics.height())) {
+  if (!TextReachesCanvas(Width(), Height(), x, y, x < 0 ? metrics.horizontalAdvance(s) : 1, metrics.height())) {
     return;
   }
-  ReadyToDraw();
+  QImage& surface = background_.ToDraw();
   QRect drawn;
   const auto paint = [&](QPainter& painter) {
-    if (draw_mode_ == CanvasDrawMode::kInvert && painter.device() == &image_) {
+    if (draw_mode_ == CanvasDrawMode::kInvert && painter.device() == &background_.Surface()) {
       painter.setCompositionMode(QPainter::RasterOp_NotDestination);
     }
     painter.setFont(font);
@@ -770,12 +328,12 @@ void QtCanvas::WriteText(int x, int y, std::string_view text) {
                      &drawn);
   };
   {
-    QPainter painter(&image_);
+    QPainter painter(&surface);
     paint(painter);
   }
   // Glyphs may reach a little beyond the text's box (overhangs, italic faces).
   const int overhang = metrics.height();
-  RecordPaint(drawn.adjusted(-overhang, -overhang, overhang, overhang), paint);
+  RecordPaintOn(surface, drawn_, drawn.adjusted(-overhang, -overhang, overhang, overhang), paint);
   Changed(drawn);
 }
 
@@ -805,22 +363,22 @@ int QtCanvas::LoadPictureBytes(std::string_view bytes) {
 
 void QtCanvas::DrawPicture(int handle, int x, int y, int width, int height) {
   auto it = pictures_.find(handle);
-  if (it == pictures_.end() || image_.isNull() || width <= 0 || height <= 0) return;
+  if (it == pictures_.end() || NoSurface() || width <= 0 || height <= 0) return;
   int left = 0, top = 0, right = 0, bottom = 0;
-  if (!GuardBox(image_.width(), image_.height(), 0, x, y, std::int64_t{x} + width, std::int64_t{y} + height, &left,
-                &top, &right, &bottom)) {
+  if (!GuardBox(Width(), Height(), 0, x, y, std::int64_t{x} + width, std::int64_t{y} + height, &left, &top, &right,
+                &bottom)) {
     return;
   }
-  ReadyToDraw();
+  QImage& surface = background_.ToDraw();
   // Scaled to its whole box, even where the box reaches far off the canvas.
   const QImage& picture = it->second;
   const auto paint = [&](QPainter& painter) { painter.drawImage(QRectF(x, y, width, height), picture); };
   if (picture.hasAlphaChannel()) {
-    PaintAndRecord(QRect(left, top, right - left + 1, bottom - top + 1), paint);
+    PaintAndRecordOn(surface, drawn_, QRect(left, top, right - left + 1, bottom - top + 1), paint);
   } else {
     // An opaque picture draws every pixel of its box (the map painted back covers them all).
     {
-      QPainter painter(&image_);
+      QPainter painter(&surface);
       paint(painter);
     }
     drawn_.MarkRect(x, y, width, height);
@@ -842,11 +400,10 @@ void QtCanvas::FreePicture(int handle) { pictures_.erase(handle); }
 
 void QtCanvas::CopyArea(Canvas& source, int x, int y, int width, int height, int target_x, int target_y) {
   const CanvasPixelsView from = source.ReadPixels();
-  if (!from.data || image_.isNull()) return;
-  ReadyToDraw();
+  if (!from.data || NoSurface()) return;
+  QImage& surface = background_.ToDraw();
   // Clip to the source surface, then to this one.
-  const auto plan =
-      ClipCopy(x, y, width, height, target_x, target_y, from.width, from.height, image_.width(), image_.height());
+  const auto plan = ClipCopy(x, y, width, height, target_x, target_y, from.width, from.height, Width(), Height());
   if (!plan) return;
   const QRect src(plan->source_x, plan->source_y, plan->width, plan->height);
   const QRect dst_rect(plan->target_x, plan->target_y, plan->width, plan->height);
@@ -858,7 +415,7 @@ void QtCanvas::CopyArea(Canvas& source, int x, int y, int width, int height, int
                 static_cast<std::size_t>(src.width()) * 4);
   }
   for (int r = 0; r < dst_rect.height(); ++r) {
-    auto* line = reinterpret_cast<std::uint32_t*>(image_.scanLine(dst_rect.y() + r)) + dst_rect.x();
+    auto* line = reinterpret_cast<std::uint32_t*>(surface.scanLine(dst_rect.y() + r)) + dst_rect.x();
     std::memcpy(line, rows.data() + static_cast<std::size_t>(r) * src.width(),
                 static_cast<std::size_t>(src.width()) * 4);
   }
@@ -873,113 +430,70 @@ void QtCanvas::Repaint() {
 }
 
 CanvasPixels QtCanvas::Pixels() {
-  if (image_.isNull()) return {};
-  ReadyToDraw();
-  untouched_ = false;  // the caller may write through them, anywhere
+  if (NoSurface()) return {};
+  QImage& surface = background_.ToDraw();
+  background_.MarkTouched();  // the caller may write through them, anywhere
   direct_writes_ = true;
-  return {reinterpret_cast<std::uint32_t*>(image_.bits()), static_cast<int>(image_.bytesPerLine() / 4), image_.width(),
-          image_.height()};
+  return {reinterpret_cast<std::uint32_t*>(surface.bits()), static_cast<int>(surface.bytesPerLine() / 4),
+          surface.width(), surface.height()};
 }
 
 CanvasPixels QtCanvas::PixelsToOverwrite() {
-  if (image_.isNull()) return {};
-  blank_ = false;  // not filled first: the caller covers it all
-  DetachWithoutCopy();
-  untouched_ = false;
+  if (NoSurface()) return {};
+  QImage& surface = background_.ToOverwrite();  // not filled first: the caller covers it all
+  background_.MarkTouched();
   direct_writes_ = false;
   drawn_.MarkAll();
-  return {reinterpret_cast<std::uint32_t*>(image_.bits()), static_cast<int>(image_.bytesPerLine() / 4), image_.width(),
-          image_.height()};
+  return {reinterpret_cast<std::uint32_t*>(surface.bits()), static_cast<int>(surface.bytesPerLine() / 4),
+          surface.width(), surface.height()};
 }
 
 CanvasPixels QtCanvas::MapPixels(MapPaint paint) {
-  if (image_.isNull()) return {};
-  if (paint == MapPaint::kWhole) {
-    // Not filled first: the picture covers it all (a surface not filled yet stays unfilled).
-    blank_ = false;
-    DetachWithoutCopy();
-  } else {
-    ReadyToDraw();
-  }
-  untouched_ = false;
+  if (NoSurface()) return {};
+  // Over all of it, not filled first: the picture covers it all (a blank surface stays unfilled).
+  QImage& surface = paint == MapPaint::kWhole ? background_.ToOverwrite() : background_.ToDraw();
+  background_.MarkTouched();
   direct_writes_ = false;
-  drawn_.Reset(image_.width(), image_.height());
-  return {reinterpret_cast<std::uint32_t*>(image_.bits()), static_cast<int>(image_.bytesPerLine() / 4), image_.width(),
-          image_.height()};
+  drawn_.Reset(surface.width(), surface.height());
+  return {reinterpret_cast<std::uint32_t*>(surface.bits()), static_cast<int>(surface.bytesPerLine() / 4),
+          surface.width(), surface.height()};
 }
 
 CanvasPixelsView QtCanvas::ReadPixels() {
-  if (image_.isNull()) return {};
-  FillBlank();
-  // constBits: an image shared with the background picture stays shared (no copy).
-  return {reinterpret_cast<const std::uint32_t*>(image_.constBits()), static_cast<int>(image_.bytesPerLine() / 4),
-          image_.width(), image_.height()};
+  if (NoSurface()) return {};
+  // constBits: a surface shared with the background picture stays shared (no copy).
+  const QImage& surface = background_.Filled();
+  return {reinterpret_cast<const std::uint32_t*>(surface.constBits()), static_cast<int>(surface.bytesPerLine() / 4),
+          surface.width(), surface.height()};
 }
 
 bool QtCanvas::AdoptMapPicture(QImage picture, QImage drawing_copy, bool as_background,
                                std::optional<DrawnPixels> drawn_ahead, std::optional<MapPictureFile> drawn_over) {
-  const auto fits = [this](const QImage& image) {
-    return image.size() == image_.size() && image.format() == QImage::Format_RGB32;
-  };
-  if (!fits(picture) || (!drawing_copy.isNull() && !fits(drawing_copy))) return false;
-  if (drawn_over && (!drawn_ahead || !as_background || !drawing_copy.isNull())) return false;
-  // Lines drawn ahead on a background picture are on its copy, or on the picture itself with
-  // the background kept as its file; never on a picture the background shares.
-  if (drawn_ahead && as_background && drawing_copy.isNull() && !drawn_over) return false;
-  // Under a drawing, a new background takes the pass of SetBackgroundPicture.
-  if (as_background && !untouched_) return false;
-  // Kept only as a JPEG the clear can decode again, from a file still as it was read.
-  if (drawn_over && (!IsJpegPicture(drawn_over->bytes) || CurrentFileStamp(drawn_over->path) != drawn_over->stamp)) {
+  if (!background_.Adopt(std::move(picture), std::move(drawing_copy), as_background, drawn_ahead.has_value(),
+                         std::move(drawn_over))) {
     return false;
   }
-  blank_ = false;
   if (!as_background) {
-    // Painted in as the map, not drawn: as MapPixels(kWhole) and a decode over it leave it.
-    image_ = std::move(picture);
-    untouched_ = false;
     direct_writes_ = false;
-    drawn_.Reset(image_.width(), image_.height());
-  } else if (drawn_over) {
-    // As the first drawing on the decoded map leaves the canvas (TakeBackgroundPixels): one
-    // decoded picture, the drawing's, and the file's bytes for the next clear.
-    SetBackground(QImage());
-    kept_background_ = std::move(drawn_over->bytes);
-    background_source_ = {std::move(drawn_over->path), drawn_over->stamp};
-    image_ = std::move(picture);
-  } else {
-    std::string().swap(kept_background_);
-    SetBackground(std::move(picture));
-    image_ = drawing_copy.isNull() ? background_ : std::move(drawing_copy);
+    drawn_.Reset(Width(), Height());
   }
-  if (drawn_ahead) {
-    drawn_ = std::move(*drawn_ahead);
-    untouched_ = false;
-  }
+  if (drawn_ahead) drawn_ = std::move(*drawn_ahead);
   update();
   return true;
 }
 
-std::size_t QtCanvas::HeldPictureBytes() const {
-  std::size_t bytes = static_cast<std::size_t>(image_.sizeInBytes()) + kept_background_.size();
-  if (!background_.isNull() && background_.constBits() != image_.constBits()) {
-    bytes += static_cast<std::size_t>(background_.sizeInBytes());
-  }
-  return bytes;
-}
+std::size_t QtCanvas::HeldPictureBytes() const { return background_.HeldBytes(); }
 
-const QImage& QtCanvas::Image() const {
-  const_cast<QtCanvas*>(this)->FillBlank();
-  return image_;
-}
+const QImage& QtCanvas::Image() const { return const_cast<QtCanvas*>(this)->background_.Filled(); }
 
 void QtCanvas::PixelsChanged() {
-  untouched_ = false;
+  background_.MarkTouched();
   SettleDirectWrites();
   update();
 }
 
 void QtCanvas::PixelsChanged(int x, int y, int width, int height) {
-  untouched_ = false;
+  background_.MarkTouched();
   direct_writes_ = false;
   drawn_.MarkRect(x, y, width, height);
   if (width > 0 && height > 0) update(QRect(x, y, width, height).translated(-shown_offset_));

@@ -1,10 +1,10 @@
 #pragma once
 // The real picture canvas: a widget over a QImage that holds the background picture and
-// the drawing. The platform's conventions the drawers rely on are kept: aliased drawing,
-// the right and bottom edges of ellipses and rectangles left out, dashed pens only at
-// width 1, invert mode as a raster operation (drawing twice restores the picture).
-// Panning moves an offset: the widget covers only the part of the canvas its parent
-// shows, and paints the picture shifted by the canvas's left and top.
+// the drawing, both kept by CanvasBackground. The platform's conventions the drawers rely
+// on are kept: aliased drawing, the right and bottom edges of ellipses and rectangles left
+// out, dashed pens only at width 1, invert mode as a raster operation (drawing twice
+// restores the picture). Panning moves an offset: the widget covers only the part of the
+// canvas its parent shows, and paints the picture shifted by the canvas's left and top.
 #include <QImage>
 #include <QWidget>
 #include <map>
@@ -15,18 +15,13 @@
 
 #include "mapview/canvas.h"
 #include "mapview/drawn_pixels.h"
+#include "mapview/ui/canvas_background.h"
+#include "mapview/ui/line_run.h"  // DrawLinesAhead, for the lines AdoptMapPicture takes
 #include "platform/file_stamp.h"
 
 class QPainter;
 
 namespace vantorel {
-
-// A map picture's file as it was read: its path, its stamp taken before the read, its bytes.
-struct MapPictureFile {
-  std::string path;
-  FileStamp stamp;
-  std::string bytes;
-};
 
 class QtCanvas : public QWidget, public Canvas {
   Q_OBJECT
@@ -38,8 +33,8 @@ class QtCanvas : public QWidget, public Canvas {
   int Left() const override { return left_; }
   int Top() const override { return top_; }
   void Move(int left, int top) override;
-  int Width() const override { return image_.width(); }
-  int Height() const override { return image_.height(); }
+  int Width() const override { return background_.Surface().width(); }
+  int Height() const override { return background_.Surface().height(); }
   void Resize(int width, int height) override;
   bool Visible() const override { return visible_; }
   void SetVisible(bool visible) override;
@@ -47,7 +42,7 @@ class QtCanvas : public QWidget, public Canvas {
   std::uint32_t BackColour() const override { return back_colour_; }
   void SetBackColour(std::uint32_t colour) override { back_colour_ = colour & 0xFFFFFF; }
   bool SetBackgroundPicture(std::string_view bytes) override;
-  bool HasBackgroundPicture() const override { return !background_.isNull() || !kept_background_.empty(); }
+  bool HasBackgroundPicture() const override { return background_.HasPicture(); }
   // The background picture just set was read from the JPEG at `path`, stamped as `stamp`
   // before it was read. The first drawing command may then take the picture's pixels instead
   // of copying them, keeping the file's bytes in their place (read again then, and only if the
@@ -55,7 +50,7 @@ class QtCanvas : public QWidget, public Canvas {
   // A file that does not start as a JPEG is not kept as the source.
   void SetBackgroundSource(std::string path, const FileStamp& stamp);
   // How often the canvas has opened a background source file (its first bytes or all of it).
-  std::size_t BackgroundSourceReads() const { return source_reads_; }
+  std::size_t BackgroundSourceReads() const { return background_.SourceReads(); }
 
   int PenStyle() const override { return pen_style_; }
   void SetPenStyle(int style) override { pen_style_ = style; }
@@ -145,73 +140,27 @@ class QtCanvas : public QWidget, public Canvas {
 
  private:
   void PlaceWidget();
+  // An ellipse or a rectangle in the box from two corners, outlined with the pen and filled
+  // with the brush.
+  enum class Shape { kEllipse, kRectangle };
+  void BoxShape(Shape shape, int left, int top, int right, int bottom);
   // A painter on the picture with the pen, brush and draw mode of the canvas.
   void SetUpPainter(QPainter& painter, bool with_pen, bool with_brush) const;
-  // Paints on the picture, then once more on a coverage mask of `reach` (canvas coordinates,
-  // wide enough for all the paint can touch) to record which pixels it drew.
-  template <typename Paint>
-  void PaintAndRecord(const QRect& reach, Paint&& paint);
-  // Only the second half: the paint once more on the mask, to record what it drew.
-  template <typename Paint>
-  void RecordPaint(const QRect& reach, Paint&& paint);
-  // Fills a blank surface and gives the picture pixels of its own before anything is drawn.
-  void ReadyToDraw();
-  // A surface of its own for a caller that writes every pixel: shared pixels are not copied.
-  void DetachWithoutCopy();
+  bool NoSurface() const { return background_.Surface().isNull(); }
   QFont CurrentFont() const;
   void Changed(const QRect& area);
-  // Fills a surface made blank by Resize, before anything reads or draws on it.
-  void FillBlank();
-  // The background picture swapped under a drawing that stays.
-  bool ReplaceBackgroundUnderDrawing(std::string_view bytes);
-  // A decoded picture as the canvas keeps its background: Format_RGB32, laid on the back colour.
-  QImage OpaqueBackground(QImage picture) const;
-  // A picture of the canvas's size and format decoded straight into its pixels, which the
-  // background then shares. False for another size, or a damaged picture (rows may be partial).
-  bool DecodeOverCanvas(std::string_view bytes);
-  // The background kept as its file's bytes, decoded for a clear that shows it.
-  void DecodeKeptBackground();
-  void SetBackground(QImage picture);
-  // The canvas's pixels, shared with a background decoded from a JPEG, become the canvas's
-  // own and the background is kept as the JPEG. False when that cannot be done (or another
-  // copy of the pixels is still held elsewhere).
-  bool TakeBackgroundPixels();
-  // The background source's file read (counted): its first max_bytes, or all of it when it
-  // has no more than max_bytes.
-  enum class SourceRead { kHead, kWhole };
-  std::optional<std::string> ReadSource(const std::string& path, std::size_t max_bytes, SourceRead read);
-  // Whether the file's first bytes are a JPEG's; nothing more of it is read.
-  bool SourceStartsAsJpeg(const std::string& path);
 
-  QImage image_;       // Format_RGB32: background picture and drawing
-  QImage background_;  // the background picture (Format_RGB32), kept for Clear
-  // Or, while every pixel is drawing and nothing shows it, the picture's bytes (a JPEG that is
-  // known to decode): the scale-10 map is 5 MB so, 648 MB decoded.
-  std::string kept_background_;
-  // The file background_ was decoded from, while background_ is that decode, for
-  // TakeBackgroundPixels; else no stamp.
-  struct BackgroundSource {
-    std::string path;
-    std::optional<FileStamp> stamp;
-  } background_source_;
-  std::size_t source_reads_ = 0;  // opens of a background source file
-  // Nothing drawn since the last clear: image_ is exactly what a clear shows.
-  bool untouched_ = true;
   // What was drawn since the last clear: it keeps its colour when the background changes.
   DrawnPixels drawn_;
   // Pixels() was handed out and the caller has not said yet what it wrote: until then every
   // pixel counts as drawn.
   bool direct_writes_ = false;
   void SettleDirectWrites();
-  // image_ is not filled yet and stands for blank_colour_ everywhere (after a Resize of a
-  // surface that held only the back colour).
-  bool blank_ = false;
-  std::uint32_t blank_colour_ = 0xFFFFFF;
-  std::uint32_t clear_colour_ = 0xFFFFFF;  // the back colour of the last clear
   int left_ = 0, top_ = 0;
   bool visible_ = true;
-  QPoint shown_offset_;  // canvas point shown at the widget's top-left
-  std::uint32_t back_colour_ = 0xFFFFFF;
+  QPoint shown_offset_;                   // canvas point shown at the widget's top-left
+  std::uint32_t back_colour_ = 0xFFFFFF;  // before background_, which starts filled with it
+  CanvasBackground background_;           // the surface drawn on and the background a clear shows
   int pen_style_ = kPenSolid, pen_width_ = 1;
   std::uint32_t pen_colour_ = 0;
   CanvasDrawMode draw_mode_ = CanvasDrawMode::kPen;
@@ -223,10 +172,5 @@ class QtCanvas : public QWidget, public Canvas {
   std::map<int, QImage> pictures_;
   int next_picture_ = 1;
 };
-
-// Lines as QtCanvas::PenLines draws them in pen mode, on a picture no canvas shows yet, with
-// what they drew added to `drawn` (made for the picture's size): lines drawn ahead on a worker
-// thread for a canvas that adopts the picture. False when no line lay on the picture.
-bool DrawLinesAhead(QImage& picture, DrawnPixels& drawn, std::span<const CanvasPenLine> lines);
 
 }  // namespace vantorel

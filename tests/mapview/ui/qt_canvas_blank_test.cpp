@@ -3,12 +3,12 @@
 // and a canvas with drawing or a picture keeps them over a resize as before.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QImage>
 #include <memory>
 
 #include "mapview/bmp_image.h"
 #include "mapview/ui/qt_canvas.h"
+#include "tests/support/ui/picture_bytes.h"
 
 namespace vantorel {
 namespace {
@@ -17,13 +17,7 @@ constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kGreen = 0x00FF00;
 constexpr std::uint32_t kNavy = 0x800000;
 
-std::string PngOf(const QImage& image) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
+std::string PngOf(const QImage& image) { return PictureBytes(image, "PNG"); }
 
 bool AllOf(QtCanvas& canvas, std::uint32_t colour) {
   const CanvasPixels p = canvas.Pixels();

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QImage>
 #include <QWidget>
 #include <functional>
@@ -15,6 +14,7 @@
 #include "platform/file_stamp.h"
 #include "platform/program_folder.h"
 #include "tests/support/test_folder.h"
+#include "tests/support/ui/picture_bytes.h"
 
 namespace vantorel {
 namespace {
@@ -31,13 +31,7 @@ int CountColour(const QtCanvas& canvas, std::uint32_t colour, int x0, int y0, in
   return n;
 }
 
-std::string PngBytes(const QImage& image) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
+std::string PngBytes(const QImage& image) { return PictureBytes(image, "PNG"); }
 
 TEST(QtCanvasTest, LineLeavesOutItsEndPoint) {
   QtCanvas canvas(nullptr, 20, 10);
@@ -229,13 +223,7 @@ TEST(QtCanvasTest, TheFirstDrawingOnAJpegMapTakesItsPixels) {
   TestFolder folder("canvas-map-");
   const std::string jpeg = JpegBytes(GradientPicture(40, 30, 0));
   const std::string png = PngBytes(GradientPicture(40, 30, 0));
-  const std::string bmp = [] {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    GradientPicture(40, 30, 0).save(&buffer, "BMP");
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-  }();
+  const std::string bmp = PictureBytes(GradientPicture(40, 30, 0), "BMP");
   enum class Source { kJpegFile, kPngFile, kBmpFile, kChangedFile, kNoFile };
   for (const Source source : {Source::kJpegFile, Source::kPngFile, Source::kBmpFile, Source::kChangedFile,
                               Source::kNoFile}) {
@@ -444,13 +432,7 @@ TEST(QtCanvasTest, SwappingTheBackgroundPictureKeepsTheDrawing) {
   EXPECT_EQ(painted.Image().pixel(30, 20), GradientPicture(40, 30, 0).pixel(30, 20));
 }
 
-std::string JpegBytes(const QImage& image) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "JPG", 95);
-  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
+std::string JpegBytes(const QImage& image) { return PictureBytes(image, "JPG", 95); }
 
 // After a paint over every pixel (the anti-aliased paint-back) every pixel is drawing: a map
 // hidden and shown again under it changes none, a damaged one is refused at once, and the next
