@@ -8,6 +8,8 @@
 //
 // Two implementations: QtCanvas (mapview/ui/qt_canvas.h, the real widget over a QImage)
 // and RecordingCanvas (mapview/recording_canvas.h, the test double that records commands).
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -203,5 +205,9 @@ class Canvas {
 };
 
 inline constexpr int kMaxPenWidth = 1024;
+
+// A font size in points as pixels at a fixed 96 dpi, so text has the same pixel size on every
+// screen; at least 1 px.
+inline int FontPixelsAt96Dpi(int points) { return std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0))); }
 
 }  // namespace vantorel

@@ -122,8 +122,7 @@ void MapArea::ApplyLabelLook(int index) {
   QLabel* label = overlay_labels_[i];
   QFont font = label->font();
   font.setFamily(QStringLiteral("黑体"));
-  // Points at a fixed 96 dpi, as on the canvas.
-  font.setPixelSize(std::max(1, static_cast<int>(std::lround(labels_.font_size[i] * 96.0 / 72.0))));
+  font.setPixelSize(FontPixelsAt96Dpi(labels_.font_size[i]));  // as on the canvas
   label->setFont(font);
   label->setStyleSheet(
       QStringLiteral("QLabel { color: %1; background: transparent; }").arg(CssColour(labels_.colour[i])));

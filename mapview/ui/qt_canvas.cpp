@@ -178,8 +178,7 @@ void QtCanvas::SetUpPainter(QPainter& painter, bool with_pen, bool with_brush) c
 
 QFont QtCanvas::CurrentFont() const {
   QFont font(QString::fromStdString(font_name_));
-  // Point sizes at a fixed 96 dpi, so text has the same pixel size on every screen.
-  font.setPixelSize(std::max(1, static_cast<int>(std::lround(font_size_ * 96.0 / 72.0))));
+  font.setPixelSize(FontPixelsAt96Dpi(font_size_));
   return font;
 }
 

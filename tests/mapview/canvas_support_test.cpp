@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "mapview/bmp_image.h"
+#include "mapview/canvas.h"
 #include "mapview/recording_canvas.h"
 
 namespace vantorel {
@@ -109,6 +110,13 @@ TEST(BmpImageTest, PalettedTopDown) {
   EXPECT_EQ(raster->At(0, 0), Rgb(0, 0, 64));
   EXPECT_EQ(raster->At(1, 0), Rgb(0, 255, 0));
   EXPECT_EQ(raster->At(0, 1), Rgb(0, 255, 0));
+}
+
+TEST(FontPixelsTest, PointsAreRoundedToPixelsAt96Dpi) {
+  const struct {
+    int points, pixels;
+  } cases[] = {{-5, 1}, {0, 1}, {1, 1}, {2, 3}, {3, 4}, {9, 12}, {10, 13}, {11, 15}, {99, 132}, {999, 1332}};
+  for (const auto& c : cases) EXPECT_EQ(FontPixelsAt96Dpi(c.points), c.pixels) << c.points << " pt";
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <algorithm>
-#include <cmath>
 
+#include "mapview/canvas.h"
 #include "state/globals.h"
 #include "state/ui/window_sizing.h"
 #include "state/ui/window_texts.h"
@@ -116,7 +116,7 @@ void LabelSettingsWindow::OnLabelSizeChanged(int index) {
   font.setFamily(QStringLiteral("黑体"));
   const int points = std::clamp(ReadLabelFontSize(SizeBox(index)->text().toStdString()), 1, kMaxSamplePoints);
   // Points at 96 dpi, as the overlay labels draw them.
-  font.setPixelSize(std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0))));
+  font.setPixelSize(FontPixelsAt96Dpi(points));
   sample->setFont(font);
 }
 
