@@ -52,6 +52,12 @@ QImage DecodeToQImage(std::string_view bytes) {
   return image.convertToFormat(QImage::Format_RGB32);
 }
 
+QImage NewSurfaceImage(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  if (!image.isNull()) AdviseHugePages(image.bits(), static_cast<std::size_t>(image.sizeInBytes()));
+  return image;
+}
+
 CanvasBackground::CanvasBackground(int width, int height, std::uint32_t colour)
     : image_(width, height, QImage::Format_RGB32), clear_colour_(colour) {
   LiftAllocationLimitOnce();
@@ -98,10 +104,9 @@ QImage& CanvasBackground::ToDraw() {
   FillBlank();
   if (image_.isDetached() || image_.isNull() || TakePicturePixels()) return image_;
   // Shared with the background picture: the copy Qt's copy on write would make, but into
-  // memory that takes huge pages, so a scale-10 map is not faulted in 4 KiB at a time.
-  QImage own(image_.size(), image_.format());
+  // memory that takes huge pages.
+  QImage own = NewSurfaceImage(image_.width(), image_.height());
   if (own.isNull()) return image_;  // no memory for it: Qt's copy on write fails the same way
-  AdviseHugePages(own.bits(), static_cast<std::size_t>(own.sizeInBytes()));
   std::memcpy(own.bits(), image_.constBits(), static_cast<std::size_t>(own.sizeInBytes()));
   image_ = std::move(own);
   return image_;
@@ -111,16 +116,14 @@ QImage& CanvasBackground::ToOverwrite() {
   Overwrite();
   if (image_.isDetached() || TakePicturePixels()) return image_;
   // Shared with the background picture: a surface of its own, left unfilled for the caller.
-  QImage own(image_.size(), QImage::Format_RGB32);
+  QImage own = NewSurfaceImage(image_.width(), image_.height());
   if (own.isNull()) return image_;  // no memory for it: Qt's copy on write below fails the same way
-  AdviseHugePages(own.bits(), static_cast<std::size_t>(own.sizeInBytes()));
   image_ = std::move(own);
   return image_;
 }
 
 bool CanvasBackground::Resize(int width, int height, std::uint32_t back_colour) {
-  QImage resized(width, height, QImage::Format_RGB32);
-  if (!resized.isNull()) AdviseHugePages(resized.bits(), static_cast<std::size_t>(resized.sizeInBytes()));
+  QImage resized = NewSurfaceImage(width, height);
   const bool all_back = blank_ ? *blank_ == back_colour : untouched_ && !HasPicture() && clear_colour_ == back_colour;
   if (all_back) {
     // Nothing but the back colour to keep: the new surface is filled only when something

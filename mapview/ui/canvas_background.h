@@ -27,6 +27,11 @@ struct MapPictureFile {
 // is translucent. Null for bytes that are no picture or a damaged one.
 QImage DecodeToQImage(std::string_view bytes);
 
+// A new surface of the canvas's format (Format_RGB32), not filled, with huge pages asked for
+// before its first touch so a scale-10 map is not faulted in 4 KiB at a time; null without
+// memory for it.
+QImage NewSurfaceImage(int width, int height);
+
 class CanvasBackground {
  public:
   // What the surface and the background are. Beside the state, NamesFile says whether the

@@ -10,18 +10,10 @@
 #include "platform/file_io.h"
 #include "platform/file_stamp.h"
 #include "platform/input_limits.h"
-#include "platform/large_memory.h"
 
 namespace vantorel {
 
 namespace {
-
-// A new picture buffer of the canvas's format, with huge pages asked for before the first touch.
-QImage NewPicture(int width, int height) {
-  QImage image(width, height, QImage::Format_RGB32);
-  if (!image.isNull()) AdviseHugePages(image.bits(), static_cast<std::size_t>(image.sizeInBytes()));
-  return image;
-}
 
 struct Fetch {
   MapStartRequest request;
@@ -44,7 +36,7 @@ bool DrawReferenceLines(Fetch& fetch, StartMapPicture& made, std::string& bytes)
   const bool over_background = !fetch.request.painted_into_canvas;
   const bool over_jpeg = over_background && IsJpegPicture(bytes);
   if (over_background && !over_jpeg) {
-    made.drawing_copy = NewPicture(made.picture.width(), made.picture.height());
+    made.drawing_copy = NewSurfaceImage(made.picture.width(), made.picture.height());
     if (made.drawing_copy.isNull()) return false;
     std::memcpy(made.drawing_copy.bits(), made.picture.constBits(), static_cast<std::size_t>(made.picture.sizeInBytes()));
   }
@@ -70,7 +62,7 @@ void Run(Fetch& fetch) {
   if (!MapPictureSizeAccepted(size, fetch.request.scale)) return;
   StartMapPicture made;
   made.stamp = *fetch.stamp;
-  made.picture = NewPicture(size.width, size.height);
+  made.picture = NewSurfaceImage(size.width, size.height);
   if (made.picture.isNull()) return;
   auto* bits = reinterpret_cast<std::uint32_t*>(made.picture.bits());
   const int stride = static_cast<int>(made.picture.bytesPerLine() / 4);
