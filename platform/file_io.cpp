@@ -45,7 +45,7 @@ mode_t ProcessUmask() {
         std::size_t i = at + 7;
         while (i < status->size() && ((*status)[i] == ' ' || (*status)[i] == '\t')) ++i;
         mode_t value = 0;
-        while (i < status->size() && (*status)[i] >= '0' && (*status)[i] <= '7')
+        while (i < status->size() && IsOctalDigit((*status)[i]))
           value = value * 8 + ((*status)[i++] - '0');
         return static_cast<mode_t>(value & 0777);
       }

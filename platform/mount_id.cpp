@@ -56,7 +56,7 @@ std::optional<MountId> Number(std::string_view text) {
 }  // namespace
 
 std::string UnescapeMountField(std::string_view text) {
-  const auto octal = [&](std::size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '7'; };
+  const auto octal = [&](std::size_t k) { return k < text.size() && IsOctalDigit(text[k]); };
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {

@@ -61,6 +61,7 @@ bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix);
 
 // ASCII digits and letters only: no sign, no blank, no locale.
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsOctalDigit(char c) { return c >= '0' && c <= '7'; }
 constexpr bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 // Whether the text is one or more ASCII digits.
 bool AllDigits(std::string_view text);

@@ -245,6 +245,8 @@ TEST(Digits, ReadsCheckedDigitsWithinTheTextAndNineAtMost) {
   EXPECT_FALSE(IsDigit('\xD9'));  // a UTF-8 byte
   EXPECT_TRUE(IsLetter('a') && IsLetter('Z'));
   EXPECT_FALSE(IsLetter('@') || IsLetter('[') || IsLetter('`') || IsLetter('{') || IsLetter('5'));
+  EXPECT_TRUE(IsOctalDigit('0') && IsOctalDigit('7'));
+  EXPECT_FALSE(IsOctalDigit('8') || IsOctalDigit('/') || IsOctalDigit('9'));
   struct Case {
     std::string_view text;
     std::size_t pos, count;
