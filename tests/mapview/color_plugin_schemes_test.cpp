@@ -5,6 +5,11 @@
 
 #include <climits>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -120,6 +125,65 @@ TEST(ColorPluginTest, OnlyTheColourRoutineIsExported) {
   ASSERT_NE(handle, nullptr);
   EXPECT_EQ(dlsym(handle, "_ZN8vantorel12color_plugin6KindOfEPKc"), nullptr);
   dlclose(handle);
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The help texts a user reads about the colour schemes: the ReadMe the build put into the
+// program folder (Help ▸ Update log) and the user's guide's source (Help ▸ User's guide).
+struct HelpText {
+  std::string name;
+  std::string text;
+};
+
+std::vector<HelpText> HelpTexts() {
+  return {{"ReadMe.txt", FileText(std::string(VANTOREL_BUILT_PROGRAM_DIR) + "/ReadMe.txt")},
+          {"guide.md", FileText(std::string(VANTOREL_SOURCE_DIR) + "/assets/help/guide.md")}};
+}
+
+std::set<std::string> PluginFilesNamed(const std::string& text) {
+  static const std::regex dll(R"((?:Color/)?[A-Za-z]+\.dll)");
+  std::set<std::string> files;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), dll); it != std::sregex_iterator(); ++it) {
+    files.insert(it->str());
+  }
+  return files;
+}
+
+TEST(ColorPluginHelpTest, TheHelpNamesEveryShippedSchemeAndNoOther) {
+  std::set<std::string> shipped = {"color.dll"};
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(VANTOREL_BUILT_PROGRAM_DIR) + "/Color")) {
+    shipped.insert("Color/" + entry.path().filename().string());
+  }
+  ASSERT_GT(shipped.size(), 1u);
+  for (const HelpText& help : HelpTexts()) {
+    ASSERT_FALSE(help.text.empty()) << help.name;
+    EXPECT_EQ(PluginFilesNamed(help.text), shipped) << help.name;
+  }
+}
+
+// The ReadMe marks one entry of its scheme list "(default)": that file must colour exactly
+// as the color.dll the program loads, or a user decoding the colours reads the wrong classes.
+TEST(ColorPluginHelpTest, TheSchemeTheHelpCallsTheDefaultIsTheShippedColorDll) {
+  const std::string readme = FileText(std::string(VANTOREL_BUILT_PROGRAM_DIR) + "/ReadMe.txt");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(readme, match, std::regex(R"(\n +(Color/[A-Za-z]+\.dll) \(default\))")));
+  Plugin shipped("color.dll");
+  Plugin named(match[1].str());
+  ASSERT_NE(shipped.fn(), nullptr);
+  ASSERT_NE(named.fn(), nullptr) << match[1].str();
+  const std::int32_t winds[] = {0, 25, 34, 50, 64, 90, 100, 120, 140};
+  const char* types[] = {"TD", "TS", "TY", "HU", "SS", "EX", "LO", ""};
+  for (const std::int32_t wind : winds) {
+    for (const char* type : types) {
+      EXPECT_EQ(named.fn()(wind, type), shipped.fn()(wind, type)) << match[1].str() << " " << wind << " kt " << type;
+    }
+  }
 }
 
 }  // namespace
