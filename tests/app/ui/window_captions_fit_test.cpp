@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/ui/command_line_window.h"
+#include "app/ui/fault_notice_window.h"
 #include "app/ui/main_menu.h"
 #include "app/ui/program_settings_window.h"
 #include "mapview/recording_canvas.h"
@@ -138,6 +139,12 @@ TEST_P(WindowCaptionsFitTest, CommandLineWindow) {
   window.OnCommandLineWindowCreated();
   EXPECT_EQ(Check(window), std::vector<std::string>{});
   Globals().open_file_queue.clear();
+}
+
+TEST_P(WindowCaptionsFitTest, FaultNoticeWindow) {
+  FaultNoticeWindow window(nullptr);
+  window.OnFaultNoticeWindowCreated();
+  EXPECT_EQ(Check(window), std::vector<std::string>{});
 }
 
 TEST_P(WindowCaptionsFitTest, LanguageAndFolderSearchWindows) {
