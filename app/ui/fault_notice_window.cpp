@@ -9,6 +9,7 @@
 
 #include "app/runtime_error_alert.h"
 #include "state/settings.h"
+#include "state/ui/caption_fit.h"
 #include "state/ui/owned_window.h"
 #include "state/ui/window_sizing.h"
 #include "state/ui/window_texts.h"
@@ -53,7 +54,10 @@ void FaultNoticeWindow::OnFaultNoticeOkClicked() {
   close();
 }
 
-void FaultNoticeWindow::ApplyFaultNoticeWindowLanguage() { texts_->Apply(); }
+void FaultNoticeWindow::ApplyFaultNoticeWindowLanguage() {
+  texts_->Apply();
+  FitCaptionBeside(not_show_box_, ok_button_);
+}
 
 FaultNoticeWindow* ShowFaultNoticeIfNeeded(QWidget* owner) {
   if (!ShouldShowFaultNotice()) return nullptr;

@@ -22,6 +22,7 @@ class FaultNoticeWindow : public QWidget {
   void OnFaultNoticeWindowCreated();
   void OnFaultNoticeOkClicked();
   // Title, the notice, "不再显示" and "确定"; also when a language is saved while the window is open.
+  // A longer "不再显示" takes room from the left of "确定".
   void ApplyFaultNoticeWindowLanguage();
 
   QPlainTextEdit* NoticeBox() const { return notice_box_; }

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpacerItem>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -104,9 +106,9 @@ QWidget* ViewModeWindow::BuildVksrPage() {
   auto* top = new QHBoxLayout();
   top->setSpacing(4);
   auto* point_time = new QGroupBox(QStringLiteral("定位点标记时间："), page);
-  auto* point_time_layout = new QVBoxLayout(point_time);
+  // The two radios share a row: the flag groups below need the height.
+  auto* point_time_layout = new QHBoxLayout(point_time);
   point_time_layout->setContentsMargins(4, 2, 4, 2);
-  point_time_layout->setSpacing(0);
   only_00z_ = new QRadioButton(QStringLiteral("仅00Z"), point_time);
   all_fixes_ = new QRadioButton(QStringLiteral("全部"), point_time);
   point_time_layout->addWidget(only_00z_);
@@ -120,7 +122,6 @@ QWidget* ViewModeWindow::BuildVksrPage() {
   colour_picker_->setFixedWidth(30);
   colours_layout->addWidget(colour_list_, 1);
   colours_layout->addWidget(colour_picker_);
-  point_time->setFixedWidth(100);
   top->addWidget(point_time);
   top->addStretch(1);
   layout->addLayout(top);
@@ -143,6 +144,9 @@ QWidget* ViewModeWindow::BuildVksrPage() {
       auto* box = new QCheckBox(Q(flag.caption), group);
       box->setObjectName(QStringLiteral("flag%1").arg(element));
       flag_boxes_[static_cast<std::size_t>(element - 1)] = box;
+      // Short of height, a box gives up the room around its caption, down to its tick box, so
+      // the button below keeps the height its caption needs.
+      box->setMinimumHeight(box->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, box));
       box_layout->addWidget(box);
       // Each caption serves both groups.
       texts_->Add(box, flag.key);
@@ -152,7 +156,9 @@ QWidget* ViewModeWindow::BuildVksrPage() {
       box_layout->addWidget(change_width_);
     } else {
       // Laid out like the wide group, whose last row holds the button.
-      box_layout->addSpacing(change_width_->sizeHint().height());
+      button_row_ = new QSpacerItem(0, 0);
+      box_layout->addSpacerItem(button_row_);
+      MatchButtonRow();
     }
     groups->addWidget(group, 1);
   }
@@ -269,8 +275,15 @@ void ViewModeWindow::OnViewModeWindowCreated(QWidget* centre_over) {
   tabs_->setCurrentIndex(Globals().view_mode_page == 1 ? 1 : 0);
 }
 
+void ViewModeWindow::MatchButtonRow() {
+  button_row_->changeSize(0, change_width_->sizeHint().height(), QSizePolicy::Minimum, QSizePolicy::Fixed);
+  narrow_group_->layout()->invalidate();
+}
+
 void ViewModeWindow::ApplyViewModeWindowLanguage() {
   texts_->Apply();
+  // The button's height follows its caption's font.
+  MatchButtonRow();
   FitDropDownsOf(this);
   for (QComboBox* list : {colour_list_, point_unit_, line_unit_}) FitComboBoxToItems(list);
 }

@@ -16,6 +16,7 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QSpacerItem;
 class QTabWidget;
 
 namespace vantorel {
@@ -69,6 +70,8 @@ class ViewModeWindow : public QDialog {
   QWidget* BuildWikiPage();
   QWidget* BuildGdipPage();
   ViewModeForm FormFromControls() const;
+  // The narrow group's last row as high as the wide group's button, so the rows of both stay in line.
+  void MatchButtonRow();
 
   QTabWidget* tabs_ = nullptr;
   QRadioButton* only_00z_ = nullptr;
@@ -78,6 +81,7 @@ class ViewModeWindow : public QDialog {
   QGroupBox* wide_group_ = nullptr;
   QGroupBox* narrow_group_ = nullptr;
   QPushButton* change_width_ = nullptr;
+  QSpacerItem* button_row_ = nullptr;  // the narrow group's room under its boxes
   std::array<QCheckBox*, 16> flag_boxes_{};  // element k at index k - 1
   QLineEdit* point_box_ = nullptr;
   QComboBox* point_unit_ = nullptr;

@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "app/ui/command_line_window.h"
+#include "app/ui/fault_notice_window.h"
 #include "app/ui/main_menu.h"
 #include "app/ui/program_settings_window.h"
 #include "mapview/recording_canvas.h"
@@ -55,6 +57,28 @@ QString Name(QWidget* w) {
   return QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()), text);
 }
 
+// A push button's size hint has a minimum of its own: only the text counts, within the
+// button's frame, in width and in height; and no control above it may reach into the text.
+QStringList PushButtonFaults(QPushButton* button) {
+  QStyleOptionButton option;
+  option.initFrom(button);
+  const QRect inside = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+  const QSize text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
+  QStringList faults;
+  if (text.width() > inside.width()) faults << QStringLiteral("too wide");
+  if (text.height() > inside.height()) {
+    faults << QStringLiteral("too low (%1 > %2)").arg(text.height()).arg(inside.height());
+  }
+  const QRect caption = QStyle::alignedRect(button->layoutDirection(), Qt::AlignCenter, text, inside)
+                            .translated(button->pos());
+  QWidget* parent = button->parentWidget();
+  for (QWidget* other : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (other == button || !other->isVisibleTo(parent) || other->y() >= button->y()) continue;
+    if (other->geometry().intersects(caption)) faults << QStringLiteral("under ") + Name(other);
+  }
+  return faults;
+}
+
 // The visible controls of `window` whose caption does not fit.
 std::vector<std::string> CutCaptions(QWidget* window) {
   QApplication::processEvents();
@@ -71,15 +95,8 @@ std::vector<std::string> CutCaptions(QWidget* window) {
       }
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
       if (qobject_cast<QToolButton*>(w) != nullptr || button->text().isEmpty()) continue;
-      if (qobject_cast<QPushButton*>(w) != nullptr) {
-        // A push button's size hint has a minimum width of its own: only the text counts, within
-        // the button's frame.
-        QStyleOptionButton option;
-        option.initFrom(button);
-        const QRect inside = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-        if (button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width() > inside.width()) {
-          add(w, QStringLiteral("too wide"));
-        }
+      if (auto* push = qobject_cast<QPushButton*>(w)) {
+        for (const QString& fault : PushButtonFaults(push)) add(w, fault);
       } else if (button->sizeHint().width() > button->width()) {
         add(w, QStringLiteral("too wide (%1 > %2)").arg(button->sizeHint().width()).arg(button->width()));
       }
@@ -138,6 +155,12 @@ TEST_P(WindowCaptionsFitTest, CommandLineWindow) {
   window.OnCommandLineWindowCreated();
   EXPECT_EQ(Check(window), std::vector<std::string>{});
   Globals().open_file_queue.clear();
+}
+
+TEST_P(WindowCaptionsFitTest, FaultNoticeWindow) {
+  FaultNoticeWindow window(nullptr);
+  window.OnFaultNoticeWindowCreated();
+  EXPECT_EQ(Check(window), std::vector<std::string>{});
 }
 
 TEST_P(WindowCaptionsFitTest, LanguageAndFolderSearchWindows) {
