@@ -7,6 +7,7 @@
 #include "platform/input_limits.h"
 #include "platform/program_folder.h"
 #include "platform/services.h"
+#include "platform/temp_leftovers.h"
 #include "state/globals.h"
 #include "state/language.h"
 #include "state/options.h"
@@ -105,6 +106,9 @@ CreationOutcome RunMainWindowCreation(const CreationSteps& steps, const std::str
   Run(steps.register_drop_target);
   // Folders, capture switch, ACE block, the option groups, map switches, scale and terrain mode.
   LoadMainSettings();
+  // The one folder outside the program folder the program remembers: an export or capture
+  // killed half-way left its temporary there, beside the picture.
+  RemoveLeftoverWritesIn(g.last_export_folder);
   Run(steps.set_export_folder);
   Run(steps.gdip_startup);
   g.gdip_temp_file = MakePrivateTempFile(".png");

@@ -33,6 +33,11 @@ bool Abandoned(const fs::path& path, std::string_view prefix, bool folder) {
   return owner > 0 && !ProcessRuns(owner) && OwnEntry(path, folder);
 }
 
+// An atomic write's temporary that no process will finish or remove.
+bool RemoveIfAbandonedWrite(const fs::path& path) {
+  return Abandoned(path, kAtomicTempPrefix, false) && ::unlink(path.c_str()) == 0;
+}
+
 }  // namespace
 
 pid_t TempNameOwner(std::string_view name, std::string_view prefix) {
@@ -71,10 +76,19 @@ LeftoverCount RemoveLeftoverTemporaries(const std::string& program_folder) {
   fs::recursive_directory_iterator it(program_folder, fs::directory_options::skip_permission_denied, ec);
   for (fs::recursive_directory_iterator end; !ec && it != end; it.increment(ec)) {
     if (it.depth() >= kProgramFolderDepth - 1) it.disable_recursion_pending();
-    if (!Abandoned(it->path(), kAtomicTempPrefix, false)) continue;
-    if (::unlink(it->path().c_str()) == 0) ++count.files;
+    if (RemoveIfAbandonedWrite(it->path())) ++count.files;
   }
   return count;
+}
+
+int RemoveLeftoverWritesIn(const std::string& folder) {
+  int removed = 0;
+  if (folder.empty()) return removed;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (RemoveIfAbandonedWrite(it->path())) ++removed;
+  }
+  return removed;
 }
 
 }  // namespace vantorel

@@ -26,4 +26,9 @@ struct LeftoverCount {
 // down, where the program writes: "Data/bdeck", "Remarks", ...). Links are not followed.
 LeftoverCount RemoveLeftoverTemporaries(const std::string& program_folder);
 
+// Removes this user's atomic-write temporaries of processes that no longer run from `folder`
+// itself (a folder the user chose, such as the export folder), not from its folders. Links
+// are left. Returns how many went.
+int RemoveLeftoverWritesIn(const std::string& folder);
+
 }  // namespace vantorel

@@ -112,6 +112,24 @@ TEST_F(TempLeftovers, OnlyThisUsersLeftoversOfEndedProcessesAreRemoved) {
   for (const std::string& path : kept) EXPECT_TRUE(fs::exists(path)) << path;
 }
 
+// A folder the user chose (the export folder): its own atomic-write leftovers only.
+TEST_F(TempLeftovers, InAChosenFolderOnlyItsOwnLeftoversOfEndedProcessesAreRemoved) {
+  const std::string gone = std::to_string(EndedProcess()), alive = std::to_string(::getpid());
+  fs::create_directories(root_ + "/out/sub");
+  const std::string removed = Touch("out/.vt-" + gone + "-abcDEF");
+  const std::string target = Touch("out/storm.png");
+  const std::string kept[] = {Touch("out/.vt-" + alive + "-abcDEF"), Touch("out/.vt-abcDEF"), target,
+                              Touch("out/sub/.vt-" + gone + "-abcDEF"), root_ + "/out/.vt-" + gone + "-linkto"};
+  fs::create_symlink(target, kept[4]);
+
+  EXPECT_EQ(RemoveLeftoverWritesIn(root_ + "/out"), 1);
+  EXPECT_FALSE(fs::exists(removed));
+  for (const std::string& path : kept) EXPECT_TRUE(fs::exists(path)) << path;
+  EXPECT_TRUE(fs::is_symlink(kept[4]));
+  EXPECT_EQ(RemoveLeftoverWritesIn(""), 0);
+  EXPECT_EQ(RemoveLeftoverWritesIn(root_ + "/missing"), 0);
+}
+
 TEST_F(TempLeftovers, AWriteKilledHalfWayLeavesATemporaryThatCarriesItsProcessAndIsRemovedLater) {
   const std::string target = root_ + "/prog/Settings.ini";
   const pid_t child = ::fork();

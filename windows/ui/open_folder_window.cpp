@@ -46,6 +46,9 @@ OpenFolderWindow::OpenFolderWindow(QWidget* centre_over)
   folder_tree_->setModel(folder_model_);
   for (int column = 1; column < folder_model_->columnCount(); ++column) folder_tree_->hideColumn(column);
   folder_tree_->header()->hide();
+  // The one column is as wide as its longest name, so a deep folder can be scrolled to sideways.
+  folder_tree_->header()->setStretchLastSection(false);
+  folder_tree_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   folder_tree_->setSortingEnabled(true);
   folder_tree_->sortByColumn(0, Qt::AscendingOrder);
   quick_place_list_ = new QComboBox(this);
@@ -85,7 +88,9 @@ OpenFolderWindow::OpenFolderWindow(QWidget* centre_over)
   connect(folder_model_, &QFileSystemModel::directoryLoaded, this, [this] { KeepChosenFolderInView(); });
   connect(folder_model_, &QAbstractItemModel::layoutChanged, this, [this] { KeepChosenFolderInView(); });
   connect(folder_model_, &QAbstractItemModel::rowsInserted, this, [this] { KeepChosenFolderInView(); });
-  connect(folder_tree_->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { follow_chosen_ = false; });
+  for (QScrollBar* bar : {folder_tree_->verticalScrollBar(), folder_tree_->horizontalScrollBar()}) {
+    connect(bar, &QScrollBar::actionTriggered, this, [this] { follow_chosen_ = false; });
+  }
   for (auto signal : {&QTreeView::expanded, &QTreeView::collapsed}) {
     connect(folder_tree_, signal, this, [this] {
       if (!setting_folder_) follow_chosen_ = false;
@@ -161,6 +166,10 @@ void OpenFolderWindow::KeepChosenFolderInView() {
   const bool was_setting = setting_folder_;
   setting_folder_ = true;
   folder_tree_->scrollTo(folder_tree_->currentIndex(), QAbstractItemView::PositionAtCenter);
+  // scrollTo centres the column, not the name: the name starts one indentation from the left.
+  QScrollBar* sideways = folder_tree_->horizontalScrollBar();
+  const QRect shown = folder_tree_->visualRect(folder_tree_->currentIndex());
+  sideways->setValue(sideways->value() + shown.left() - folder_tree_->indentation());
   setting_folder_ = was_setting;
 }
 

@@ -122,35 +122,56 @@ TEST_F(OpenFolderWindowTest, OpensAtTheLastFolderWithItsPreview) {
 TEST_F(OpenFolderWindowTest, TheTreeKeepsTheChosenFolderInViewWhileItFills) {
   // Many folders come before the chosen one, and the tree fills and sorts them after the choice.
   for (int i = 0; i < 60; ++i) Put("many/a" + std::to_string(100 + i) + "/x.dat", "x");
-  Put("many/zz/deep/target/y.dat", "x");
+  // Ten levels below the program folder: deeper than any temporary root the test runs under, so
+  // the tree must scroll sideways to it too.
+  std::string chosen = "many/zz";
+  for (int level = 3; level < 10; ++level) chosen += "/deep" + std::to_string(level);
+  const std::string parent = chosen;
+  chosen += "/target";
+  Put(chosen + "/y.dat", "x");
   OpenFolderWindow window(nullptr);
   window.OnOpenFolderWindowCreated();
   window.show();
-  window.ChooseFolder(Path("many/zz/deep/target"));
+  window.ChooseFolder(Path(chosen));
   QTreeView* tree = window.FolderTree();
   ASSERT_EQ(tree->currentIndex().data(Qt::DisplayRole).toString(), QStringLiteral("target"));
   // The tree fills on the file system model's own thread: until every folder beside "zz" is in.
-  const auto folders_beside_zz = [tree] { return tree->model()->rowCount(tree->currentIndex().parent().parent().parent()); };
+  const auto folders_beside_zz = [tree] {
+    QModelIndex many = tree->currentIndex();
+    for (int up = 0; up < 9; ++up) many = many.parent();
+    return tree->model()->rowCount(many);
+  };
   ASSERT_TRUE(WaitUntil([&] { return folders_beside_zz() == 61; })) << folders_beside_zz();
+  // The name's start and its middle show.
   const auto in_view = [tree] {
     const QRect shown = tree->visualRect(tree->currentIndex());
-    return tree->viewport()->rect().contains(shown.center());
+    const QRect viewport = tree->viewport()->rect();
+    return viewport.contains(shown.center()) && viewport.contains(QPoint(shown.left(), shown.center().y()));
   };
   EXPECT_EQ(tree->currentIndex().data(Qt::DisplayRole).toString(), QStringLiteral("target"));
-  EXPECT_TRUE(in_view());
+  EXPECT_TRUE(in_view()) << tree->visualRect(tree->currentIndex()).x();
   // More folders above it arrive while the window is open: the tree follows the chosen folder.
   for (int i = 0; i < 40; ++i) Put("many/b" + std::to_string(100 + i) + "/x.dat", "x");
   ASSERT_TRUE(WaitUntil([&] { return folders_beside_zz() == 101; })) << folders_beside_zz();
-  EXPECT_TRUE(in_view());
+  EXPECT_TRUE(in_view()) << tree->visualRect(tree->currentIndex()).x();
   KeepPhoto(window, "open_folder_window_deep");
 
-  // Once the user scrolls, the tree stays where the user put it.
-  tree->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
-  Put("many/zz/deep/new/z.dat", "x");
-  const auto folders_in_deep = [tree] { return tree->model()->rowCount(tree->currentIndex().parent()); };
-  ASSERT_TRUE(WaitUntil([&] { return folders_in_deep() == 2; })) << folders_in_deep();
-  QApplication::processEvents();
-  EXPECT_EQ(tree->verticalScrollBar()->value(), 0);
+  // Once the user scrolls either way, the tree stays where the user put it.
+  QScrollBar* const bars[] = {tree->verticalScrollBar(), tree->horizontalScrollBar()};
+  int arrived = 1;
+  for (QScrollBar* scrolled : bars) {
+    SCOPED_TRACE(scrolled == bars[0] ? "vertical" : "horizontal");
+    window.ChooseFolder(Path(chosen));
+    scrolled->triggerAction(QAbstractSlider::SliderToMinimum);
+    const int vertical = bars[0]->value(), horizontal = bars[1]->value();
+    Put(parent + "/new" + std::to_string(arrived) + "/z.dat", "x");
+    ++arrived;
+    const auto folders_in_parent = [tree] { return tree->model()->rowCount(tree->currentIndex().parent()); };
+    ASSERT_TRUE(WaitUntil([&] { return folders_in_parent() == arrived; })) << folders_in_parent();
+    QApplication::processEvents();
+    EXPECT_EQ(bars[0]->value(), vertical);
+    EXPECT_EQ(bars[1]->value(), horizontal);
+  }
 }
 
 TEST_F(OpenFolderWindowTest, OpenSearchesTheTreeAndLeavesTheSortedPathsInTheQueue) {
