@@ -17,7 +17,7 @@ std::string ZoomMissingText(int scale, const std::string& pattern) {
 }
 
 std::string ZoomUnreadableText(int scale, const std::string& path) {
-  return TranslateFormat("main.zoom_unreadable", "%s 显示比例所指定的文件“%s”无法读取，地图不显示！",
+  return TranslateFormat("main.zoom_unreadable", "%s 显示比例所指定的文件“%s”无法读取！",
                          {std::to_string(scale * 10) + "%", path});
 }
 

@@ -11,7 +11,8 @@ std::string ZoomCaption(int scale);
 std::string ZoomMissingText(int scale, const std::string& pattern);
 std::string ZoomMissingCaption();
 // The box shown, under the same caption, when the picture of `scale` at `path` is there but
-// cannot be decoded: the scale applies without map.
+// cannot be read: its header refused (the old scale stays) or its pixels damaged (the scale
+// applies without map).
 std::string ZoomUnreadableText(int scale, const std::string& path);
 
 // The zoom-out and zoom-in buttons for the checked scale item (0 when none is checked).

@@ -220,13 +220,16 @@ bool MapArea::ApplyZoom() {
     read_map();
   }
   if (bytes) size = ReadPictureSize(*bytes);
-  const auto fail = [&] {
-    ShowMessage(ZoomMissingText(scale, MapPicturePattern(scale)), ZoomMissingCaption(), MsgButtons::Ok, MsgIcon::Error);
+  // A header far beyond the scale's size, or none (an empty or cut file, one that cannot be
+  // read), is refused before the canvas takes that size. A file that matched is never reported
+  // as missing.
+  if (!MapPictureSizeAccepted(size, scale)) {
+    const std::string text =
+        path ? ZoomUnreadableText(scale, *path) : ZoomMissingText(scale, MapPicturePattern(scale));
+    ShowMessage(text, ZoomMissingCaption(), MsgButtons::Ok, MsgIcon::Error);
     g.display_scale = g.applied_display_scale;
     return false;
-  };
-  // A header far beyond the scale's size is refused before the canvas takes that size.
-  if (!MapPictureSizeAccepted(size, scale)) return fail();
+  }
   // A new scale starts from a bare map: nothing drawn at the old one survives, and the old
   // picture goes without a pass over the drawing.
   map_canvas_->ClearWithoutPicture();

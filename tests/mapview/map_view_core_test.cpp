@@ -166,6 +166,24 @@ TEST_F(ZoomTextTest, CaptionsAndButtons) {
   EXPECT_EQ(ZoomButtonsFor(0), (ZoomButtonState{true, true}));
 }
 
+// The unreadable text is shown both when the scale applies without map and when the change is
+// refused and the old scale's map stays: it may only say that the file cannot be read.
+TEST_F(ZoomTextTest, TheUnreadableTextHoldsWhetherOrNotTheScaleApplies) {
+  MakeDirectoryPath(Path("Language"));
+  std::filesystem::copy_file(std::string(VANTOREL_SOURCE_DIR) + "/assets/Language/English.lang",
+                             Path("Language/English.lang"));
+  struct Case {
+    std::string_view language;
+    std::string text;
+  } cases[] = {{kDefaultLanguage, "70% 显示比例所指定的文件“/p/nasa/nasa_7.jpg”无法读取！"},
+               {"English", "Display scale 70%: the map file “/p/nasa/nasa_7.jpg” cannot be read!"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language));
+    ASSERT_TRUE(SetLanguage(c.language, "UTF-8"));
+    EXPECT_EQ(ZoomUnreadableText(7, "/p/nasa/nasa_7.jpg"), c.text);
+  }
+}
+
 // ---- Form.tfm ------------------------------------------------------------------------------
 class FormThemeTest : public TempProgramFolderTest {};
 

@@ -1,6 +1,6 @@
-// Map pictures are the user's files: a header that claims far more than its scale's map takes
-// the scale change's failure path (its message, the scale kept) without reserving the claimed
-// size; a picture damaged part-way applies its scale without map, with one box saying it cannot
+// Map pictures are the user's files: a header that claims far more than its scale's map, or none
+// at all, takes the scale change's failure path (the scale kept, a box saying the file cannot be
+// read) without reserving the claimed size; a picture damaged part-way applies its scale without map, with one box saying it cannot
 // be read; the repaint and the map switch treat a refused picture as missing, and the minimap
 // stays blank.
 #include <gtest/gtest.h>
@@ -103,8 +103,9 @@ class MapPictureRefusalTest : public TempProgramFolderTest {
     Globals().display_scale = scale;
     return area_->ApplyZoom();
   }
-  // The scale change failed with its message, and scale 2 (90 x 45) is still shown.
-  void ExpectRefusedAndScaleTwoKept(int scale) {
+  // The scale change failed with its message, and scale 2 (90 x 45) is still shown. The file at
+  // `path` is there, so the box says it cannot be read, never that it does not exist.
+  void ExpectRefusedAndScaleTwoKept(int scale, const std::string& path) {
     EXPECT_EQ(Globals().display_scale, 2);
     EXPECT_EQ(Globals().applied_display_scale, 2);
     EXPECT_EQ(AppOptions().display_scale, 2);
@@ -112,7 +113,9 @@ class MapPictureRefusalTest : public TempProgramFolderTest {
     EXPECT_EQ(area_->MapCanvasWidget()->Height(), 45);
     const auto messages = services_.CallsOf("message");
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, ZoomMissingText(scale, MapPicturePattern(scale)));
+    EXPECT_EQ(messages[0].text, ZoomUnreadableText(scale, path));
+    EXPECT_NE(messages[0].text, ZoomMissingText(scale, MapPicturePattern(scale)));
+    EXPECT_EQ(messages[0].caption, ZoomMissingCaption());
     services_.ClearCalls();
   }
 
@@ -125,29 +128,41 @@ TEST_F(MapPictureRefusalTest, HeadersFarBeyondTheScaleAreRefusedBeforeAnythingIs
   struct Case {
     const char* name;
     std::string bytes;
-  } cases[] = {{"837-byte JPEG", HugeJpeg()},
-               {"PNG", HugePng()},
-               {"BMP", HugeBmp()},
+    int header_width;
+  } cases[] = {{"837-byte JPEG", HugeJpeg(), kMaxPictureSide},
+               {"PNG", HugePng(), kMaxPictureSide},
+               {"BMP", HugeBmp(), kMaxPictureSide},
                // Just over twice the scale-3 size (10800 x 5400) on one side.
-               {"wide JPEG", [] {
+               {"wide JPEG",
+                [] {
                   std::string j = Encode(16, 8, "JPG");
                   const std::size_t sof = j.find("\xFF\xC0");
                   j[sof + 7] = static_cast<char>(10801 >> 8);
                   j[sof + 8] = static_cast<char>(10801 & 0xFF);
                   return j;
-                }()}};
+                }(),
+                10801},
+               // What an interrupted copy or download leaves: no size at all.
+               {"empty file", "", 0},
+               {"JPEG cut before its frame header",
+                [] {
+                  const std::string j = Encode(16, 8, "JPG");
+                  return j.substr(0, j.find("\xFF\xC0"));
+                }(),
+                0}};
+  const std::string path = ProgramPath("nasa/nasa_3.jpg");
   for (const int mode : {0, 1}) {
     Globals().terrain_drawing_mode = mode;
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + " mode " + std::to_string(mode));
       ASSERT_TRUE(Zoom(2));
       services_.ClearCalls();
-      EXPECT_EQ(ReadPictureSize(c.bytes).width, c.name[0] == 'w' ? 10801 : kMaxPictureSide);
+      EXPECT_EQ(ReadPictureSize(c.bytes).width, c.header_width);
       PutMap(3, c.bytes);
       const std::size_t before = HeapHeld();
       EXPECT_FALSE(Zoom(3));
       EXPECT_LT(HeapHeld() - std::min(HeapHeld(), before), std::size_t{8} << 20);
-      ExpectRefusedAndScaleTwoKept(3);
+      ExpectRefusedAndScaleTwoKept(3, path);
     }
   }
 }
