@@ -280,6 +280,11 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool FileHoldsData(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+}
+
 PathKind KindOfPath(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) {

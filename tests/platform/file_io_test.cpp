@@ -187,6 +187,27 @@ TEST_F(FileIo, RemoveFileAndExistence) {
   EXPECT_FALSE(RemoveFile(root_));  // a folder is not removed
 }
 
+// Only a regular file with at least one byte holds data; links are followed.
+TEST_F(FileIo, FileHoldsDataOnlyForANonEmptyRegularFile) {
+  ASSERT_TRUE(WriteFileAtomic(root_ + "/full.tcl", "x"));
+  ASSERT_TRUE(WriteFileAtomic(root_ + "/empty.tcl", ""));
+  ASSERT_TRUE(MakeDirectoryPath(root_ + "/folder.tcl"));
+  ASSERT_EQ(::mkfifo((root_ + "/fifo.tcl").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("full.tcl", (root_ + "/to-full.tcl").c_str()), 0);
+  ASSERT_EQ(::symlink("empty.tcl", (root_ + "/to-empty.tcl").c_str()), 0);
+  ASSERT_EQ(::symlink("missing.tcl", (root_ + "/dangling.tcl").c_str()), 0);
+  struct Case {
+    const char* name;
+    bool holds;
+  };
+  const Case cases[] = {
+      {"full.tcl", true},    {"to-full.tcl", true}, {"empty.tcl", false},    {"to-empty.tcl", false},
+      {"folder.tcl", false}, {"fifo.tcl", false},   {"dangling.tcl", false}, {"missing.tcl", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FileHoldsData(root_ + "/" + c.name), c.holds) << c.name;
+  EXPECT_FALSE(FileHoldsData(""));
+}
+
 TEST_F(FileIo, PrivateTemporaryFilesAreUniqueAndPrivate) {
   const std::string a = MakePrivateTempFile(".png");
   const std::string b = MakePrivateTempFile(".png");
