@@ -233,5 +233,30 @@ TEST(ProgramFolder, CanBePointedElsewhereAndJoinsWithOneSlash) {
   EXPECT_EQ(ProgramFolder(), original);  // back to the executable's folder
 }
 
+// The folder and the name of a path split at its last "/" only; a path without one has the
+// caller's folder ("." where a file is written beside it, "" where none is wanted).
+TEST(ProgramFolder, FolderAndNameOfAPath) {
+  struct Case {
+    std::string_view path, folder, name;
+  };
+  const Case cases[] = {
+      {"/usr/lib/Vantorel/Vantorel", "/usr/lib/Vantorel", "Vantorel"},
+      {"Data/bdeck/bwp112014.tcl", "Data/bdeck", "bwp112014.tcl"},
+      {"/Vantorel", "/", "Vantorel"},
+      {"/", "/", ""},
+      {"Data/bdeck/", "Data/bdeck", ""},
+      {"a//b", "a/", "b"},
+      {"C:\\Data\\a.dat", "", "C:\\Data\\a.dat"},  // a backslash is part of the name
+      {"Vantorel", "", "Vantorel"},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    const bool slash = c.path.find('/') != std::string_view::npos;
+    EXPECT_EQ(FolderOfPath(c.path, ""), c.folder) << c.path;
+    EXPECT_EQ(FolderOfPath(c.path, "."), slash ? c.folder : ".") << c.path;
+    EXPECT_EQ(NameOfPath(c.path), c.name) << c.path;
+  }
+}
+
 }  // namespace
 }  // namespace vantorel
