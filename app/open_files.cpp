@@ -26,14 +26,6 @@ class OpenWindowScope : public ModalWindowScope {
   OpenWindowScope() : ModalWindowScope(OpenHooks().set_open_enabled) {}
 };
 
-std::string AsciiUpper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
 }  // namespace
 
 OpenFileHooks& OpenHooks() {

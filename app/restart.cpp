@@ -21,8 +21,7 @@ std::string OwnExecutableName() {
   if (path.size() > deleted.size() && path.compare(path.size() - deleted.size(), deleted.size(), deleted) == 0) {
     path.resize(path.size() - deleted.size());
   }
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+  return NameOfPath(path);
 }
 
 std::string RestartExecutablePath() { return JoinPath(ProgramFolder(), OwnExecutableName()); }

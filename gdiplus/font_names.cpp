@@ -8,6 +8,7 @@
 
 #include "platform/file_io.h"
 #include "platform/input_limits.h"
+#include "platform/text.h"
 
 namespace vantorel {
 
@@ -115,7 +116,7 @@ bool SameFontFamily(std::string_view a, std::string_view b) {
     while (i < s.size() && s[i] == ' ') ++i;
     if (i >= s.size()) return -1;
     const char c = s[i++];
-    return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : static_cast<unsigned char>(c);
+    return static_cast<unsigned char>(AsciiLowerChar(c));
   };
   std::size_t i = 0, j = 0;
   for (;;) {

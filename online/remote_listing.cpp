@@ -289,10 +289,7 @@ std::string ZeroPad(long long value, int width) {
 bool MatchesFilePattern(std::string_view name, std::string_view pattern) {
   // Iterative wildcard match with one back-track point for "*".
   std::size_t n = 0, p = 0, star = std::string_view::npos, mark = 0;
-  auto same = [](char a, char b) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return lower(a) == lower(b);
-  };
+  auto same = [](char a, char b) { return AsciiLowerChar(a) == AsciiLowerChar(b); };
   while (n < name.size()) {
     if (p < pattern.size() && (pattern[p] == '?' || (pattern[p] != '*' && same(pattern[p], name[n])))) {
       ++n, ++p;

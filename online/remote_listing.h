@@ -70,7 +70,9 @@ std::string FormatListingTime(const ListingTime& time, std::string_view date_sep
 // The integer in decimal, zero-padded on the left to `width` (as "%0<width>d").
 std::string ZeroPad(long long value, int width);
 
-// Case-insensitive match with "?" (one character) and "*" (any run).
+// Case-insensitive match with "?" (one byte) and "*" (any run).
+// Not one with MatchesPattern (platform/file_search.h): here "?" takes one byte of a server's
+// name, there a whole UTF-8 character of a local file name.
 bool MatchesFilePattern(std::string_view name, std::string_view pattern);
 
 // Checks before a remote name becomes a file name or a URL.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/file_stamp.h"
+#include "platform/program_folder.h"
 #include "platform/text.h"
 
 namespace vantorel {
@@ -53,13 +54,6 @@ mode_t ProcessUmask() {
     return static_cast<mode_t>(022);
   }();
   return mask;
-}
-
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
 }
 
 }  // namespace
@@ -209,7 +203,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, bool sync)
 bool WriteFileAtomicStreamed(const std::string& path, const std::function<bool(const ByteWriter& write)>& produce,
                              bool sync) {
   if (path.empty() || path.back() == '/') return false;
-  const std::string folder = FolderOf(path);
+  const std::string folder = FolderOfPath(path, ".");
   std::string tmpl = folder + "/" + std::string(kAtomicTempPrefix) + std::to_string(::getpid()) + "-XXXXXX";
   const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
   if (fd < 0) return false;
@@ -278,6 +272,11 @@ bool MayReplaceFile(const std::string& path) {
 bool FileExists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool FileHoldsData(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
 }
 
 PathKind KindOfPath(const std::string& path) {

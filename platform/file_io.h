@@ -39,6 +39,8 @@ bool MakeDirectoryPath(std::string_view path);
 bool MayReplaceFile(const std::string& path);
 
 bool FileExists(const std::string& path);    // a regular file (following links)
+// A regular file (following links) of one byte or more: a converter's output worth drawing.
+bool FileHoldsData(const std::string& path);
 
 // What a path names, following links. A folder, FIFO, device or socket, and a path that cannot
 // be looked at, are kOther: not missing, so nothing may be created in their place.

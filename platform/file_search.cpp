@@ -16,8 +16,6 @@ namespace vantorel {
 
 namespace {
 
-char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // Length of the UTF-8 character starting at text[i] (1 for a stray byte), so "?" takes a
 // whole character of a Chinese file name.
 std::size_t CharLength(std::string_view text, std::size_t i) {
@@ -104,7 +102,7 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
     } else if (p < pattern.size() && pattern[p] == '?') {
       ++p;
       n += CharLength(name, n);
-    } else if (p < pattern.size() && Fold(pattern[p]) == Fold(name[n])) {
+    } else if (p < pattern.size() && AsciiLowerChar(pattern[p]) == AsciiLowerChar(name[n])) {
       ++p;
       ++n;
     } else if (star != std::string_view::npos) {

@@ -20,6 +20,8 @@ enum class AtMountPoints { Enter, Stop };
 
 // True when `name` matches the wildcard `pattern` ("*" any run, "?" one character), with
 // ASCII letters compared without regard to case, as file patterns match on Windows.
+// Not one with MatchesFilePattern (online/remote_listing.h): here "?" takes a whole UTF-8
+// character of a local file name, there one byte of a server's name.
 bool MatchesPattern(std::string_view name, std::string_view pattern);
 
 // Replaces `results` with the full paths ("<folder>/<name>") found under `folder`:

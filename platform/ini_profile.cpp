@@ -115,10 +115,7 @@ std::size_t FindKey(const Parsed& parsed, const SectionRange& range, std::string
 struct NoCaseHash {
   std::size_t operator()(std::string_view text) const {
     std::size_t h = 1469598103934665603ull;
-    for (char c : text) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    }
+    for (const char c : text) h = (h ^ static_cast<unsigned char>(AsciiLowerChar(c))) * 1099511628211ull;
     return h;
   }
 };

@@ -13,11 +13,7 @@ std::string FolderOfExecutable() {
   char buffer[4096];
   const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
   if (n <= 0) return ".";
-  std::string path(buffer, static_cast<std::size_t>(n));
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+  return FolderOfPath(std::string_view(buffer, static_cast<std::size_t>(n)), ".");
 }
 }  // namespace
 
@@ -43,5 +39,16 @@ std::string JoinPath(std::string_view a, std::string_view b) {
 }
 
 std::string ProgramPath(std::string_view relative) { return JoinPath(ProgramFolder(), relative); }
+
+std::string FolderOfPath(std::string_view path, std::string_view without_slash) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return std::string(without_slash);
+  return std::string(slash == 0 ? path.substr(0, 1) : path.substr(0, slash));
+}
+
+std::string NameOfPath(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
 
 }  // namespace vantorel

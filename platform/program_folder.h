@@ -19,4 +19,11 @@ std::string ProgramPath(std::string_view relative);
 // Joins two path parts with exactly one "/".
 std::string JoinPath(std::string_view a, std::string_view b);
 
+// What stands before the last "/" of a path ("/" for a name right under the root), or
+// `without_slash` for a path with no "/" at all: callers differ there ("." or "").
+std::string FolderOfPath(std::string_view path, std::string_view without_slash);
+
+// What stands after the last "/" of a path: the whole path when it has none.
+std::string NameOfPath(std::string_view path);
+
 }  // namespace vantorel

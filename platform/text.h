@@ -54,8 +54,12 @@ std::string FormatGeneral(double value, int precision);
 // "%.<places>f" in the C locale.
 std::string FormatFixed(double value, int places);
 
-// ASCII-only case folding, for names and patterns.
+// ASCII-only case folding, for names and patterns: only A-Z and a-z change, every other byte
+// (a UTF-8 sequence's too) stays as it is.
+constexpr char AsciiLowerChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char AsciiUpperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 std::string AsciiLower(std::string_view text);
+std::string AsciiUpper(std::string_view text);
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix);
 

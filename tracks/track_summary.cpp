@@ -27,11 +27,7 @@ bool IsSynopticHour(std::string_view time_key) {
   return hhmm == "0000" || hhmm == "0600" || hhmm == "1200" || hhmm == "1800";
 }
 
-char UpperLast(std::string_view text) {
-  if (text.empty()) return '\0';
-  const char c = text.back();
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
+char UpperLast(std::string_view text) { return text.empty() ? '\0' : AsciiUpperChar(text.back()); }
 
 }  // namespace
 

@@ -30,17 +30,6 @@ std::string ResolvedOrWritten(const std::string& folder) {
   return ResolvedPath(absolute).value_or(WithoutTrailingSlash(fs::path(absolute).lexically_normal().string()));
 }
 
-std::string FolderPart(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return {};
-  return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-std::string NamePart(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 bool WriteAll(int fd, std::span<const unsigned char> bytes, const std::atomic<bool>* cancel) {
   // In pieces, so a cancel does not wait for the whole program to be written.
   constexpr std::size_t kPiece = 1 << 20;
@@ -201,9 +190,9 @@ bool StartUninstallerCopy(const UninstallerCopy& copy, const std::string& instal
 }
 
 bool RemoveOwnUninstallerCopy(const std::string& own_program) {
-  if (NamePart(own_program) != kUninstallerCopyName) return false;
-  const std::string folder = FolderPart(own_program);
-  if (!NamePart(folder).starts_with(kUninstallerCopyPrefix)) return false;
+  if (NameOfPath(own_program) != kUninstallerCopyName) return false;
+  const std::string folder = FolderOfPath(own_program, "");
+  if (!NameOfPath(folder).starts_with(kUninstallerCopyPrefix)) return false;
   struct stat st {};
   if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return false;
   if (::lstat(own_program.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;

@@ -27,9 +27,7 @@ std::string ToolkitLibraryName() {
   // The widgets library is loaded, or this program would not be running: name it after its file.
   Dl_info info{};
   if (dladdr(reinterpret_cast<const void*>(&QWidget::staticMetaObject), &info) != 0 && info.dli_fname != nullptr) {
-    std::string path = info.dli_fname;
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    return NameOfPath(info.dli_fname);
   }
   return "libQt6Widgets.so.6";
 }

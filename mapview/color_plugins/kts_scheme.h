@@ -27,6 +27,7 @@ inline FixKind KindOf(const char* type) {
     char c = type[i];
     if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
     if (letters == 2) return FixKind::kTropical;  // longer than a two-letter code: unknown
+    // Folded here, not by the program's AsciiUpperChar: a plug-in links nothing of the program.
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     code[letters++] = c;
   }

@@ -15,6 +15,7 @@
 #include "platform/program_folder.h"
 #include "platform/run_guard.h"
 #include "platform/services.h"
+#include "platform/text.h"
 #include "state/globals.h"
 #include "state/language.h"
 #include "state/options.h"
@@ -79,10 +80,7 @@ DrawingDriverHooks& DriverHooks() {
 
 std::string DispatchExtension(std::string_view path) {
   const std::size_t dot = path.rfind('.');
-  std::string ext(dot == std::string_view::npos ? path : path.substr(dot + 1));
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-  return ext;
+  return AsciiLower(dot == std::string_view::npos ? path : path.substr(dot + 1));
 }
 
 std::string OutputStem(std::string_view path) {

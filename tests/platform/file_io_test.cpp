@@ -187,6 +187,27 @@ TEST_F(FileIo, RemoveFileAndExistence) {
   EXPECT_FALSE(RemoveFile(root_));  // a folder is not removed
 }
 
+// Only a regular file with at least one byte holds data; links are followed.
+TEST_F(FileIo, FileHoldsDataOnlyForANonEmptyRegularFile) {
+  ASSERT_TRUE(WriteFileAtomic(root_ + "/full.tcl", "x"));
+  ASSERT_TRUE(WriteFileAtomic(root_ + "/empty.tcl", ""));
+  ASSERT_TRUE(MakeDirectoryPath(root_ + "/folder.tcl"));
+  ASSERT_EQ(::mkfifo((root_ + "/fifo.tcl").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("full.tcl", (root_ + "/to-full.tcl").c_str()), 0);
+  ASSERT_EQ(::symlink("empty.tcl", (root_ + "/to-empty.tcl").c_str()), 0);
+  ASSERT_EQ(::symlink("missing.tcl", (root_ + "/dangling.tcl").c_str()), 0);
+  struct Case {
+    const char* name;
+    bool holds;
+  };
+  const Case cases[] = {
+      {"full.tcl", true},    {"to-full.tcl", true}, {"empty.tcl", false},    {"to-empty.tcl", false},
+      {"folder.tcl", false}, {"fifo.tcl", false},   {"dangling.tcl", false}, {"missing.tcl", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FileHoldsData(root_ + "/" + c.name), c.holds) << c.name;
+  EXPECT_FALSE(FileHoldsData(""));
+}
+
 TEST_F(FileIo, PrivateTemporaryFilesAreUniqueAndPrivate) {
   const std::string a = MakePrivateTempFile(".png");
   const std::string b = MakePrivateTempFile(".png");
@@ -210,6 +231,31 @@ TEST(ProgramFolder, CanBePointedElsewhereAndJoinsWithOneSlash) {
   EXPECT_EQ(JoinPath("", "b"), "b");
   SetProgramFolder("");
   EXPECT_EQ(ProgramFolder(), original);  // back to the executable's folder
+}
+
+// The folder and the name of a path split at its last "/" only; a path without one has the
+// caller's folder ("." where a file is written beside it, "" where none is wanted).
+TEST(ProgramFolder, FolderAndNameOfAPath) {
+  struct Case {
+    std::string_view path, folder, name;
+  };
+  const Case cases[] = {
+      {"/usr/lib/Vantorel/Vantorel", "/usr/lib/Vantorel", "Vantorel"},
+      {"Data/bdeck/bwp112014.tcl", "Data/bdeck", "bwp112014.tcl"},
+      {"/Vantorel", "/", "Vantorel"},
+      {"/", "/", ""},
+      {"Data/bdeck/", "Data/bdeck", ""},
+      {"a//b", "a/", "b"},
+      {"C:\\Data\\a.dat", "", "C:\\Data\\a.dat"},  // a backslash is part of the name
+      {"Vantorel", "", "Vantorel"},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    const bool slash = c.path.find('/') != std::string_view::npos;
+    EXPECT_EQ(FolderOfPath(c.path, ""), c.folder) << c.path;
+    EXPECT_EQ(FolderOfPath(c.path, "."), slash ? c.folder : ".") << c.path;
+    EXPECT_EQ(NameOfPath(c.path), c.name) << c.path;
+  }
 }
 
 }  // namespace

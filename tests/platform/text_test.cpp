@@ -137,6 +137,29 @@ TEST(Text, CaseFoldingIsAsciiOnly) {
   EXPECT_EQ(AsciiLower("AbC\xE4\xB8\xAD"), "abc\xE4\xB8\xAD");
 }
 
+// The bytes on either side of each letter range stay, as do NUL and the UTF-8 bytes whose low
+// seven bits spell a letter.
+TEST(Text, CaseFoldingChangesOnlyTheAsciiLetters) {
+  struct Case {
+    char c, lower, upper;
+  };
+  const Case cases[] = {
+      {'A', 'a', 'A'},          {'Z', 'z', 'Z'},          {'a', 'a', 'A'},          {'z', 'z', 'Z'},
+      {'m', 'm', 'M'},          {'@', '@', '@'},          {'[', '[', '['},          {'`', '`', '`'},
+      {'{', '{', '{'},          {'0', '0', '0'},          {'\0', '\0', '\0'},       {'\xC3', '\xC3', '\xC3'},
+      {'\xE1', '\xE1', '\xE1'}, {'\xC1', '\xC1', '\xC1'}, {'\xFA', '\xFA', '\xFA'}, {'\x7F', '\x7F', '\x7F'},
+  };
+  for (const Case& c : cases) {
+    const int byte = static_cast<unsigned char>(c.c);
+    EXPECT_EQ(AsciiLowerChar(c.c), c.lower) << byte;
+    EXPECT_EQ(AsciiUpperChar(c.c), c.upper) << byte;
+    EXPECT_EQ(AsciiLower(std::string(1, c.c)), std::string(1, c.lower)) << byte;
+    EXPECT_EQ(AsciiUpper(std::string(1, c.c)), std::string(1, c.upper)) << byte;
+  }
+  EXPECT_EQ(AsciiUpper("wp112014.dat\xE4\xB8\xAD"), "WP112014.DAT\xE4\xB8\xAD");
+  EXPECT_EQ(AsciiUpper(std::string_view("a\0b", 3)), std::string("A\0B", 3));
+}
+
 TEST(Utf8, CutNeverSplitsACharacter) {
   const std::string text = "ab\xE4\xB8\xAD";  // "ab中"
   EXPECT_EQ(CutToUtf8Boundary(text, 10), text);

@@ -1,7 +1,5 @@
 #include "windows/draw/auto_update_cycle.h"
 
-#include <sys/stat.h>
-
 #include "mapview/canvas.h"
 #include "mapview/draw/drawing_driver.h"
 #include "mapview/draw/line_set.h"
@@ -9,6 +7,7 @@
 #include "mapview/map_view_host.h"
 #include "online/remote_download.h"
 #include "online/remote_listing.h"
+#include "platform/file_io.h"
 #include "platform/png_writer.h"
 #include "platform/program_folder.h"
 #include "platform/run_guard.h"
@@ -23,11 +22,6 @@
 
 namespace vantorel {
 namespace {
-
-bool HoldsData(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
-}
 
 // The map as it is before anything of the cycle is drawn: the drawing cleared, the map picture
 // back (the main window's repaint; without one, the canvas is cleared).
@@ -156,13 +150,13 @@ class Cycle {
       // Ids reach file names: only those a b-deck name can be made of.
       if (!IsValidStormId(storm.id)) continue;
       const std::string track = ProgramPath("Data/bdeck/b" + storm.id + ".tcl");
-      if (HoldsData(track)) {
+      if (FileHoldsData(track)) {
         if (drawers_.radii) drawers_.radii(ProgramPath("Data/radii/b" + storm.id + ".rad"));
         if (drawers_.best_track) drawers_.best_track(track, 0);
         ++report_.tracks_drawn;
       }
       const std::string forecast = ProgramPath("Data/forecast/" + storm.id + ".log");
-      if (HoldsData(forecast) && ForecastNearFix(ForecastBaseTime(forecast), storm.fix_time)) {
+      if (FileHoldsData(forecast) && ForecastNearFix(ForecastBaseTime(forecast), storm.fix_time)) {
         if (drawers_.radii) drawers_.radii(ProgramPath("Data/radii/f" + storm.id + ".rad"));
         if (drawers_.forecast) drawers_.forecast(forecast);
         ++report_.forecasts_drawn;

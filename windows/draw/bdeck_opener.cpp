@@ -1,7 +1,5 @@
 #include "windows/draw/bdeck_opener.h"
 
-#include <sys/stat.h>
-
 #include <utility>
 
 #include "mapview/draw/best_track_drawer.h"
@@ -18,11 +16,6 @@
 
 namespace vantorel {
 namespace {
-
-bool HoldsData(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
-}
 
 template <typename Drawer, typename... Args>
 void Call(const Drawer& drawer, Args&&... args) {
@@ -51,12 +44,12 @@ void DrawBdeckResults(const BdeckResultDrawers& drawers) {
   const std::string track = ProgramPath(kFixedTrackFile);
   const std::string forecast = ProgramPath(kFixedForecastFile);
   const std::string radii = ProgramPath(kFixedRadiiFile);
-  if (HoldsData(track)) {
+  if (FileHoldsData(track)) {
     Call(drawers.radii, radii);
     Call(drawers.best_track, track, 0);
     if (wikiproject) Call(drawers.best_track, track, 1);
   }
-  if (HoldsData(forecast)) {
+  if (FileHoldsData(forecast)) {
     if (wikiproject) {
       ShowMessage(Translate("main.wikiproject_no_forecast", "WikiProject模式下无法进行预报路径绘画。"),
                   Translate("main.wikiproject_no_forecast.title", "不能绘画预报路径"), MsgButtons::Ok,

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <span>
 
 #include "mapview/canvas.h"
 #include "mapview/map_view_host.h"
@@ -83,6 +84,19 @@ QHBoxLayout* Buttons(QPushButton* save, QPushButton* reset) {
   row->addWidget(save);
   row->addWidget(reset);
   return row;
+}
+
+// What a page's Save tells: the box of the first value out of range gets the focus, a save
+// beeps, a failed write shows its box.
+void AnswerPageSave(const CapturePageSave& saved, std::span<QLineEdit* const> boxes) {
+  if (saved.invalid_box >= 0) {
+    ShowInvalidCaptureValue();
+    boxes[static_cast<std::size_t>(saved.invalid_box)]->setFocus();
+  } else if (saved.written) {
+    Svc().Beep();
+  } else {
+    ShowCaptureSettingsSaveFailed();
+  }
 }
 
 // Thin margins above and below: the track page's template box needs the height for its two lines.
@@ -300,29 +314,13 @@ void CaptureSettingsWindow::OnCaptureSettingsUnitSelected() {
 }
 
 void CaptureSettingsWindow::OnCaptureSettingsSaveTrackClicked() {
-  const CapturePageSave saved = SaveTrackCapturePage(TrackPageFromControls());
-  if (saved.invalid_box >= 0) {
-    ShowInvalidCaptureValue();
-    track_numbers_[static_cast<std::size_t>(saved.invalid_box)]->setFocus();
-  } else if (saved.written) {
-    Svc().Beep();
-  } else {
-    ShowCaptureSettingsSaveFailed();
-  }
+  AnswerPageSave(SaveTrackCapturePage(TrackPageFromControls()), track_numbers_);
 }
 
 void CaptureSettingsWindow::OnCaptureSettingsResetTrackClicked() { ShowTrackPage(ResetTrackCapturePage()); }
 
 void CaptureSettingsWindow::OnCaptureSettingsSavePointClicked() {
-  const CapturePageSave saved = SavePointCapturePage(PointPageFromControls());
-  if (saved.invalid_box >= 0) {
-    ShowInvalidCaptureValue();
-    point_numbers_[static_cast<std::size_t>(saved.invalid_box)]->setFocus();
-  } else if (saved.written) {
-    Svc().Beep();
-  } else {
-    ShowCaptureSettingsSaveFailed();
-  }
+  AnswerPageSave(SavePointCapturePage(PointPageFromControls()), point_numbers_);
 }
 
 void CaptureSettingsWindow::OnCaptureSettingsResetPointClicked() { ShowPointPage(ResetPointCapturePage()); }
