@@ -4,6 +4,8 @@
 // checkable actions only show and set them, and the settings file loads and saves them.
 // Each group's value is its menu item's position (the number the settings file stores);
 // kUnmarked (-1) means "no item marked", a state the settings file can express.
+#include <optional>
+
 namespace vantorel {
 
 // The map's look ("Mode").
@@ -15,8 +17,14 @@ enum class IntensityMark : int { kUnmarked = -1, kEveryFix = 0, kOnChange = 1, k
 // Labels at forecast fixes 12 h and more ahead ("Forecast").
 enum class ForecastMark : int { kUnmarked = -1, kHours = 0, kWinds = 1, kHoursAndWinds = 2, kOff = 3 };
 
-// Which wind radii are drawn ("Radii"); the first three match the radii file's modes.
+// Which wind radii are drawn ("Radii").
 enum class RadiiDrawing : int { kUnmarked = -1, kAll = 0, kLast = 1, kTropicalPart = 2, kOff = 3 };
+
+enum class RadiiMode : int;  // tracks/radii_converter.h
+
+// The radii file a b-deck makes under the radii option: by name, never by number. None for
+// kOff and kUnmarked, which keep no radii file.
+std::optional<RadiiMode> RadiiFileMode(RadiiDrawing radii);
 
 // Whether the view follows the newest fix ("Tracker").
 enum class TrackFollow : int { kUnmarked = -1, kAlways = 0, kOnceDrawn = 1, kNever = 2 };
