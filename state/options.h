@@ -2,8 +2,9 @@
 // The options the main menu shows as check marks. They live here, in the core, so every
 // drawer and routine reads them the same way before, with and without a menu; the menu's
 // checkable actions only show and set them, and the settings file loads and saves them.
-// Each group's value is its menu item's position (the number the settings file stores);
-// kUnmarked (-1) means "no item marked", a state the settings file can express.
+// Each group's value is the number the settings file stores (menu items stand for the values
+// by name, not by number); kUnmarked (-1) means "no item marked", a state the settings file
+// can express.
 #include <optional>
 
 namespace vantorel {
