@@ -207,7 +207,7 @@ bool ZoomTextMayOpenSettings() {
     Svc().Beep();
     return false;
   }
-  Globals().settings_start_page = 6;
+  Globals().settings_start_page = kSettingsZoomPage;
   return true;
 }
 
