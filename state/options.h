@@ -34,6 +34,11 @@ enum class TrackFollow : int { kUnmarked = -1, kAlways = 0, kOnceDrawn = 1, kNev
 // may hold any integer and it is kept as it is: a value other than these two is no unit.
 enum class SizeUnit : int { kPixels = 0, kDegrees = 1 };
 
+// How the map is drawn ("MapDrawingMode", and the map-drawing-method window's choice): as a
+// background picture, or with the terrain painted in. Numbers, as the settings file holds them.
+inline constexpr int kTerrainBackgroundPicture = 0;
+inline constexpr int kTerrainPaintedIn = 1;
+
 // Files given on the command line, as the command-line window chose.
 enum class BatchMode : int {
   kNone = 0,         // the queued files stay undrawn
