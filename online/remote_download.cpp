@@ -128,7 +128,7 @@ void FinishBdeckLoad(const DownloadResult& result) {
   // A load says nothing of its own failure; a missing libcurl is still worth a word.
   if (result.status == DownloadStatus::kEmpty) TellIfInternetLibraryMissing();
   Globals().current_track_file = result.track_file;
-  if (Globals().auto_update_slot >= 1) AppendLoadedBdeckId(result.storm_id);
+  if (Globals().auto_update_slot != 0) AppendLoadedBdeckId(result.storm_id);
 }
 
 DownloadResult DownloadForecastTrack(const DownloadRequest& request) {
