@@ -1,5 +1,8 @@
 #include "app/main_commands.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "app/restart.h"
 #include "platform/file_io.h"
 #include "platform/program_folder.h"
@@ -30,42 +33,66 @@ void Run(const std::function<void()>& hook) {
   if (hook) hook();
 }
 
+// Each group's options in menu item order, beside the item keys above: an item stands for its
+// option by name, whatever number the settings file stores for it.
+constexpr ViewMode kViewModeItems[] = {ViewMode::kPlain, ViewMode::kVksr, ViewMode::kWikiProject};
+constexpr IntensityMark kIntensityItems[] = {IntensityMark::kEveryFix, IntensityMark::kOnChange, IntensityMark::kOff};
+constexpr ForecastMark kForecastItems[] = {ForecastMark::kHours, ForecastMark::kWinds, ForecastMark::kHoursAndWinds,
+                                           ForecastMark::kOff};
+constexpr RadiiDrawing kRadiiItems[] = {RadiiDrawing::kAll, RadiiDrawing::kLast, RadiiDrawing::kTropicalPart,
+                                        RadiiDrawing::kOff};
+constexpr TrackFollow kTrackingItems[] = {TrackFollow::kAlways, TrackFollow::kOnceDrawn, TrackFollow::kNever};
+static_assert(std::size(kViewModeItems) == std::size(kViewModeItemKeys));
+static_assert(std::size(kIntensityItems) == std::size(kIntensityItemKeys));
+static_assert(std::size(kForecastItems) == std::size(kForecastItemKeys));
+static_assert(std::size(kRadiiItems) == std::size(kRadiiItemKeys));
+static_assert(std::size(kTrackingItems) == std::size(kTrackingItemKeys));
+
+// The item of `option` (-1 when none stands for it, as for kUnmarked).
+template <typename Option, std::size_t N>
+int ItemOf(Option option, const Option (&items)[N]) {
+  const auto* found = std::find(std::begin(items), std::end(items), option);
+  return found == std::end(items) ? -1 : static_cast<int>(found - std::begin(items));
+}
+
+// Sets `option` to the one of `item`, an item of the group.
+template <typename Option, std::size_t N>
+void SetItem(Option& option, int item, const Option (&items)[N]) {
+  option = items[static_cast<std::size_t>(item)];
+}
+
 // A group's option as its item number, and back.
 int GroupItem(OptionGroup group) {
   const Options& o = AppOptions();
   switch (group) {
     case OptionGroup::kViewMode:
-      return static_cast<int>(o.view_mode);
+      return ItemOf(o.view_mode, kViewModeItems);
     case OptionGroup::kIntensity:
-      return static_cast<int>(o.intensity_mark);
+      return ItemOf(o.intensity_mark, kIntensityItems);
     case OptionGroup::kForecast:
-      return static_cast<int>(o.forecast_mark);
+      return ItemOf(o.forecast_mark, kForecastItems);
     case OptionGroup::kRadii:
-      return static_cast<int>(o.radii);
+      return ItemOf(o.radii, kRadiiItems);
     case OptionGroup::kTracking:
-      return static_cast<int>(o.track_follow);
+      return ItemOf(o.track_follow, kTrackingItems);
   }
   return -1;
 }
 
+// `item` lies within the group (SelectOption checks it).
 void SetGroupItem(OptionGroup group, int item) {
   Options& o = AppOptions();
   switch (group) {
     case OptionGroup::kViewMode:
-      o.view_mode = static_cast<ViewMode>(item);
-      return;
+      return SetItem(o.view_mode, item, kViewModeItems);
     case OptionGroup::kIntensity:
-      o.intensity_mark = static_cast<IntensityMark>(item);
-      return;
+      return SetItem(o.intensity_mark, item, kIntensityItems);
     case OptionGroup::kForecast:
-      o.forecast_mark = static_cast<ForecastMark>(item);
-      return;
+      return SetItem(o.forecast_mark, item, kForecastItems);
     case OptionGroup::kRadii:
-      o.radii = static_cast<RadiiDrawing>(item);
-      return;
+      return SetItem(o.radii, item, kRadiiItems);
     case OptionGroup::kTracking:
-      o.track_follow = static_cast<TrackFollow>(item);
-      return;
+      return SetItem(o.track_follow, item, kTrackingItems);
   }
 }
 
@@ -180,7 +207,7 @@ bool ZoomTextMayOpenSettings() {
     Svc().Beep();
     return false;
   }
-  Globals().settings_start_page = 6;
+  Globals().settings_start_page = kSettingsZoomPage;
   return true;
 }
 

@@ -78,7 +78,10 @@ std::optional<int> ZoomStepTarget(int checked_scale, int step);
 // The zoom-in and zoom-out buttons: a short beep while drawing, otherwise the next or previous scale command.
 void OnZoomInClicked();
 void OnZoomOutClicked();
-// Whether the zoom text may open the settings (it beeps while drawing and returns false).
+// The settings window's page of the display scale (a settings_start_page value).
+inline constexpr int kSettingsZoomPage = 6;
+// Whether the zoom text may open the settings at kSettingsZoomPage (it beeps while drawing and
+// returns false).
 bool ZoomTextMayOpenSettings();
 
 // ---- Label pop-ups ------------------------------------------------------------------------

@@ -220,7 +220,7 @@ void SetInternetSettings(const InternetSettings& settings) {
 void InitInternet() { (void)Curl(); }
 
 void TellIfInternetLibraryMissing() {
-  if (Globals().auto_update_slot >= 1) return;
+  if (Globals().auto_update_slot != 0) return;
   const std::optional<std::string> why = TakeCurlLoadFailure();
   if (!why) return;
   constexpr std::string_view kText = "无法载入网络库 libcurl，程序不能从网络获取任何文件。\\n原因：%s";

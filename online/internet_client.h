@@ -38,7 +38,7 @@ void InitInternet();
 
 // On the user-interface thread, where a transfer's result is taken up: when libcurl could not
 // be loaded, tells the user so once per run, with the loader's reason, before the caller's own
-// message. Silent while auto_update_slot is 1 or more (the cycle shows no boxes and keeps no
+// message. Silent while auto_update_slot is not 0 (the cycle shows no boxes and keeps no
 // log); the notice then waits for the first failed transfer the user starts.
 void TellIfInternetLibraryMissing();
 

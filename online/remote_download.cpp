@@ -71,12 +71,7 @@ void FinishConverted(const std::string& text, DownloadResult& result) {
 
 }  // namespace
 
-int RadiiModeFromOptions() {
-  const RadiiDrawing radii = AppOptions().radii;
-  const bool kept_in_file =
-      radii == RadiiDrawing::kAll || radii == RadiiDrawing::kLast || radii == RadiiDrawing::kTropicalPart;
-  return kept_in_file ? static_cast<int>(radii) : -1;
-}
+std::optional<RadiiMode> RadiiModeFromOptions() { return RadiiFileMode(AppOptions().radii); }
 
 std::string BdeckRemoteName(const DownloadRequest& request) {
   std::string built = "b" + request.storm_id + "." + request.extension;
@@ -120,8 +115,8 @@ DownloadResult DownloadBdeckTrack(const DownloadRequest& request) {
   const TrackConverters& converters = ConvertersOf(request);
   const std::string stem = "b" + request.storm_id;
   if (converters.bdeck_to_tcl) converters.bdeck_to_tcl(text, stem + ".tcl", "");
-  if (request.radii_mode >= 0 && request.radii_mode <= 2 && converters.bdeck_to_radii) {
-    converters.bdeck_to_radii(text, stem + ".rad", request.radii_mode, "");
+  if (request.radii_mode && converters.bdeck_to_radii) {
+    converters.bdeck_to_radii(text, stem + ".rad", *request.radii_mode, "");
   }
   result.track_file = ProgramPath("Data/bdeck/" + stem + ".tcl");
   FinishConverted(text, result);
@@ -133,7 +128,7 @@ void FinishBdeckLoad(const DownloadResult& result) {
   // A load says nothing of its own failure; a missing libcurl is still worth a word.
   if (result.status == DownloadStatus::kEmpty) TellIfInternetLibraryMissing();
   Globals().current_track_file = result.track_file;
-  if (Globals().auto_update_slot >= 1) AppendLoadedBdeckId(result.storm_id);
+  if (Globals().auto_update_slot != 0) AppendLoadedBdeckId(result.storm_id);
 }
 
 DownloadResult DownloadForecastTrack(const DownloadRequest& request) {
@@ -144,7 +139,7 @@ DownloadResult DownloadForecastTrack(const DownloadRequest& request) {
   const std::string& text = fetched->body;
   const TrackConverters& converters = ConvertersOf(request);
   if (converters.fst_to_log) converters.fst_to_log(text, request.storm_id + ".log", "");
-  if (converters.bdeck_to_radii) converters.bdeck_to_radii(text, "f" + request.storm_id + ".rad", 0, "");
+  if (converters.bdeck_to_radii) converters.bdeck_to_radii(text, "f" + request.storm_id + ".rad", RadiiMode::kAll, "");
   FinishConverted(text, result);
   return result;
 }
@@ -242,8 +237,8 @@ const TrackConverters& DefaultTrackConverters() {
       [](std::string_view text, const std::string& name, const std::string& target) {
         ConvertBdeckToTcl(text, name, target);
       },
-      [](std::string_view text, const std::string& name, int mode, const std::string& target) {
-        ConvertBdeckToRadii(text, name, static_cast<RadiiMode>(mode), target);
+      [](std::string_view text, const std::string& name, RadiiMode mode, const std::string& target) {
+        ConvertBdeckToRadii(text, name, mode, target);
       },
       [](std::string_view text, const std::string& name, const std::string& target) {
         ConvertFstToLog(text, name, target);

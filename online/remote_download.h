@@ -6,9 +6,12 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "tracks/radii_converter.h"
 
 namespace vantorel {
 
@@ -16,7 +19,7 @@ namespace vantorel {
 // tests may put recorders in their place).
 struct TrackConverters {
   std::function<void(std::string_view text, const std::string& name, const std::string& target)> bdeck_to_tcl;
-  std::function<void(std::string_view text, const std::string& name, int mode, const std::string& target)>
+  std::function<void(std::string_view text, const std::string& name, RadiiMode mode, const std::string& target)>
       bdeck_to_radii;
   std::function<void(std::string_view text, const std::string& name, const std::string& target)> fst_to_log;
 };
@@ -30,8 +33,8 @@ struct DownloadRequest {
   // file as "b" + id + "." + extension it is fetched under this spelling, since servers that
   // tell case apart serve it only so. Empty: the name is built from the id and extension.
   std::string listed_name;
-  // Radii mode of a b-deck load: 0 all, 1 last, 2 tropical part, anything else no radii file.
-  int radii_mode = 3;
+  // The radii file a b-deck load makes; none: no radii file.
+  std::optional<RadiiMode> radii_mode;
   const std::atomic<bool>* cancel = nullptr;
   const TrackConverters* converters = nullptr;  // null: DefaultTrackConverters()
 };
@@ -56,8 +59,8 @@ struct DownloadResult {
   std::size_t bytes = 0;
 };
 
-// The radii mode the main menu's radii check marks ask for (AppOptions().radii as 0, 1, 2; else none).
-int RadiiModeFromOptions();
+// The radii file the main menu's radii check marks ask for (RadiiFileMode of AppOptions().radii).
+std::optional<RadiiMode> RadiiModeFromOptions();
 
 // The remote name of the b-deck file: the listed name when it names the same file (case
 // aside) and is a b-deck name, else "b" + id + "." + extension.

@@ -329,7 +329,7 @@ bool IsSafeBdeckFileName(std::string_view name) {
 }
 
 void ShowNoContentMessage(const std::string& source) {
-  if (Globals().auto_update_slot >= 1) return;
+  if (Globals().auto_update_slot != 0) return;
   TellIfInternetLibraryMissing();
   constexpr std::string_view kText = "获取 %s 的内容失败，或者此目录当前没有匹配的文件。";
   const std::string text = SafeFormat(OnlineText("btk.no_content", kText), kText, {source});

@@ -22,8 +22,8 @@ struct AppGlobals {
   // Scale and map.
   int display_scale = 3;          // 1..10
   int applied_display_scale = 0;  // 0 before any
-  int terrain_drawing_mode = 0;   // 0 background picture, 1 painted in
-  int ace_block_size = 5;         // degrees, divides 180
+  int terrain_drawing_mode = kTerrainBackgroundPicture;
+  int ace_block_size = 5;  // degrees, divides 180
 
   // The map-drawing method last written for the next start, -1 while none was written.
   int terrain_method_choice = -1;

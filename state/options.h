@@ -2,8 +2,11 @@
 // The options the main menu shows as check marks. They live here, in the core, so every
 // drawer and routine reads them the same way before, with and without a menu; the menu's
 // checkable actions only show and set them, and the settings file loads and saves them.
-// Each group's value is its menu item's position (the number the settings file stores);
-// kUnmarked (-1) means "no item marked", a state the settings file can express.
+// Each group's value is the number the settings file stores (menu items stand for the values
+// by name, not by number); kUnmarked (-1) means "no item marked", a state the settings file
+// can express.
+#include <optional>
+
 namespace vantorel {
 
 // The map's look ("Mode").
@@ -15,8 +18,14 @@ enum class IntensityMark : int { kUnmarked = -1, kEveryFix = 0, kOnChange = 1, k
 // Labels at forecast fixes 12 h and more ahead ("Forecast").
 enum class ForecastMark : int { kUnmarked = -1, kHours = 0, kWinds = 1, kHoursAndWinds = 2, kOff = 3 };
 
-// Which wind radii are drawn ("Radii"); the first three match the radii file's modes.
+// Which wind radii are drawn ("Radii").
 enum class RadiiDrawing : int { kUnmarked = -1, kAll = 0, kLast = 1, kTropicalPart = 2, kOff = 3 };
+
+enum class RadiiMode : int;  // tracks/radii_converter.h
+
+// The radii file a b-deck makes under the radii option: by name, never by number. None for
+// kOff and kUnmarked, which keep no radii file.
+std::optional<RadiiMode> RadiiFileMode(RadiiDrawing radii);
 
 // Whether the view follows the newest fix ("Tracker").
 enum class TrackFollow : int { kUnmarked = -1, kAlways = 0, kOnceDrawn = 1, kNever = 2 };
@@ -24,6 +33,11 @@ enum class TrackFollow : int { kUnmarked = -1, kAlways = 0, kOnceDrawn = 1, kNev
 // The unit of the WikiProject marker size and track width ("PointUnit", "LineUnit"). The file
 // may hold any integer and it is kept as it is: a value other than these two is no unit.
 enum class SizeUnit : int { kPixels = 0, kDegrees = 1 };
+
+// How the map is drawn ("MapDrawingMode", and the map-drawing-method window's choice): as a
+// background picture, or with the terrain painted in. Numbers, as the settings file holds them.
+inline constexpr int kTerrainBackgroundPicture = 0;
+inline constexpr int kTerrainPaintedIn = 1;
 
 // Files given on the command line, as the command-line window chose.
 enum class BatchMode : int {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/ini_profile.h"
+#include "state/options.h"
 
 namespace vantorel {
 
@@ -56,7 +57,7 @@ void LoadMainSettings();
 struct MapStartSettings {
   int display_scale = 3;
   bool show_map = true;
-  int terrain_drawing_mode = 0;
+  int terrain_drawing_mode = kTerrainBackgroundPicture;
   bool auto_mark = false;
 };
 MapStartSettings ReadMapStartSettings();

@@ -8,11 +8,12 @@
 
 namespace vantorel {
 
-// Which fixes the radii file keeps (the values match the radii option's modes).
+// Which fixes the radii file keeps. Never stored as a number: the radii option reaches it
+// through RadiiFileMode (state/options.h).
 enum class RadiiMode : int {
-  kAll = 0,       // every fix with radii rows
-  kLast = 1,      // only the last fix, when it has radii rows
-  kTropical = 2,  // fixes whose first radii row is tropical and at least 24 kt
+  kAll,       // every fix with radii rows
+  kLast,      // only the last fix, when it has radii rows
+  kTropical,  // fixes whose first radii row is tropical and at least 24 kt
 };
 
 // The whole radii file (CR LF line ends, no header; empty when no row carries radii).

@@ -3,19 +3,25 @@
 #include "platform/services.h"
 #include "state/globals.h"
 #include "state/language.h"
+#include "state/options.h"
 #include "state/settings.h"
 
 namespace vantorel {
 
+namespace {
+// Anything but the painted-in method is the background picture.
+int TerrainMethod(int method) { return method == kTerrainPaintedIn ? kTerrainPaintedIn : kTerrainBackgroundPicture; }
+}  // namespace
+
 int TerrainMethodChoice() {
   const AppGlobals& g = Globals();
-  const int choice =
-      g.terrain_method_choice == 0 || g.terrain_method_choice == 1 ? g.terrain_method_choice : g.terrain_drawing_mode;
-  return choice == 1 ? 1 : 0;
+  const bool written =
+      g.terrain_method_choice == kTerrainBackgroundPicture || g.terrain_method_choice == kTerrainPaintedIn;
+  return TerrainMethod(written ? g.terrain_method_choice : g.terrain_drawing_mode);
 }
 
 TerrainMethodSwitch SwitchTerrainMethod(int method) {
-  const int m = method == 1 ? 1 : 0;
+  const int m = TerrainMethod(method);
   if (TerrainMethodChoice() == m) return TerrainMethodSwitch::kUnchanged;
   if (!SaveTerrainDrawingMode(m)) return TerrainMethodSwitch::kWriteFailed;
   Globals().terrain_method_choice = m;

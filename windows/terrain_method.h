@@ -14,7 +14,7 @@ enum class TerrainMethodSwitch {
   kWriteFailed,  // the file could not be written: no message, the choice stays
 };
 
-// Switch to method m (0 method one, 1 method two).
+// Switch to method m (kTerrainBackgroundPicture method one, kTerrainPaintedIn method two).
 TerrainMethodSwitch SwitchTerrainMethod(int method);
 
 }  // namespace vantorel

@@ -19,6 +19,7 @@
 #include "platform/ui/image_reader_load.h"
 #include "platform/ui/qt_services.h"
 #include "platform/ui/qt_translations.h"
+#include "state/options.h"
 #include "state/settings.h"
 
 namespace vantorel {
@@ -76,7 +77,9 @@ int ProgramMain(int argc, char** argv) {
   // Not on a first run, whose welcome may end or restart the program instead.
   if (FileExists(SettingsPath())) {
     const MapStartSettings map = ReadMapStartSettings();
-    if (map.show_map) BeginStartMapPicture({map.display_scale, map.terrain_drawing_mode == 1, map.auto_mark});
+    if (map.show_map) {
+      BeginStartMapPicture({map.display_scale, map.terrain_drawing_mode == kTerrainPaintedIn, map.auto_mark});
+    }
     BeginGdiplusLibraryLoad();
   }
   BeginImageReaderLoad();

@@ -42,7 +42,6 @@ constexpr PageKind kPageKinds[kPageCount] = {
     PageKind::kOptionGroup, PageKind::kGrid, PageKind::kOptionGroup, PageKind::kOptionGroup, PageKind::kOptionGroup,
     PageKind::kOptionGroup, PageKind::kZoom, PageKind::kColour,      PageKind::kOther,
 };
-constexpr int kZoomPage = 6;
 
 // The roll-up items 0..6 are the settings menu's submenus.
 constexpr const char* kPageMenus[7] = {
@@ -114,7 +113,7 @@ void ProgramSettingsWindow::BuildPages() {
   pages_ = new QStackedWidget(this);
   pages_->setGeometry(0, 0, 280, 208);
   BuildEmptyPage();
-  static_assert(kPageKinds[kZoomPage] == PageKind::kZoom);
+  static_assert(kPageKinds[kSettingsZoomPage] == PageKind::kZoom);
   for (int page = 0; page < kPageCount; ++page) {
     QGroupBox*& group = page_groups_[static_cast<std::size_t>(page)];
     QVBoxLayout* layout = AddPage(group);
@@ -359,7 +358,7 @@ void ProgramSettingsWindow::OnProgramSettingsWindowCreated(QWidget* centre_over)
   if (g.settings_start_page >= 0 && g.settings_start_page < kPageCount) {
     pages_->setCurrentIndex(g.settings_start_page + 1);
     roll_up_->setCurrentRow(g.settings_start_page);
-    if (g.settings_start_page == kZoomPage) zoom_slider_->setFocus();
+    if (g.settings_start_page == kSettingsZoomPage) zoom_slider_->setFocus();
   }
   g.settings_start_page = -1;
 }

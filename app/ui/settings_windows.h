@@ -13,7 +13,7 @@ void ConnectSettingsWindows(MainWindow& window);
 void OnMainMenuViewModeSettings(MainWindow& window);
 void OnLabelMenuModify(MainWindow& window, int label);
 void OnMainMenuCaptureSettings(MainWindow& window);
-// "&O.更多设置（F5）", also run by the zoom text (which first sets settings_start_page to 6).
+// "&O.更多设置（F5）", also run by the zoom text (which first sets settings_start_page to kSettingsZoomPage).
 void OnMainMenuMoreSettings(MainWindow& window);
 
 }  // namespace vantorel

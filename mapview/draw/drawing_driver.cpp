@@ -1,6 +1,7 @@
 #include "mapview/draw/drawing_driver.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "mapview/canvas.h"
@@ -104,9 +105,8 @@ void DrawQueuedFile(const std::string& path, bool wikiproject, std::string& radi
     if (wikiproject) DrawBestTrackHook(path, 1);
   } else if (ext == "dat" || ext == "txt") {
     ConvertBdeckToTcl(ReadText(path), stem + "tcl", "");
-    const RadiiDrawing radii = AppOptions().radii;
-    if (radii == RadiiDrawing::kAll || radii == RadiiDrawing::kLast || radii == RadiiDrawing::kTropicalPart) {
-      ConvertBdeckToRadii(ReadText(path), stem + "rad", static_cast<RadiiMode>(radii), "");
+    if (const std::optional<RadiiMode> mode = RadiiFileMode(AppOptions().radii)) {
+      ConvertBdeckToRadii(ReadText(path), stem + "rad", *mode, "");
       radii_file = ProgramPath("Data/radii/" + stem + "rad");
     }
     DrawWindRadii(radii_file);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gdiplus/gdip_pen_brush.h"
 #include "mapview/color_plugin.h"
 #include "platform/text.h"
 #include "state/globals.h"
@@ -48,7 +49,7 @@ void VksrMarks::FormationCircle(float x, float y) {
   canvas.SetPenWidth(1);
   if (aa_) {
     TrackAntiAliasedLayer& layer = surface_.layer();
-    layer.SetPen(ToGdipArgb(colours_.formation_border), 1.5f, 0, true);
+    layer.SetPen(ToGdipArgb(colours_.formation_border), 1.5f, kGdipUnitWorld, true);
     layer.SetPenBrushFill(ToGdipArgb(colours_.formation_border));
     surface_.AaEllipseOutlineWrapped(x, x - 4, y - 5, 8, 8);
   }

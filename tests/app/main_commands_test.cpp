@@ -88,6 +88,36 @@ TEST_F(MainCommandsTest, EveryOptionCommandChecksItsItemAndLeavesOtherGroupsAlon
   }
 }
 
+// Item i of `group` sets `member` to items[i], and that option shows item i as checked.
+template <typename Option, std::size_t N>
+void ExpectItems(OptionGroup group, Option Options::*member, const Option (&items)[N]) {
+  SCOPED_TRACE("group " + std::to_string(static_cast<int>(group)));
+  ASSERT_EQ(OptionGroupSize(group), static_cast<int>(N));
+  for (std::size_t i = 0; i < N; ++i) {
+    const int item = static_cast<int>(i);
+    AppOptions() = Options{};
+    SelectOption(group, item);
+    EXPECT_EQ(AppOptions().*member, items[i]) << "item " << item;
+    AppOptions() = Options{};
+    AppOptions().*member = items[i];
+    EXPECT_EQ(CheckedOption(group), item) << "item " << item;
+  }
+}
+
+// The items follow the menu's order and stand for their options by name, whatever number the
+// settings file stores for an option.
+TEST_F(MainCommandsTest, EachItemStandsForItsOwnOption) {
+  ExpectItems(OptionGroup::kViewMode, &Options::view_mode, {ViewMode::kPlain, ViewMode::kVksr, ViewMode::kWikiProject});
+  ExpectItems(OptionGroup::kIntensity, &Options::intensity_mark,
+              {IntensityMark::kEveryFix, IntensityMark::kOnChange, IntensityMark::kOff});
+  ExpectItems(OptionGroup::kForecast, &Options::forecast_mark,
+              {ForecastMark::kHours, ForecastMark::kWinds, ForecastMark::kHoursAndWinds, ForecastMark::kOff});
+  ExpectItems(OptionGroup::kRadii, &Options::radii,
+              {RadiiDrawing::kAll, RadiiDrawing::kLast, RadiiDrawing::kTropicalPart, RadiiDrawing::kOff});
+  ExpectItems(OptionGroup::kTracking, &Options::track_follow,
+              {TrackFollow::kAlways, TrackFollow::kOnceDrawn, TrackFollow::kNever});
+}
+
 // The menu's option items and the settings window's radio buttons take their keys from
 // OptionGroupItemKeys: every key is a text of the shipped English language file, none stands twice, and each
 // group has a key for every item its commands check.

@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "drawing_test_support.h"
 #include "mapview/recording_canvas.h"
 #include "mapview/recording_map_view_host.h"
 #include "platform/scripted_services.h"
+#include "tracks/radii_converter.h"
 
 namespace vantorel {
 namespace {
@@ -99,6 +101,23 @@ TEST_F(DrawingDriverTest, RadiiOptionNoneConvertsNoRadii) {
   EXPECT_TRUE(FileExists(folder_.path() + "/Data/bdeck/b.tcl"));
   EXPECT_FALSE(FileExists(folder_.path() + "/Data/radii/b.rad"));
   EXPECT_TRUE(host_.Recording().CommandsOf({"arc"}).empty());
+}
+
+// Each radii option keeps the radii file of its own mode: the three files differ for this storm.
+TEST_F(DrawingDriverTest, EachRadiiOptionConvertsItsOwnRadiiFile) {
+  const std::string deck = RealDeck("bwp032014.dat");
+  const std::pair<RadiiDrawing, RadiiMode> cases[] = {{RadiiDrawing::kAll, RadiiMode::kAll},
+                                                      {RadiiDrawing::kLast, RadiiMode::kLast},
+                                                      {RadiiDrawing::kTropicalPart, RadiiMode::kTropical}};
+  ASSERT_NE(BdeckToRadiiText(deck, RadiiMode::kAll), BdeckToRadiiText(deck, RadiiMode::kLast));
+  ASSERT_NE(BdeckToRadiiText(deck, RadiiMode::kAll), BdeckToRadiiText(deck, RadiiMode::kTropical));
+  ASSERT_NE(BdeckToRadiiText(deck, RadiiMode::kLast), BdeckToRadiiText(deck, RadiiMode::kTropical));
+  for (const auto& [option, mode] : cases) {
+    SCOPED_TRACE(static_cast<int>(option));
+    AppOptions().radii = option;
+    Run({folder_.File("b.dat", deck)});
+    EXPECT_EQ(ReadWholeFile(folder_.path() + "/Data/radii/b.rad"), BdeckToRadiiText(deck, mode));
+  }
 }
 
 TEST_F(DrawingDriverTest, UnknownFileMessageUnlessInTheAutomaticCycle) {

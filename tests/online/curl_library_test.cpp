@@ -61,7 +61,7 @@ class FailingCurl : public TempProgramFolderTest {
     DownloadRequest request;
     request.source = source;
     request.storm_id = "wp012014";
-    request.radii_mode = 0;
+    request.radii_mode = RadiiMode::kAll;
     return request;
   }
 };

@@ -3,6 +3,8 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 #include "online/remote_download.h"
 #include "platform/file_io.h"
@@ -54,7 +56,8 @@ class DownloadOnline : public ::testing::Test {
     std::sort(files.begin(), files.end());
     return files;
   }
-  DownloadRequest Request(const std::string& source, const std::string& id, int radii_mode = 0) const {
+  DownloadRequest Request(const std::string& source, const std::string& id,
+                          std::optional<RadiiMode> radii_mode = RadiiMode::kAll) const {
     DownloadRequest request;
     request.source = source;
     request.storm_id = id;
@@ -65,7 +68,7 @@ class DownloadOnline : public ::testing::Test {
 };
 
 TEST_F(DownloadOnline, BdeckLoadOverHttpsConvertsTheRealFile) {
-  const DownloadResult r = DownloadBdeckTrack(Request(Servers().Https("/jtwc/?C=M;O=D"), "wp012014", 0));
+  const DownloadResult r = DownloadBdeckTrack(Request(Servers().Https("/jtwc/?C=M;O=D"), "wp012014", RadiiMode::kAll));
   EXPECT_EQ(r.status, DownloadStatus::kDone);
   EXPECT_EQ(r.url, Servers().Https("/jtwc/bwp012014.dat"));
   EXPECT_EQ(r.track_file, ProgramPath("Data/bdeck/bwp012014.tcl"));
@@ -86,18 +89,32 @@ TEST_F(DownloadOnline, BdeckLoadOverHttpsConvertsTheRealFile) {
 
 TEST_F(DownloadOnline, BdeckLoadOverFtpWithoutRadiiLeavesT4Alone) {
   ASSERT_TRUE(WriteFileAtomic(ProgramPath("T4.rad"), "earlier"));
-  const DownloadResult r = DownloadBdeckTrack(Request(Servers().Ftp("/atcf/btk/"), "al092022", 3));
+  const DownloadResult r = DownloadBdeckTrack(Request(Servers().Ftp("/atcf/btk/"), "al092022", std::nullopt));
   EXPECT_EQ(r.status, DownloadStatus::kDone);
   EXPECT_EQ(Program("T2.tcl"), BdeckToTclText(Testdata("bal092022.dat")));
   EXPECT_EQ(Program("T4.rad"), "earlier");
   EXPECT_FALSE(FileExists(ProgramPath("Data/radii/bal092022.rad")));
 }
 
+// Each mode reaches the radii converter as itself: the three files differ for this storm.
+TEST_F(DownloadOnline, BdeckLoadKeepsTheRadiiFileOfItsMode) {
+  const std::string deck = Testdata("bwp032014.dat");
+  const RadiiMode modes[] = {RadiiMode::kAll, RadiiMode::kLast, RadiiMode::kTropical};
+  ASSERT_NE(BdeckToRadiiText(deck, RadiiMode::kAll), BdeckToRadiiText(deck, RadiiMode::kLast));
+  ASSERT_NE(BdeckToRadiiText(deck, RadiiMode::kAll), BdeckToRadiiText(deck, RadiiMode::kTropical));
+  ASSERT_NE(BdeckToRadiiText(deck, RadiiMode::kLast), BdeckToRadiiText(deck, RadiiMode::kTropical));
+  for (const RadiiMode mode : modes) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    EXPECT_EQ(DownloadBdeckTrack(Request(Servers().Http("/jtwc/"), "wp032014", mode)).status, DownloadStatus::kDone);
+    EXPECT_EQ(Program("Data/radii/bwp032014.rad"), BdeckToRadiiText(deck, mode));
+  }
+}
+
 TEST_F(DownloadOnline, AFileListedInCapitalsIsFetchedAsListed) {
   ScriptedServices services;
   ScopedServices scoped(&services);
   // The listing showed "Bwp012014.DAT"; the boxes hold wp012014 and DAT.
-  DownloadRequest request = Request(Servers().Ftp("/atcf/upper/"), "wp012014", 3);
+  DownloadRequest request = Request(Servers().Ftp("/atcf/upper/"), "wp012014", std::nullopt);
   request.extension = "DAT";
   EXPECT_EQ(DownloadBdeckTrack(request).status, DownloadStatus::kEmpty);  // "bwp012014.DAT" is not there
   request.listed_name = "Bwp012014.DAT";
@@ -118,7 +135,7 @@ TEST_F(DownloadOnline, AFileListedInCapitalsIsFetchedAsListed) {
 
 TEST_F(DownloadOnline, FailedBdeckLoadConvertsNothingIntoAnEmptyTrackAndTheCycleStillRecordsIt) {
   Globals().auto_update_slot = 2;
-  const DownloadResult r = DownloadBdeckTrack(Request(Servers().Http("/jtwc/"), "wp992099", 0));
+  const DownloadResult r = DownloadBdeckTrack(Request(Servers().Http("/jtwc/"), "wp992099", RadiiMode::kAll));
   EXPECT_EQ(r.status, DownloadStatus::kEmpty);
   // The 404 page is never taken for a track.
   EXPECT_EQ(Program("T2.tcl"), BdeckToTclText(""));
@@ -247,9 +264,16 @@ TEST_F(DownloadOnline, FtpDownloadFileRefusesNamesThatLeaveTheFolder) {
 }
 
 TEST(RadiiModeOption, FollowsTheRadiiCheckMarks) {
-  for (const auto& [option, mode] : std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {2, 2}, {3, -1}, {-1, -1}}) {
-    AppOptions().radii = static_cast<RadiiDrawing>(option);
-    EXPECT_EQ(RadiiModeFromOptions(), mode) << option;
+  const std::pair<RadiiDrawing, std::optional<RadiiMode>> cases[] = {
+      {RadiiDrawing::kAll, RadiiMode::kAll},
+      {RadiiDrawing::kLast, RadiiMode::kLast},
+      {RadiiDrawing::kTropicalPart, RadiiMode::kTropical},
+      {RadiiDrawing::kOff, std::nullopt},
+      {RadiiDrawing::kUnmarked, std::nullopt},
+  };
+  for (const auto& [option, mode] : cases) {
+    AppOptions().radii = option;
+    EXPECT_EQ(RadiiModeFromOptions(), mode) << static_cast<int>(option);
   }
   ResetOptions();
 }

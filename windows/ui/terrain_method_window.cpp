@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "state/options.h"
 #include "state/ui/window_sizing.h"
 #include "state/ui/window_texts.h"
 #include "windows/terrain_method.h"
@@ -49,20 +50,20 @@ TerrainMethodWindow::~TerrainMethodWindow() = default;
 void TerrainMethodWindow::OnTerrainMethodWindowCreated(QWidget* centre_over) {
   SizeAndCentreWindow(this, 300, 168, centre_over);
   ShowChoice();
-  (TerrainMethodChoice() == 1 ? method_two_radio_ : method_one_radio_)->setFocus();
+  (TerrainMethodChoice() == kTerrainPaintedIn ? method_two_radio_ : method_one_radio_)->setFocus();
 }
 
 void TerrainMethodWindow::ApplyTerrainMethodWindowLanguage() { texts_->Apply(); }
 
-void TerrainMethodWindow::OnTerrainMethodOneSelected() { SwitchTo(0); }
-void TerrainMethodWindow::OnTerrainMethodTwoSelected() { SwitchTo(1); }
+void TerrainMethodWindow::OnTerrainMethodOneSelected() { SwitchTo(kTerrainBackgroundPicture); }
+void TerrainMethodWindow::OnTerrainMethodTwoSelected() { SwitchTo(kTerrainPaintedIn); }
 
 void TerrainMethodWindow::SwitchTo(int method) {
   if (SwitchTerrainMethod(method) == TerrainMethodSwitch::kWriteFailed) ShowChoice();
 }
 
 void TerrainMethodWindow::ShowChoice() {
-  const bool one = TerrainMethodChoice() == 0;
+  const bool one = TerrainMethodChoice() == kTerrainBackgroundPicture;
   method_one_radio_->setChecked(one);
   method_two_radio_->setChecked(!one);
 }
