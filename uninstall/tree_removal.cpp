@@ -132,46 +132,65 @@ bool TreeRemover::IsPinned(const struct stat& st) const {
   return *pinned_ >= 0 && ::fstat(*pinned_, &pinned) == 0 && pinned.st_dev == st.st_dev && pinned.st_ino == st.st_ino;
 }
 
-Removal TreeRemover::RootGone() const {
+bool TreeRemover::PinnedGone() const {
   // A removed entry has no links left; one renamed away still has its name elsewhere.
   struct stat pinned {};
-  if (*pinned_ < 0 || ::fstat(*pinned_, &pinned) != 0 || pinned.st_nlink == 0) return Removal::kMissing;
-  return Removal::kFailed;
+  return *pinned_ < 0 || ::fstat(*pinned_, &pinned) != 0 || pinned.st_nlink == 0;
+}
+
+Removal TreeRemover::RootGone() const { return PinnedGone() ? Removal::kMissing : Removal::kFailed; }
+
+Removal TreeRemover::UnlinkRoot(int parent_fd, const std::string& name, int flags) const {
+  if (veto_ && veto_(root_)) return Removal::kFailed;
+  // Looked at once more just before the removal by name, which cannot be tied to a descriptor.
+  struct stat st {};
+  if (::fstatat(parent_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    return errno == ENOENT ? RootGone() : Removal::kFailed;
+  }
+  if (!IsPinned(st)) return Removal::kFailed;
+  if (::unlinkat(parent_fd, name.c_str(), flags) != 0) return errno == ENOENT ? RootGone() : Removal::kFailed;
+  // Whatever was swapped in at the very last moment went instead when the pinned entry lives on.
+  return PinnedGone() ? Removal::kRemoved : Removal::kFailed;
 }
 
 Removal TreeRemover::RemoveEntry(const std::string& path) const { return Remove(path, false); }
 
 Removal TreeRemover::RemoveTree(const std::string& path) const { return Remove(path, true); }
 
+Removal TreeRemover::RemoveRoot(bool tree) const {
+  // The root itself: from its parent folder, whose path the caller has already resolved.
+  const std::size_t slash = root_.rfind('/');
+  const std::string parent = slash == 0 ? std::string("/") : root_.substr(0, slash);
+  const Fd parent_fd(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!parent_fd.ok()) return errno == ENOENT ? RootGone() : Removal::kFailed;
+  const std::string name = root_.substr(slash + 1);
+  struct stat st {};
+  if (::fstatat(parent_fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    return errno == ENOENT ? RootGone() : Removal::kFailed;
+  }
+  // Another entry in the root's place is not the one to remove.
+  if (!IsPinned(st)) return Removal::kFailed;
+  if (!S_ISDIR(st.st_mode)) return UnlinkRoot(parent_fd.get(), name, 0);
+  if (!tree) return Removal::kFailed;
+  // Emptied through the descriptor checked against the pin, never by its name again: another
+  // folder put in its place meanwhile is not entered. The root's own mount is the one the
+  // removal stays on.
+  const Fd root(::openat(parent_fd.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!root.ok()) return errno == ENOENT ? RootGone() : Removal::kFailed;
+  if (::fstat(root.get(), &st) != 0 || !IsPinned(st)) return Removal::kFailed;
+  const std::optional<MountId> mount = MountIdOf(mount_ids_, root.get());
+  if (!mount) return Removal::kFailed;
+  const Walk walk{&veto_, &mount_ids_, st.st_dev, *mount};
+  // What stays makes the root's own removal fail below, which is the failure reported.
+  for (const std::string& child : EntryNames(root.get())) {
+    RemoveAt(walk, root.get(), child, root_ + "/" + child, true, 1);
+  }
+  return UnlinkRoot(parent_fd.get(), name, AT_REMOVEDIR);
+}
+
 Removal TreeRemover::Remove(const std::string& path, bool tree) const {
   if (root_.size() < 2 || root_.front() != '/') return Removal::kFailed;
-  Walk walk{&veto_, &mount_ids_, 0, 0};
-  if (path == root_) {
-    // The root itself: from its parent folder, whose path the caller has already resolved.
-    const std::size_t slash = root_.rfind('/');
-    const std::string parent = slash == 0 ? std::string("/") : root_.substr(0, slash);
-    const Fd parent_fd(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!parent_fd.ok()) return errno == ENOENT ? RootGone() : Removal::kFailed;
-    const std::string name = root_.substr(slash + 1);
-    struct stat st {};
-    if (::fstatat(parent_fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-      return errno == ENOENT ? RootGone() : Removal::kFailed;
-    }
-    // Another entry in the root's place is not the one to remove.
-    if (!IsPinned(st)) return Removal::kFailed;
-    walk.device = st.st_dev;
-    if (S_ISDIR(st.st_mode)) {
-      // The root folder's own mount is the one the removal stays on.
-      const Fd root(::openat(parent_fd.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-      if (!root.ok()) return errno == ENOENT ? RootGone() : Removal::kFailed;
-      if (::fstat(root.get(), &st) != 0 || !IsPinned(st)) return Removal::kFailed;
-      const std::optional<MountId> mount = MountIdOf(mount_ids_, root.get());
-      if (!mount) return Removal::kFailed;
-      walk.mount = *mount;
-    }
-    return RemoveAt(walk, parent_fd.get(), name, path, tree, 0);
-  }
-
+  if (path == root_) return RemoveRoot(tree);
   // Only paths below the root, written plainly: no empty, "." or ".." part.
   if (path.size() <= root_.size() + 1 || path.compare(0, root_.size(), root_) != 0 || path[root_.size()] != '/') {
     return Removal::kFailed;
@@ -181,6 +200,7 @@ Removal TreeRemover::Remove(const std::string& path, bool tree) const {
   for (const std::string_view part : parts) {
     if (part.empty() || part == "." || part == "..") return Removal::kFailed;
   }
+  Walk walk{&veto_, &mount_ids_, 0, 0};
   // The root itself must not be a link either: it is the fence.
   Fd folder(::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!folder.ok()) return errno == ENOENT ? RootGone() : Removal::kFailed;

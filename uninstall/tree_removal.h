@@ -5,10 +5,15 @@
 // bind mount of a folder from anywhere) is never entered, so it and what is under it stay and
 // its removal fails, as does that of every folder holding it.
 //
-// The entry at the root is pinned when the remover is made: once another entry stands there
-// (the folder renamed and a link or another folder put in its place), nothing is removed
-// through the root or as the root, and a pinned root renamed away counts as not removed, so
-// what is left under the other name is reported rather than taken for gone.
+// The entry at the root is pinned when the remover is made. What the removal of the root
+// empties is only ever the pinned folder, wherever it now stands: it is emptied through the
+// descriptor checked against the pin, never by its name again. Nothing is removed at the root's
+// path unless the pinned entry is there when it is looked at just before the removal by name;
+// an entry swapped in within that last instant may go instead (for a folder root only an empty
+// folder, which is all a folder's removal takes), but then the root counts as not removed. A
+// pinned root renamed away counts as not removed too, so what is left under the other name is
+// reported rather than taken for gone. Below the root, nothing is removed once another entry
+// stands at the root's place (a link or another folder put there).
 #include <sys/stat.h>
 
 #include <functional>
@@ -48,8 +53,14 @@ class TreeRemover {
 
  private:
   Removal Remove(const std::string& path, bool tree) const;
+  Removal RemoveRoot(bool tree) const;
+  // Removes the root's name `name` in `parent_fd` (unlinkat `flags`) only while it names the
+  // pinned entry; kRemoved only when the pinned entry is gone afterwards.
+  Removal UnlinkRoot(int parent_fd, const std::string& name, int flags) const;
   // Whether `st` describes the pinned entry.
   bool IsPinned(const struct stat& st) const;
+  // Whether the pinned entry has no name left (or there was none).
+  bool PinnedGone() const;
   // What a root no longer at its path means: kMissing when the pinned entry is gone (or there
   // was none), kFailed when it lives on under another name.
   Removal RootGone() const;

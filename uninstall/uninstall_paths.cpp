@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <deque>
+#include <utility>
 
 namespace vantorel {
 
@@ -50,9 +51,19 @@ bool IsSameOrInside(std::string_view path, std::string_view folder) {
 }
 
 std::optional<std::string> ResolvedPath(std::string_view path) {
+  std::optional<PathLookup> lookup = LookUpPath(path);
+  if (!lookup) return std::nullopt;
+  return std::move(lookup->resolved);
+}
+
+std::optional<PathLookup> LookUpPath(std::string_view path) {
   if (path.empty() || path.front() != '/') return std::nullopt;
   std::deque<std::string> rest = Names(path);
   std::string done;  // the folders reached so far; empty stands for "/"
+  std::vector<std::string> turns;
+  auto turn = [&turns, &done] {
+    if (!done.empty() && (turns.empty() || turns.back() != done)) turns.push_back(done);
+  };
   bool missing = false;
   int links = 0;
   while (!rest.empty()) {
@@ -61,6 +72,7 @@ std::optional<std::string> ResolvedPath(std::string_view path) {
     if (name == ".") continue;
     if (name == "..") {
       if (missing) return std::nullopt;
+      turn();
       if (!done.empty()) done.erase(done.rfind('/'));
       continue;
     }
@@ -79,6 +91,7 @@ std::optional<std::string> ResolvedPath(std::string_view path) {
     if (S_ISLNK(st.st_mode)) {
       const std::optional<std::string> target = LinkTarget(next);
       if (++links > kMaxLinks || !target) return std::nullopt;
+      turn();
       if (target->front() == '/') done.clear();
       std::deque<std::string> names = Names(*target);
       rest.insert(rest.begin(), names.begin(), names.end());
@@ -88,7 +101,7 @@ std::optional<std::string> ResolvedPath(std::string_view path) {
     if (!S_ISDIR(st.st_mode) && !rest.empty()) return std::nullopt;
     done = std::move(next);
   }
-  return done.empty() ? std::string("/") : done;
+  return PathLookup{done.empty() ? std::string("/") : done, std::move(turns)};
 }
 
 }  // namespace vantorel

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantorel {
 
@@ -25,5 +26,18 @@ bool IsSameOrInside(std::string_view path, std::string_view folder);
 // nullopt also for an empty or relative path, more than 40 links on the way (the kernel's
 // limit), a name under something that is no folder, and a part that cannot be looked at.
 std::optional<std::string> ResolvedPath(std::string_view path);
+
+// A path as ResolvedPath follows it, with the folders where the lookup turned.
+struct PathLookup {
+  std::string resolved;
+  // In the order met, without "/": each folder in which a link was followed (the link goes
+  // with that folder, even one met inside another link's target) and each folder left by "..".
+  // Removing one of them, or a folder holding one, breaks the lookup though `resolved` lies
+  // elsewhere.
+  std::vector<std::string> turns;
+};
+
+// ResolvedPath with its turns; nullopt where ResolvedPath gives none.
+std::optional<PathLookup> LookUpPath(std::string_view path);
 
 }  // namespace vantorel

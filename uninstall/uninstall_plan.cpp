@@ -78,9 +78,12 @@ bool IsProtectedFolder(const std::string& folder, const std::string& home) {
 std::vector<std::string> HomeGuards(const std::string& home) {
   std::vector<std::string> guards;
   if (home.empty() || home.front() != '/') return guards;
+  const std::string written = WithoutTrailingSlash(home);
+  // Where the lookup of the whole home turned: a link met inside another link's target is no
+  // part of the path as written.
+  if (std::optional<PathLookup> lookup = LookUpPath(written)) guards = std::move(lookup->turns);
   // Each part as written: folding ".." first would take it from the wrong folder where a link
   // comes before it.
-  const std::string written = WithoutTrailingSlash(home);
   for (std::size_t slash = written.find('/', 1); slash != std::string::npos; slash = written.find('/', slash + 1)) {
     guards.push_back(Resolved(written.substr(0, slash)));
   }

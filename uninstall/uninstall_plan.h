@@ -56,9 +56,10 @@ bool IsSystemFolder(const std::string& folder);
 bool IsProtectedFolder(const std::string& folder, const std::string& home);
 
 // The folders, resolved as the kernel resolves them, whose removal would take the home written
-// as `home` (absolute, links and ".." not resolved) with it: the home itself and the folder
-// each part of the written path leads to, for a link on the way is removed with the folder
-// holding it. An installation folder may be none of them nor hold one.
+// as `home` (absolute, links and ".." not resolved) with it: each folder where its lookup
+// turned (see LookUpPath), then the folder each part of the written path leads to and last the
+// home itself, for a link on the way is removed with the folder holding it. An installation
+// folder may be none of them nor hold one.
 std::vector<std::string> HomeGuards(const std::string& home);
 
 // The fixed text of the box that ends the program instead of uninstalling.

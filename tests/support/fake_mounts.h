@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,6 +28,16 @@ class FakeMounts {
       if (::fstat(fd, &st) != 0) return std::nullopt;
       const auto it = marks->find({st.st_dev, st.st_ino});
       return it == marks->end() ? std::optional<MountId>(1) : it->second;
+    };
+  }
+
+  // As Source(), but `first` runs once, before the first answer: the walk's first question is
+  // about the root's own folder, right after it is opened, so a test can change the tree there.
+  MountIdSource SourceCallingFirst(std::function<void()> first) const {
+    auto pending = std::make_shared<std::function<void()>>(std::move(first));
+    return [answer = Source(), pending](int fd) {
+      if (*pending) std::exchange(*pending, nullptr)();
+      return answer(fd);
     };
   }
 

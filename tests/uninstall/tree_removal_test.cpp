@@ -1,7 +1,9 @@
 // Removal confined to one folder: links removed as links, nothing outside ever touched.
 #include "uninstall/tree_removal.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <sys/stat.h>
 
 #include <set>
@@ -134,6 +136,71 @@ TEST_F(TreeRemovalTest, ARootSwappedAfterTheRemoverIsMadeIsLeftAlone) {
   std::filesystem::remove_all(root_);
   EXPECT_EQ(remover.RemoveTree(root_), Removal::kMissing);
   EXPECT_EQ(remover.RemoveEntry(root_ + "/a.txt"), Removal::kMissing);
+}
+
+// Another entry exchanged with the root (renameat2, as another process could) once the
+// remover has checked the root: at its first mount question, right after the root is opened,
+// or at the veto of the root's own removal. The newcomer and what it holds stay; the root,
+// now under the newcomer's old name, may be emptied but is never reported removed.
+TEST_F(TreeRemovalTest, AnEntrySwappedInForTheRootAtTheLastStepStays) {
+  enum class Newcomer { kFolderWithFiles, kEmptyFolder, kFile };
+  enum class Moment { kFirstMountQuestion, kRootVeto };
+  struct Case {
+    const char* what;
+    bool root_is_folder;  // else a link to "outside"
+    Newcomer newcomer;
+    Moment moment;
+  };
+  const Case cases[] = {
+      {"folder with files at the mount question", true, Newcomer::kFolderWithFiles, Moment::kFirstMountQuestion},
+      {"empty folder at the veto", true, Newcomer::kEmptyFolder, Moment::kRootVeto},
+      {"file for a link root at the veto", false, Newcomer::kFile, Moment::kRootVeto},
+  };
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string base = "swap" + std::to_string(++round);
+    const std::string root = sandbox_.Path(base + "/inst");
+    const std::string other = sandbox_.Path(base + "/other");
+    if (c.root_is_folder) {
+      sandbox_.File(base + "/inst/a.txt");
+      sandbox_.File(base + "/inst/sub/b.txt");
+    } else {
+      sandbox_.Link(base + "/inst", sandbox_.Path("outside"));
+    }
+    if (c.newcomer == Newcomer::kFolderWithFiles) {
+      sandbox_.File(base + "/other/keep1.txt");
+      sandbox_.File(base + "/other/nested/keep2.txt");
+    } else if (c.newcomer == Newcomer::kEmptyFolder) {
+      sandbox_.Folder(base + "/other");
+    } else {
+      sandbox_.File(base + "/other", "kept");
+    }
+    struct stat newcomer_before {};
+    ASSERT_EQ(::lstat(other.c_str(), &newcomer_before), 0);
+    const std::set<std::string> newcomer_listing = UninstallSandbox::Listing(other);
+
+    bool swapped = false;
+    auto swap = [&] {
+      if (!swapped) swapped = ::renameat2(AT_FDCWD, root.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE) == 0;
+    };
+    FakeMounts mounts;
+    const MountIdSource source =
+        c.moment == Moment::kFirstMountQuestion ? mounts.SourceCallingFirst(swap) : mounts.Source();
+    const RemovalVeto veto = [&](const std::string& path) {
+      if (c.moment == Moment::kRootVeto && path == root) swap();
+      return false;
+    };
+    const TreeRemover remover(root, veto, source);
+    EXPECT_EQ(remover.RemoveTree(root), Removal::kFailed);
+    ASSERT_TRUE(swapped);
+
+    struct stat st {};
+    EXPECT_TRUE(::lstat(root.c_str(), &st) == 0 && st.st_ino == newcomer_before.st_ino) << "the newcomer was removed";
+    EXPECT_EQ(UninstallSandbox::Listing(root), newcomer_listing);
+    EXPECT_TRUE(::lstat(other.c_str(), &st) == 0 && S_ISDIR(st.st_mode) == c.root_is_folder) << "the root is gone";
+    ExpectOutsideUntouched();
+  }
 }
 
 // A folder with something mounted on it (here a bind mount of "outside", as the seam tells)

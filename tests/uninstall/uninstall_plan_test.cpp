@@ -306,6 +306,18 @@ TEST_F(UninstallPlanTest, NoFolderHoldingALinkOnTheWayToTheHome) {
   sandbox_.Folder("data/store/u");
   sandbox_.Link("data/l", sandbox_.Path("data/store/x"));
   sandbox_.Folder("data/store/x");
+  // Links inside a link's target: homes/w -> nest/x and nest/x -> far/y; homes/v -> mid/l/v
+  // and mid/l -> end; homes/t -> step/x/../y and step/x -> deep/z, so the lookup passes deep/z.
+  sandbox_.Folder("far/y");
+  sandbox_.Link("homes/w", sandbox_.Path("nest/x"));
+  sandbox_.Link("nest/x", sandbox_.Path("far/y"));
+  sandbox_.Folder("end/v");
+  sandbox_.Link("homes/v", sandbox_.Path("mid/l/v"));
+  sandbox_.Link("mid/l", sandbox_.Path("end"));
+  sandbox_.Folder("deep/z");
+  sandbox_.Folder("deep/y");
+  sandbox_.Link("homes/t", sandbox_.Path("step/x/../y"));
+  sandbox_.Link("step/x", sandbox_.Path("deep/z"));
   struct Case {
     std::string home;
     std::string account_home;
@@ -315,6 +327,9 @@ TEST_F(UninstallPlanTest, NoFolderHoldingALinkOnTheWayToTheHome) {
   const std::string homes_u = sandbox_.Path("homes/u");
   const std::string h1_h2_u = sandbox_.Path("h1/h2/u");
   const std::string l_up_u = sandbox_.Path("data/l/../u");
+  const std::string homes_w = sandbox_.Path("homes/w");
+  const std::string homes_v = sandbox_.Path("homes/v");
+  const std::string homes_t = sandbox_.Path("homes/t");
   const Case cases[] = {
       {homes_u, "", "homes", UninstallRefusal::kProtectedFolder},
       {homes_u, "", "data/u", UninstallRefusal::kProtectedFolder},
@@ -333,7 +348,22 @@ TEST_F(UninstallPlanTest, NoFolderHoldingALinkOnTheWayToTheHome) {
       {l_up_u, "", "data/store/u/Vantorel", UninstallRefusal::kNone},
       {l_up_u, "", "data/u", UninstallRefusal::kNone},  // what a fold of ".." first would guard
       {l_up_u, "", "data/store2", UninstallRefusal::kNone},
+      {homes_w, "", "nest", UninstallRefusal::kProtectedFolder},  // holds the link nest/x
+      {homes_w, "", "far/y", UninstallRefusal::kProtectedFolder},
+      {homes_w, "", "far", UninstallRefusal::kProtectedFolder},
+      {homes_w, "", "nest/other", UninstallRefusal::kNone},
+      {homes_w, "", "far/y/Vantorel", UninstallRefusal::kNone},
+      {homes_v, "", "mid", UninstallRefusal::kProtectedFolder},  // holds the link mid/l
+      {homes_v, "", "end", UninstallRefusal::kProtectedFolder},
+      {homes_v, "", "mid/other", UninstallRefusal::kNone},
+      {homes_t, "", "step", UninstallRefusal::kProtectedFolder},
+      {homes_t, "", "deep/z", UninstallRefusal::kProtectedFolder},  // the lookup climbs out of it
+      {homes_t, "", "deep/y", UninstallRefusal::kProtectedFolder},
+      {homes_t, "", "deep/y/Vantorel", UninstallRefusal::kNone},
+      {homes_t, "", "deep/other", UninstallRefusal::kNone},
       // The home of the password database is guarded when HOME names another folder.
+      {sandbox_.Path("home"), homes_w, "nest", UninstallRefusal::kProtectedFolder},
+      {sandbox_.Path("home"), homes_v, "mid", UninstallRefusal::kProtectedFolder},
       {homes_u, sandbox_.Path("accounts/ann"), "accounts", UninstallRefusal::kProtectedFolder},
       {homes_u, sandbox_.Path("accounts/ann"), "accounts/ann", UninstallRefusal::kProtectedFolder},
       {homes_u, sandbox_.Path("accounts/ann"), "accounts/bob", UninstallRefusal::kNone},
