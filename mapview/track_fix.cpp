@@ -7,10 +7,6 @@
 
 namespace vantorel {
 
-std::vector<std::string_view> SplitTrackLines(std::string_view text) { return SplitView(text, "\r\n"); }
-
-std::vector<std::string_view> SplitTrackTokens(std::string_view line) { return SplitView(line, " "); }
-
 float MapX(double longitude, int width) {
   const double l = IsGreater(longitude, 0.0) ? longitude : longitude + 360.0;
   return static_cast<float>(l * width / 360.0);
@@ -18,16 +14,16 @@ float MapX(double longitude, int width) {
 
 float MapY(double latitude, int height) { return static_cast<float>((90.0 - latitude) * height / 180.0); }
 
-std::optional<TrackFix> TrackReader::ReadLine(std::string_view line) {
-  const std::vector<std::string_view> tokens = SplitTrackTokens(line);
-  const std::size_t n = tokens.size();
-  if (n >= 9 && tokens[0] != "@") storm_name_ = std::string(tokens[8]);
-  if (n == 0 || tokens[0] == "@") return std::nullopt;
-  storm_id_ = std::string(tokens[0]);
-  if (n >= 2 && !tokens[1].empty()) subregion_ = std::string(tokens[1]);
-  if (n < 6) return std::nullopt;
-  last_time_ = std::string(tokens[2]);
-  const float latitude = static_cast<float>(ReadNumber(tokens[3]));
+std::optional<TrackFix> TrackReader::ReadLine(std::string_view text) {
+  const TrackFileLine line(text);
+  if (!line.IsDataLine()) return std::nullopt;
+  // An empty name token empties the name too.
+  if (line.Has(TrackColumn::kName)) storm_name_ = std::string(line.Text(TrackColumn::kName));
+  storm_id_ = std::string(line.Text(TrackColumn::kStormId));
+  if (!line.Text(TrackColumn::kSubregion).empty()) subregion_ = std::string(line.Text(TrackColumn::kSubregion));
+  if (!line.Has(TrackColumn::kWind)) return std::nullopt;
+  last_time_ = std::string(line.Text(TrackColumn::kTime));
+  const float latitude = static_cast<float>(line.Number(TrackColumn::kLatitude));
   if (IsZero(latitude)) return std::nullopt;
 
   TrackFix fix;
@@ -36,16 +32,16 @@ std::optional<TrackFix> TrackReader::ReadLine(std::string_view line) {
   fix.time = last_time_;
   fix.hhmm = fix.time.size() > 4 ? fix.time.substr(fix.time.size() - 4) : fix.time;
   fix.latitude = latitude;
-  fix.longitude = static_cast<float>(ReadNumber(tokens[4]));
-  const double wind = ReadNumber(tokens[5]);
+  fix.longitude = static_cast<float>(line.Number(TrackColumn::kLongitude));
+  const double wind = line.Number(TrackColumn::kWind);
   fix.wind = TruncToInt(wind);
   fix.wind_value = static_cast<float>(wind);
   // A damaged file's wind beyond the float range keeps the saturated whole knots, never inf.
   if (!std::isfinite(fix.wind_value)) fix.wind_value = static_cast<float>(fix.wind);
-  fix.token_count = static_cast<int>(n);
-  if (n >= 8) {
-    fix.type = std::string(tokens[7]);
-    fix.colour_type = TrimText(tokens[7]);
+  fix.token_count = static_cast<int>(line.token_count());
+  if (line.Has(TrackColumn::kType)) {
+    fix.type = std::string(line.Text(TrackColumn::kType));
+    fix.colour_type = TrimText(fix.type);
   } else {
     fix.colour_type = "XX";
   }

@@ -8,29 +8,26 @@
 #include <string_view>
 #include <vector>
 
+#include "tracks/track_file_line.h"
+
 namespace vantorel {
 
 // One fix line of a track file, as the drawers use it.
 struct TrackFix {
-  std::string id;           // token 1
-  std::string subregion;    // the last non-empty token 2 seen so far in this file
-  std::string time;         // token 3, YYYYMMDDHHMM
-  std::string hhmm;         // the last 4 characters of token 3 (all of it when shorter)
-  float latitude = 0;       // token 4, degrees north
-  float longitude = 0;      // token 5, degrees east (negative west)
-  int wind = 0;             // token 6 in whole kt (truncated)
-  float wind_value = 0;     // token 6 as written, kt: the ACE share takes this
-  std::string type;         // token 8, or empty when the line has fewer than 8 tokens
-  std::string colour_type;  // for the colour plug-in: token 8 trimmed, or "XX" without one
+  std::string id;           // TrackColumn::kStormId
+  std::string subregion;    // the last non-empty kSubregion seen so far in this file
+  std::string time;         // kTime, YYYYMMDDHHMM
+  std::string hhmm;         // the last 4 characters of the time (all of it when shorter)
+  float latitude = 0;       // kLatitude, degrees north
+  float longitude = 0;      // kLongitude, degrees east (negative west)
+  int wind = 0;             // kWind in whole kt (truncated)
+  float wind_value = 0;     // kWind as written, kt: the ACE share takes this
+  std::string type;         // kType, or empty when the line does not reach it (fewer than 8 tokens)
+  std::string colour_type;  // for the colour plug-in: the type trimmed, or "XX" without one
   int token_count = 0;      // tokens of the line (6 or more for a fix)
   float x = 0;              // map position on a canvas of the size given to the reader
   float y = 0;
 };
-
-// Splits a track file's text into lines at CR LF, and a line into its tokens at single
-// blanks, by the shared splitting rule (an empty piece before a separator counts).
-std::vector<std::string_view> SplitTrackLines(std::string_view text);
-std::vector<std::string_view> SplitTrackTokens(std::string_view line);
 
 // Map position on a canvas width x height pixels: x = longitude x W / 360 when the
 // longitude is above 1e-7, otherwise (longitude + 360) x W / 360 (0 degrees lands on the

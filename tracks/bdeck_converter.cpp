@@ -7,8 +7,8 @@ namespace vantorel {
 
 namespace {
 
-// Appends one data line: every token followed by one blank, as many tokens as the
-// line's field count allows.
+// Appends one data line: the tokens in TrackColumn order (tracks/track_file_line.h), every
+// token followed by one blank, as many tokens as the line's field count allows.
 void AppendDataLine(std::string& out, const std::vector<std::string_view>& fields) {
   const std::size_t count = fields.size();
   const auto column = [&](std::size_t n) { return TrimView(fields[n - 1]); };

@@ -1,6 +1,7 @@
 #pragma once
 // ATCF b-deck text -> the program's own track file (*.tcl): a header line with the storm
 // summary, then one line per fix (repeated rows of one date-time carry only more radii).
+// TrackFileLine (tracks/track_file_line.h) reads its lines back.
 #include <string>
 #include <string_view>
 

@@ -14,6 +14,7 @@
 #include "state/options.h"
 #include "state/settings.h"
 #include "tracks/converter_output.h"
+#include "tracks/track_file_line.h"
 #include "windows/remarks_file.h"
 
 namespace vantorel {
@@ -92,28 +93,28 @@ CivilDateTime LocalClockDateTime() {
 }
 
 StormLabel BuildStormLabel(std::string_view last_line) {
-  const std::vector<std::string_view> tokens = SplitView(last_line, " ");
-  const std::size_t k = tokens.size();
-  const auto token = [&tokens](std::size_t n) { return std::string(tokens[n - 1]); };
+  // Every line is labelled, the header too: the track of a failed download holds only that.
+  const TrackFileLine line(last_line);
+  const auto text = [&line](TrackColumn column) { return std::string(line.Text(column)); };
   StormLabel label;
-  if (k >= 1) label.text += token(1) + " ";
-  label.text += (k >= 9 ? token(9) : std::string("XXXX")) + " ";
+  if (line.Has(TrackColumn::kStormId)) label.text += text(TrackColumn::kStormId) + " ";
+  label.text += (line.Has(TrackColumn::kName) ? text(TrackColumn::kName) : std::string("XXXX")) + " ";
   // A leading "-" is the southern (western) half; it goes, the hemisphere letter comes.
   const auto hemisphere = [](std::string value, char negative, char positive) {
     if (!value.empty() && value.front() == '-') return value.substr(1) + negative;
     return value + positive;
   };
-  if (k >= 4) label.text += hemisphere(token(4), 'S', 'N') + " ";
-  if (k >= 5) label.text += hemisphere(token(5), 'W', 'E') + " ";
-  if (k >= 6) {
-    label.text += token(6) + "kts ";
+  if (line.Has(TrackColumn::kLatitude)) label.text += hemisphere(text(TrackColumn::kLatitude), 'S', 'N') + " ";
+  if (line.Has(TrackColumn::kLongitude)) label.text += hemisphere(text(TrackColumn::kLongitude), 'W', 'E') + " ";
+  if (line.Has(TrackColumn::kWind)) {
+    label.text += text(TrackColumn::kWind) + "kts ";
     label.has_wind = true;
-    label.wind = TruncToInt(ReadNumber(tokens[5]));
+    label.wind = TruncToInt(line.Number(TrackColumn::kWind));
   }
-  if (k >= 7) label.text += token(7) + "mb ";
-  if (k >= 8) label.text += token(8);
-  if (k >= 3) {
-    const std::string_view time = tokens[2];
+  if (line.Has(TrackColumn::kPressure)) label.text += text(TrackColumn::kPressure) + "mb ";
+  if (line.Has(TrackColumn::kType)) label.text += text(TrackColumn::kType);
+  if (line.Has(TrackColumn::kTime)) {
+    const std::string_view time = line.Text(TrackColumn::kTime);
     label.fix_time = std::string(time.substr(0, time.size() >= 2 ? time.size() - 2 : 0));
   }
   return label;
@@ -127,7 +128,7 @@ std::string LabelColour(int wind) {
 std::optional<std::string> LastTrackLine(const std::string& path) {
   const std::optional<std::string> text = ReadWholeFile(path, kMaxTrackFileBytes);
   if (!text) return std::nullopt;
-  const std::vector<std::string_view> lines = SplitView(*text, "\r\n");
+  const std::vector<std::string_view> lines = SplitTrackLines(*text);
   if (lines.empty()) return std::nullopt;
   return std::string(lines.back());
 }

@@ -5,10 +5,10 @@
 #include <numbers>
 
 #include "mapview/canvas.h"
-#include "mapview/track_fix.h"
 #include "platform/civil_date.h"
 #include "platform/text.h"
 #include "state/language.h"
+#include "tracks/track_file_line.h"
 
 namespace vantorel {
 
@@ -33,8 +33,8 @@ int ClampToCanvas(std::int64_t value) {
 }
 
 // A label with the storm type after it: "VMAX=140kts (HU)".
-std::string WithType(std::string label, const std::vector<std::string_view>& tokens) {
-  if (tokens.size() >= 8) label += " (" + std::string(tokens[7]) + ")";
+std::string WithType(std::string label, const TrackFileLine& line) {
+  if (line.Has(TrackColumn::kType)) label += " (" + std::string(line.Text(TrackColumn::kType)) + ")";
   return label;
 }
 
@@ -76,18 +76,17 @@ MovementChartPlan PlanMovementChart(std::string_view track_text, double scale, i
   std::uint32_t segment_argb = 0;
   PeakValues& peaks = plan.peaks;
 
-  for (std::string_view line : SplitTrackLines(track_text)) {
-    const std::vector<std::string_view> tokens = SplitTrackTokens(line);
-    const std::size_t n = tokens.size();
-    if (n == 0 || tokens[0] == "@") continue;
+  for (std::string_view text : SplitTrackLines(track_text)) {
+    const TrackFileLine line(text);
+    if (!line.IsDataLine()) continue;
 
     bool accept = false;
     double lon = 0, colat = 0;
     std::optional<std::int64_t> time;
-    if (n >= 5) {
-      time = ReadTrackTimeMinutes(tokens[2]);
-      const double latitude = ReadNumber(tokens[3]);
-      const double longitude = ReadNumber(tokens[4]);
+    if (line.Has(TrackColumn::kLongitude)) {
+      time = ReadTrackTimeMinutes(line.Text(TrackColumn::kTime));
+      const double latitude = line.Number(TrackColumn::kLatitude);
+      const double longitude = line.Number(TrackColumn::kLongitude);
       if (time && std::isfinite(latitude) && std::isfinite(longitude)) {
         const double hours = accepted_time ? static_cast<double>(*time - *accepted_time) / 60.0 : 6.0;
         lon = IsGreater(longitude, 0.0) ? longitude : longitude + 360.0;
@@ -113,7 +112,7 @@ MovementChartPlan PlanMovementChart(std::string_view track_text, double scale, i
         }
       }
     }
-    if (n >= 6) segment_argb = kMovementPathArgb;
+    if (line.Has(TrackColumn::kWind)) segment_argb = kMovementPathArgb;
     if (accept) {
       accepted_lon = lon;
       accepted_colat = colat;
@@ -121,18 +120,18 @@ MovementChartPlan PlanMovementChart(std::string_view track_text, double scale, i
       accepted_time = time;
     }
 
-    if (n >= 6) {
-      const int wind = TruncToInt(ReadNumber(tokens[5]));
+    if (line.Has(TrackColumn::kWind)) {
+      const int wind = TruncToInt(line.Number(TrackColumn::kWind));
       if (wind > peaks.highest_wind) {
         peaks.highest_wind = wind;
-        peaks.wind_label = WithType(TranslateFormat("info.vmax", "VMAX=%dkts", {std::int64_t{wind}}), tokens);
+        peaks.wind_label = WithType(TranslateFormat("info.vmax", "VMAX=%dkts", {std::int64_t{wind}}), line);
       }
     }
-    if (n >= 7) {
-      const int pressure = TruncToInt(ReadNumber(tokens[6]));
+    if (line.Has(TrackColumn::kPressure)) {
+      const int pressure = TruncToInt(line.Number(TrackColumn::kPressure));
       if (pressure > 0 && (!peaks.lowest_pressure || pressure < *peaks.lowest_pressure)) {
         peaks.lowest_pressure = pressure;
-        peaks.pressure_label = WithType(TranslateFormat("info.mslp", "MSLP=%dmb", {std::int64_t{pressure}}), tokens);
+        peaks.pressure_label = WithType(TranslateFormat("info.mslp", "MSLP=%dmb", {std::int64_t{pressure}}), line);
       }
     }
   }
@@ -163,15 +162,14 @@ IntensityChartPlan PlanIntensityChart(std::string_view track_text, int k) {
   std::string last_date_label, name;
   constexpr int kHeight = kIntensityChartHeight;
 
-  for (std::string_view line : SplitTrackLines(track_text)) {
-    const std::vector<std::string_view> tokens = SplitTrackTokens(line);
-    const std::size_t n = tokens.size();
-    if (n == 0 || tokens[0] == "@") continue;
-    plan.title = std::string(tokens[0]);
+  for (std::string_view text : SplitTrackLines(track_text)) {
+    const TrackFileLine line(text);
+    if (!line.IsDataLine()) continue;
+    plan.title = std::string(line.Text(TrackColumn::kStormId));
 
     std::optional<std::int64_t> time;
-    if (n >= 3) {
-      time = ReadTrackTimeMinutes(tokens[2]);
+    if (line.Has(TrackColumn::kTime)) {
+      time = ReadTrackTimeMinutes(line.Text(TrackColumn::kTime));
       if (time && previous_time) {
         // 2 pixels an hour; minutes are 64-bit, and a gap of years stops at the cap.
         const double moved = x + 2.0 * static_cast<double>(*time - *previous_time) / 60.0;
@@ -180,28 +178,29 @@ IntensityChartPlan PlanIntensityChart(std::string_view track_text, int k) {
       max_x = std::max(max_x, x);
       if (x >= kIntensityChartWidth) plan.chart_width = std::max(plan.chart_width, x + 1);
       if (x >= kIntensityChartWidth - 25) plan.axis_width = std::max(plan.axis_width, x + 26);
-      std::string label = DateAxisLabel(tokens[2]);
+      std::string label = DateAxisLabel(line.Text(TrackColumn::kTime));
       if (label != last_date_label) {
         plan.dates.push_back(DateMark{x, label});
         last_date_label = std::move(label);
         plan.lines.push_back(ChartLine{x, 0, x, kHeight, kDateLineColour});
       }
     }
-    if (n >= 6) {
-      const int wind = TruncToInt(ReadNumber(tokens[5]));
+    if (line.Has(TrackColumn::kWind)) {
+      const int wind = TruncToInt(line.Number(TrackColumn::kWind));
       const int from = previous_wind.value_or(wind);
       plan.lines.push_back(ChartLine{previous_x, IntensityWindY(from, k), x, IntensityWindY(wind, k), kWindColour});
       previous_wind = wind;
     }
-    if (n >= 7) {
-      const int pressure = TruncToInt(ReadNumber(tokens[6]));
+    if (line.Has(TrackColumn::kPressure)) {
+      const int pressure = TruncToInt(line.Number(TrackColumn::kPressure));
       if (previous_pressure != 0 && pressure != 0) {
         plan.lines.push_back(ChartLine{previous_x, IntensityPressureY(previous_pressure, k), x,
                                        IntensityPressureY(pressure, k), kPressureColour});
       }
       previous_pressure = pressure;
     }
-    if (n >= 9 && !tokens[8].empty()) name = std::string(tokens[8]);
+    // An empty name token keeps the name read before.
+    if (!line.Text(TrackColumn::kName).empty()) name = std::string(line.Text(TrackColumn::kName));
     previous_x = x;
     previous_time = time;
   }

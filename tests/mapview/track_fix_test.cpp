@@ -78,6 +78,15 @@ TEST(TrackReaderTest, ShortAndDamagedLinesReadAsEmptyText) {
   EXPECT_EQ(reader.storm_id(), "");  // a line of blanks gives empty tokens
 }
 
+// A line reaching the name with an empty name token empties the storm's name; the
+// intensity chart's title and the automatic update's label each keep their own rule.
+TEST(TrackReaderTest, AnEmptyNameTokenEmptiesTheName) {
+  TrackReader reader(3600, 1800);
+  ASSERT_TRUE(reader.ReadLine("WP01 W 202301010000 12.3 140.5 35 1000 TS NAMEONE 45 ").has_value());
+  ASSERT_TRUE(reader.ReadLine("WP01 W 202301010600 12.8 139.9 40 998 TS  45 ").has_value());
+  EXPECT_EQ(reader.storm_name(), "");
+}
+
 TEST(TrackReaderTest, EmptyTextGivesNoLines) { EXPECT_TRUE(SplitTrackLines("").empty()); }
 
 TEST(MapPositionTest, LongitudeNotAboveToleranceTakes360More) {

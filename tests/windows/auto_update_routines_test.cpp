@@ -87,6 +87,12 @@ TEST(AutoUpdateLabels, LabelsTheirWindsAndFixTimes) {
   EXPECT_EQ(BuildStormLabel("WP01 W 202309150600 1 1 99999999999999 1000 TS ").wind, INT_MAX);
 }
 
+// "XXXX" stands only for a name the line does not reach; an empty name token stays empty.
+TEST(AutoUpdateLabels, AnEmptyNameTokenGivesAnEmptyName) {
+  EXPECT_EQ(BuildStormLabel("WP01 W 202309150600 12.3 140.5 35 1000 TS  45 ").text,
+            "WP01  12.3N 140.5E 35kts 1000mb TS");
+}
+
 TEST(AutoUpdateForecasts, SixWholeHoursEitherSideOfTheLastFix) {
   EXPECT_EQ(TenDigitHours("1970010100"), 0);
   EXPECT_EQ(TenDigitHours("1970010223"), 47);

@@ -268,6 +268,13 @@ TEST_F(CycloneInfoChartsTest, IntensityLinesDatesAndTitle) {
   EXPECT_EQ(PlanIntensityChart(" \r\n", 2).title, "");
 }
 
+// A later line with an empty name token keeps the name in the title.
+TEST_F(CycloneInfoChartsTest, AnEmptyNameTokenKeepsTheTitlesName) {
+  std::string text = Track(SixHourly(2), "NEOGURI");
+  text += "WP08 W " + TimeAfter(12) + " 15 130 50 990 TY  0 \r\n";
+  EXPECT_EQ(PlanIntensityChart(text, 2).title, "WP08 - NEOGURI");
+}
+
 // Ten years between two fixes: minutes in 64 bits, and the chart stops at its cap.
 TEST_F(CycloneInfoChartsTest, TenYearGapIsCapped) {
   const std::vector<Fix> fixes = {Fix{TimeAfter(0, 2004)}, Fix{TimeAfter(0, 2014)}, Fix{TimeAfter(6, 2014)}};
