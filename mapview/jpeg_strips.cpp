@@ -1,10 +1,5 @@
 #include "mapview/jpeg_strips.h"
 
-// clang-format off
-#include <cstdio>  // jpeglib.h needs FILE first
-#include <jpeglib.h>
-// clang-format on
-
 #include <algorithm>
 #include <atomic>
 #include <csetjmp>
@@ -12,6 +7,8 @@
 #include <string>
 #include <system_error>
 #include <thread>
+
+#include "mapview/jpeg_error_trap.h"
 
 namespace vantorel {
 
@@ -33,28 +30,13 @@ struct Component {
 };
 
 // ---- decoding one strip ----------------------------------------------------------------
-struct StripError {
-  jpeg_error_mgr manager;
-  std::jmp_buf jump;
-  bool warned = false;
-};
-
-[[noreturn]] void StripErrorExit(j_common_ptr info) { std::longjmp(reinterpret_cast<StripError*>(info->err)->jump, 1); }
-
-// A warning means damaged data (a corrupt or short interval): the strip counts as failed.
-void StripMessage(j_common_ptr info, int level) {
-  if (level < 0) reinterpret_cast<StripError*>(info->err)->warned = true;
-}
-
 // Kept apart from objects with destructors, so the longjmp of an error skips none. Rows
 // [keep_begin, keep_end) of the strip's picture go to `rows`; the others to `scratch`.
 bool DecodeStrip(const std::string& stream, int keep_begin, int keep_end, std::uint32_t* rows, int stride,
                  std::uint32_t* scratch) {
   jpeg_decompress_struct info;
-  StripError error;
-  info.err = jpeg_std_error(&error.manager);
-  error.manager.error_exit = StripErrorExit;
-  error.manager.emit_message = StripMessage;
+  JpegErrorTrap error;
+  TrapJpegErrors(info, error, JpegWarnings::kAnyFails);
   if (setjmp(error.jump)) {
     jpeg_destroy_decompress(&info);
     return false;
@@ -65,7 +47,7 @@ bool DecodeStrip(const std::string& stream, int keep_begin, int keep_end, std::u
   info.out_color_space = JCS_EXT_BGRA;  // alpha bytes come out as 255, as in a whole decoding
   jpeg_start_decompress(&info);
   JSAMPROW pointers[16];
-  while (info.output_scanline < info.output_height && !error.warned) {
+  while (info.output_scanline < info.output_height && !error.failed) {
     const int first = static_cast<int>(info.output_scanline);
     const int count = std::min<int>(16, static_cast<int>(info.output_height) - first);
     for (int r = 0; r < count; ++r) {
@@ -75,10 +57,10 @@ bool DecodeStrip(const std::string& stream, int keep_begin, int keep_end, std::u
     }
     if (jpeg_read_scanlines(&info, pointers, static_cast<JDIMENSION>(count)) == 0) break;
   }
-  const bool complete = info.output_scanline == info.output_height && !error.warned;
+  const bool complete = info.output_scanline == info.output_height && !error.failed;
   if (complete) jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
-  return complete && !error.warned;
+  return complete && !error.failed;
 }
 
 // The bytes of a JPEG holding only intervals [first, end): the same header with the strip's

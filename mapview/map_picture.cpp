@@ -1,8 +1,6 @@
 #include "mapview/map_picture.h"
 
 #include <dirent.h>
-#include <jerror.h>
-#include <jpeglib.h>
 #include <png.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include <cstring>
 
 #include "mapview/bmp_image.h"
+#include "mapview/jpeg_error_trap.h"
 #include "mapview/jpeg_strips.h"
 #include "platform/cpu_cores.h"
 #include "platform/file_io.h"
@@ -112,35 +111,6 @@ PictureSize BmpSize(std::string_view b) {
 }
 
 // ---- JPEG ------------------------------------------------------------------------------
-struct JpegError {
-  jpeg_error_mgr manager;
-  std::jmp_buf jump;
-  bool damaged = false;  // a warning that means missing or corrupt data
-};
-
-[[noreturn]] void JpegErrorExit(j_common_ptr info) {
-  std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
-}
-
-// libjpeg only warns about a file that ends early or has corrupt data, and fills the rest
-// grey; such a picture is damaged, not a map.
-void JpegWarning(j_common_ptr info, int level) {
-  if (level >= 0) return;
-  auto* error = reinterpret_cast<JpegError*>(info->err);
-  switch (error->manager.msg_code) {
-    case JWRN_JPEG_EOF:
-    case JWRN_HIT_MARKER:
-    case JWRN_MUST_RESYNC:
-    case JWRN_HUFF_BAD_CODE:
-    case JWRN_NOT_SEQUENTIAL:
-    case JWRN_BOGUS_PROGRESSION:
-      error->damaged = true;
-      break;
-    default:
-      break;
-  }
-}
-
 // Where a JPEG's rows go: the target's buffer, or one row of scratch each (the data is only
 // checked, with no memory for the picture).
 enum class JpegRows { kKept, kCheckedOnly };
@@ -149,10 +119,8 @@ enum class JpegRows { kKept, kCheckedOnly };
 // target hands over one row, every row goes there.
 bool DecodeJpeg(std::string_view bytes, const PixelTarget& target, JpegRows kept = JpegRows::kKept) {
   jpeg_decompress_struct info;
-  JpegError error;
-  info.err = jpeg_std_error(&error.manager);
-  error.manager.error_exit = JpegErrorExit;
-  error.manager.emit_message = JpegWarning;
+  JpegErrorTrap error;
+  TrapJpegErrors(info, error, JpegWarnings::kDamageFails);
   std::uint32_t* volatile out = nullptr;
   if (setjmp(error.jump)) {
     jpeg_destroy_decompress(&info);
@@ -183,7 +151,7 @@ bool DecodeJpeg(std::string_view bytes, const PixelTarget& target, JpegRows kept
     return false;
   }
   JSAMPROW rows[16];
-  while (info.output_scanline < info.output_height && !error.damaged) {
+  while (info.output_scanline < info.output_height && !error.failed) {
     const unsigned first = info.output_scanline;
     const unsigned count = std::min<unsigned>(16, info.output_height - first);
     for (unsigned r = 0; r < count; ++r) {
@@ -191,10 +159,10 @@ bool DecodeJpeg(std::string_view bytes, const PixelTarget& target, JpegRows kept
     }
     if (jpeg_read_scanlines(&info, rows, count) == 0) break;
   }
-  const bool complete = info.output_scanline == info.output_height && !error.damaged;
+  const bool complete = info.output_scanline == info.output_height && !error.failed;
   if (complete) jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
-  return complete && !error.damaged;
+  return complete && !error.failed;
 }
 
 // ---- PNG ---------------------------------------------------------------------------------
