@@ -1,10 +1,5 @@
 #include "mapview/jpeg_strips.h"
 
-// clang-format off
-#include <cstdio>  // jpeglib.h needs FILE first
-#include <jpeglib.h>
-// clang-format on
-
 #include <algorithm>
 #include <atomic>
 #include <csetjmp>
@@ -12,6 +7,9 @@
 #include <string>
 #include <system_error>
 #include <thread>
+
+#include "mapview/jpeg_error_trap.h"
+#include "mapview/picture_header.h"
 
 namespace vantorel {
 
@@ -33,28 +31,13 @@ struct Component {
 };
 
 // ---- decoding one strip ----------------------------------------------------------------
-struct StripError {
-  jpeg_error_mgr manager;
-  std::jmp_buf jump;
-  bool warned = false;
-};
-
-[[noreturn]] void StripErrorExit(j_common_ptr info) { std::longjmp(reinterpret_cast<StripError*>(info->err)->jump, 1); }
-
-// A warning means damaged data (a corrupt or short interval): the strip counts as failed.
-void StripMessage(j_common_ptr info, int level) {
-  if (level < 0) reinterpret_cast<StripError*>(info->err)->warned = true;
-}
-
 // Kept apart from objects with destructors, so the longjmp of an error skips none. Rows
 // [keep_begin, keep_end) of the strip's picture go to `rows`; the others to `scratch`.
 bool DecodeStrip(const std::string& stream, int keep_begin, int keep_end, std::uint32_t* rows, int stride,
                  std::uint32_t* scratch) {
   jpeg_decompress_struct info;
-  StripError error;
-  info.err = jpeg_std_error(&error.manager);
-  error.manager.error_exit = StripErrorExit;
-  error.manager.emit_message = StripMessage;
+  JpegErrorTrap error;
+  TrapJpegErrors(info, error, JpegWarnings::kAnyFails);
   if (setjmp(error.jump)) {
     jpeg_destroy_decompress(&info);
     return false;
@@ -65,7 +48,7 @@ bool DecodeStrip(const std::string& stream, int keep_begin, int keep_end, std::u
   info.out_color_space = JCS_EXT_BGRA;  // alpha bytes come out as 255, as in a whole decoding
   jpeg_start_decompress(&info);
   JSAMPROW pointers[16];
-  while (info.output_scanline < info.output_height && !error.warned) {
+  while (info.output_scanline < info.output_height && !error.failed) {
     const int first = static_cast<int>(info.output_scanline);
     const int count = std::min<int>(16, static_cast<int>(info.output_height) - first);
     for (int r = 0; r < count; ++r) {
@@ -75,10 +58,10 @@ bool DecodeStrip(const std::string& stream, int keep_begin, int keep_end, std::u
     }
     if (jpeg_read_scanlines(&info, pointers, static_cast<JDIMENSION>(count)) == 0) break;
   }
-  const bool complete = info.output_scanline == info.output_height && !error.warned;
+  const bool complete = info.output_scanline == info.output_height && !error.failed;
   if (complete) jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
-  return complete && !error.warned;
+  return complete && !error.failed;
 }
 
 // The bytes of a JPEG holding only intervals [first, end): the same header with the strip's
@@ -146,23 +129,18 @@ bool DecodeStrips(std::string_view bytes, const JpegStripPlan& plan, std::uint32
 // The scan's header: the segments from SOI to SOS, of a picture the strips can decode (8-bit,
 // Huffman, one scan of all 1 or 3 components). Sets the plan's size, the height field and the
 // scan data's start. False for anything else.
-bool ReadScanHeader(const unsigned char* p, std::size_t size, JpegStripPlan& plan, std::vector<Component>& components,
+bool ReadScanHeader(std::string_view bytes, JpegStripPlan& plan, std::vector<Component>& components,
                     int& restart_interval) {
-  std::size_t i = 2;
-  while (true) {
-    if (i + 4 > size || p[i] != 0xFF) return false;
-    const int marker = p[i + 1];
-    if (marker == 0xFF) {  // fill byte
-      ++i;
-      continue;
-    }
-    const std::size_t length = static_cast<std::size_t>(Be16(p + i + 2));
-    if (length < 2 || i + 2 + length > size) return false;
-    const unsigned char* segment = p + i + 4;
-    const std::size_t segment_length = length - 2;
+  bool scan = false;
+  WalkJpegMarkers(bytes, [&](const JpegSegment& found) {
+    // A marker without a segment, or a segment the bytes cut short, belongs to no such header.
+    if (found.length == 0 || !found.Whole()) return false;
+    const int marker = found.marker;
+    const auto* segment = reinterpret_cast<const unsigned char*>(found.payload.data());
+    const std::size_t segment_length = found.payload.size();
     if (marker == 0xC0 || marker == 0xC1) {  // baseline or extended sequential, Huffman
       if (!components.empty() || segment_length < 6 || segment[0] != 8) return false;
-      plan.height_field = i + 5;
+      plan.height_field = found.at + 5;
       plan.height = Be16(segment + 1);
       plan.width = Be16(segment + 3);
       const int count = segment[5];
@@ -171,12 +149,17 @@ bool ReadScanHeader(const unsigned char* p, std::size_t size, JpegStripPlan& pla
         const unsigned char* entry = segment + 6 + 3 * c;
         components.push_back({entry[0], entry[1] >> 4, entry[1] & 15});
       }
-    } else if (marker >= 0xC2 && marker <= 0xCF && marker != 0xC4) {
+      return true;
+    }
+    if (marker >= 0xC2 && marker <= 0xCF && marker != 0xC4) {
       return false;  // progressive, lossless, arithmetic coding: decoded whole
-    } else if (marker == 0xDD) {
+    }
+    if (marker == 0xDD) {
       if (segment_length < 2) return false;
       restart_interval = Be16(segment);
-    } else if (marker == 0xDA) {
+      return true;
+    }
+    if (marker == 0xDA) {
       const std::size_t count = segment_length > 0 ? segment[0] : 0;
       if (components.empty() || count != components.size() || segment_length < 1 + 2 * count + 3) return false;
       for (std::size_t c = 0; c < count; ++c) {
@@ -184,13 +167,14 @@ bool ReadScanHeader(const unsigned char* p, std::size_t size, JpegStripPlan& pla
       }
       const unsigned char* spectral = segment + 1 + 2 * count;
       if (spectral[0] != 0 || spectral[1] != 63 || spectral[2] != 0) return false;
-      plan.header_end = i + 2 + length;
-      return true;
-    } else if (marker != 0xC4 && marker != 0xDB && marker != 0xFE && !(marker >= 0xE0 && marker <= 0xEF)) {
-      return false;  // nothing else belongs before the scan of such a picture
+      plan.header_end = found.at + 2 + found.length;
+      scan = true;
+      return false;
     }
-    i += 2 + length;
-  }
+    // Nothing else belongs before the scan of such a picture.
+    return marker == 0xC4 || marker == 0xDB || marker == 0xFE || (marker >= 0xE0 && marker <= 0xEF);
+  });
+  return scan;
 }
 
 // The pixel rows a restart interval covers and whether strips need a neighbouring interval
@@ -254,11 +238,11 @@ bool FindIntervals(const unsigned char* p, std::size_t size, int intervals, Jpeg
 std::optional<JpegStripPlan> PlanJpegStrips(std::string_view bytes, int threads) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t size = bytes.size();
-  if (threads < 2 || size < 4 || p[0] != 0xFF || p[1] != 0xD8) return std::nullopt;
+  if (threads < 2) return std::nullopt;
   JpegStripPlan plan;
   std::vector<Component> components;
   int restart_interval = 0;
-  if (!ReadScanHeader(p, size, plan, components, restart_interval)) return std::nullopt;
+  if (!ReadScanHeader(bytes, plan, components, restart_interval)) return std::nullopt;
   if (plan.width <= 0 || plan.height <= 0 || restart_interval <= 0) return std::nullopt;
   const int intervals = PlanIntervals(components, restart_interval, plan);
   if (intervals <= 0 || !FindIntervals(p, size, intervals, plan)) return std::nullopt;

@@ -1,8 +1,6 @@
 #include "mapview/map_picture.h"
 
 #include <dirent.h>
-#include <jerror.h>
-#include <jpeglib.h>
 #include <png.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include <cstring>
 
 #include "mapview/bmp_image.h"
+#include "mapview/jpeg_error_trap.h"
 #include "mapview/jpeg_strips.h"
 #include "platform/cpu_cores.h"
 #include "platform/file_io.h"
@@ -22,125 +21,7 @@ namespace vantorel {
 
 namespace {
 
-std::uint32_t Be32(const unsigned char* p) {
-  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
-}
-std::uint32_t Le32(const unsigned char* p) {
-  return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
-}
-int Le16(const unsigned char* p) { return p[0] | (p[1] << 8); }
-
-PictureSize Checked(std::int64_t width, std::int64_t height) {
-  if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide) return {};
-  return {static_cast<int>(width), static_cast<int>(height)};
-}
-
-bool IsJpeg(std::string_view b) { return b.size() >= 3 && b.substr(0, 3) == std::string_view("\xFF\xD8\xFF", 3); }
-bool IsPng(std::string_view b) { return b.size() >= 8 && b.substr(0, 8) == std::string_view("\x89PNG\r\n\x1A\n", 8); }
-bool IsBmp(std::string_view b) { return b.size() >= 26 && b[0] == 'B' && b[1] == 'M'; }
-
-PictureSize JpegSize(std::string_view b) {
-  const auto* p = reinterpret_cast<const unsigned char*>(b.data());
-  std::size_t i = 2;
-  while (i + 4 <= b.size()) {
-    if (p[i] != 0xFF) return {};
-    const unsigned char marker = p[i + 1];
-    if (marker == 0xFF) {  // fill byte
-      ++i;
-      continue;
-    }
-    if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // no length
-      i += 2;
-      continue;
-    }
-    if (marker == 0xD9 || marker == 0xDA) return {};  // image data before any frame header
-    const std::size_t length = (std::size_t{p[i + 2]} << 8) | p[i + 3];
-    if (length < 2) return {};
-    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-    if (frame) {
-      if (length < 7 || i + 9 > b.size()) return {};
-      const int height = (p[i + 5] << 8) | p[i + 6];
-      const int width = (p[i + 7] << 8) | p[i + 8];
-      return Checked(width, height);
-    }
-    i += 2 + length;
-  }
-  return {};
-}
-
-// The component count of the first frame header; 0 when there is none.
-int JpegComponents(std::string_view b) {
-  const auto* p = reinterpret_cast<const unsigned char*>(b.data());
-  std::size_t i = 2;
-  while (i + 4 <= b.size()) {
-    if (p[i] != 0xFF) return 0;
-    const unsigned char marker = p[i + 1];
-    if (marker == 0xFF) {
-      ++i;
-      continue;
-    }
-    if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
-      i += 2;
-      continue;
-    }
-    if (marker == 0xD9 || marker == 0xDA) return 0;
-    const std::size_t length = (std::size_t{p[i + 2]} << 8) | p[i + 3];
-    if (length < 2) return 0;
-    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
-      return i + 10 <= b.size() ? p[i + 9] : 0;
-    }
-    i += 2 + length;
-  }
-  return 0;
-}
-
-PictureSize PngSize(std::string_view b) {
-  if (b.size() < 24) return {};
-  const auto* p = reinterpret_cast<const unsigned char*>(b.data());
-  if (std::memcmp(p + 12, "IHDR", 4) != 0) return {};
-  return Checked(Be32(p + 16), Be32(p + 20));
-}
-
-PictureSize BmpSize(std::string_view b) {
-  const auto* p = reinterpret_cast<const unsigned char*>(b.data());
-  const std::uint32_t header = Le32(p + 14);
-  if (header == 12) return Checked(Le16(p + 18), Le16(p + 20));
-  if (header < 40 || b.size() < 26) return {};
-  const auto width = static_cast<std::int32_t>(Le32(p + 18));
-  const auto height = static_cast<std::int32_t>(Le32(p + 22));
-  return Checked(width, height < 0 ? -static_cast<std::int64_t>(height) : height);
-}
-
 // ---- JPEG ------------------------------------------------------------------------------
-struct JpegError {
-  jpeg_error_mgr manager;
-  std::jmp_buf jump;
-  bool damaged = false;  // a warning that means missing or corrupt data
-};
-
-[[noreturn]] void JpegErrorExit(j_common_ptr info) {
-  std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
-}
-
-// libjpeg only warns about a file that ends early or has corrupt data, and fills the rest
-// grey; such a picture is damaged, not a map.
-void JpegWarning(j_common_ptr info, int level) {
-  if (level >= 0) return;
-  auto* error = reinterpret_cast<JpegError*>(info->err);
-  switch (error->manager.msg_code) {
-    case JWRN_JPEG_EOF:
-    case JWRN_HIT_MARKER:
-    case JWRN_MUST_RESYNC:
-    case JWRN_HUFF_BAD_CODE:
-    case JWRN_NOT_SEQUENTIAL:
-    case JWRN_BOGUS_PROGRESSION:
-      error->damaged = true;
-      break;
-    default:
-      break;
-  }
-}
-
 // Where a JPEG's rows go: the target's buffer, or one row of scratch each (the data is only
 // checked, with no memory for the picture).
 enum class JpegRows { kKept, kCheckedOnly };
@@ -149,10 +30,8 @@ enum class JpegRows { kKept, kCheckedOnly };
 // target hands over one row, every row goes there.
 bool DecodeJpeg(std::string_view bytes, const PixelTarget& target, JpegRows kept = JpegRows::kKept) {
   jpeg_decompress_struct info;
-  JpegError error;
-  info.err = jpeg_std_error(&error.manager);
-  error.manager.error_exit = JpegErrorExit;
-  error.manager.emit_message = JpegWarning;
+  JpegErrorTrap error;
+  TrapJpegErrors(info, error, JpegWarnings::kDamageFails);
   std::uint32_t* volatile out = nullptr;
   if (setjmp(error.jump)) {
     jpeg_destroy_decompress(&info);
@@ -168,7 +47,7 @@ bool DecodeJpeg(std::string_view bytes, const PixelTarget& target, JpegRows kept
   info.out_color_space = JCS_EXT_BGRA;  // alpha bytes come out as 255
   // The caller sees the size before jpeg_start_decompress, which reserves the whole picture's
   // coefficients for a progressive file: a header it refuses costs nothing.
-  const PictureSize size = Checked(info.image_width, info.image_height);
+  const PictureSize size = PictureSizeWithinCap(info.image_width, info.image_height);
   int stride = 0;
   if (size.Valid()) out = target(size.width, size.height, &stride);
   if (!out || (kept == JpegRows::kKept && stride < size.width)) {
@@ -183,7 +62,7 @@ bool DecodeJpeg(std::string_view bytes, const PixelTarget& target, JpegRows kept
     return false;
   }
   JSAMPROW rows[16];
-  while (info.output_scanline < info.output_height && !error.damaged) {
+  while (info.output_scanline < info.output_height && !error.failed) {
     const unsigned first = info.output_scanline;
     const unsigned count = std::min<unsigned>(16, info.output_height - first);
     for (unsigned r = 0; r < count; ++r) {
@@ -191,10 +70,10 @@ bool DecodeJpeg(std::string_view bytes, const PixelTarget& target, JpegRows kept
     }
     if (jpeg_read_scanlines(&info, rows, count) == 0) break;
   }
-  const bool complete = info.output_scanline == info.output_height && !error.damaged;
+  const bool complete = info.output_scanline == info.output_height && !error.failed;
   if (complete) jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
-  return complete && !error.damaged;
+  return complete && !error.failed;
 }
 
 // ---- PNG ---------------------------------------------------------------------------------
@@ -203,7 +82,7 @@ bool DecodePng(std::string_view bytes, const PixelTarget& target) {
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return false;
-  const PictureSize size = Checked(image.width, image.height);
+  const PictureSize size = PictureSizeWithinCap(image.width, image.height);
   int stride = 0;
   std::uint32_t* out = size.Valid() ? target(size.width, size.height, &stride) : nullptr;
   if (!out || stride < size.width) {
@@ -233,12 +112,83 @@ bool DecodePng(std::string_view bytes, const PixelTarget& target) {
   return true;
 }
 
+// The bytes of a PNG held in memory, read by libpng's row reader.
+struct PngSource {
+  std::string_view bytes;
+  std::size_t at = 0;
+};
+
+void ReadPngSource(png_structp png, png_bytep out, std::size_t count) {
+  auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+  if (count > source->bytes.size() - source->at) png_error(png, "read beyond end of data");
+  std::memcpy(out, source->bytes.data() + source->at, count);
+  source->at += count;
+}
+
+[[noreturn]] void PngErrorJump(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void PngWarningIgnored(png_structp, png_const_charp) {}
+
+// The chunks besides IHDR, PLTE, tRNS, IDAT and IEND that DecodePng's reader reads; it passes
+// over the others unread.
+constexpr png_byte kPngChunksRead[] = {'b', 'K', 'G', 'D', 0, 'c', 'H', 'R', 'M', 0, 'g', 'A', 'M', 'A', 0,
+                                       'i', 'C', 'C', 'P', 0, 's', 'B', 'I', 'T', 0, 's', 'R', 'G', 'B', 0};
+
+// Reads every row of a PNG into `row`, as DecodePng's reader would into the picture: the same
+// chunks, errors and transformations to 8-bit B, G, R, A. `row` holds a row of 8 bytes a pixel
+// (the widest a PNG row becomes). Kept apart from objects with destructors, so the longjmp of
+// an error skips none.
+bool PngRowsRead(PngSource& source, int width, png_bytep row) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngErrorJump, PngWarningIgnored);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  png_set_read_fn(png, &source, ReadPngSource);
+  png_set_benign_errors(png, 1);
+  png_read_info(png, info);
+  const int colour = png_get_color_type(png, info);
+  const bool sixteen = png_get_bit_depth(png, info) == 16;
+  const bool alpha = (colour & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+  png_set_expand(png);
+  if ((colour & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png);
+  png_set_alpha_mode_fixed(png, PNG_ALPHA_PNG, sixteen ? PNG_GAMMA_LINEAR : PNG_DEFAULT_sRGB);
+  if (sixteen) png_set_scale_16(png);
+  if (!alpha) png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+  png_set_alpha_mode_fixed(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
+  png_set_bgr(png);
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_AS_DEFAULT, kPngChunksRead, sizeof kPngChunksRead / 5);
+  const int passes = png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) > static_cast<std::size_t>(width) * 8) png_error(png, "row too wide");
+  const png_uint_32 height = png_get_image_height(png, info);
+  for (int pass = 0; pass < passes; ++pass) {
+    for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, row, nullptr);
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+bool PngDecodes(std::string_view bytes, PictureSize size) {
+  std::vector<png_byte> row(static_cast<std::size_t>(size.width) * 8);
+  PngSource source{bytes};
+  return PngRowsRead(source, size.width, row.data());
+}
+
 // ---- BMP ---------------------------------------------------------------------------------
+// The BMP decoder's pixels, when the header gives a size within the side cap.
+std::optional<ColourRaster> BmpRaster(std::string_view bytes) {
+  if (!ReadPictureSize(bytes).Valid()) return std::nullopt;
+  auto raster = DecodeBmp(bytes, std::int64_t{kMaxPictureSide} * kMaxPictureSide);
+  if (!raster || raster->Empty()) return std::nullopt;
+  return raster;
+}
+
 bool DecodeBmpInto(std::string_view bytes, const PixelTarget& target) {
-  const PictureSize header = BmpSize(bytes);
-  if (!header.Valid()) return false;
-  const auto raster = DecodeBmp(bytes, std::int64_t{kMaxPictureSide} * kMaxPictureSide);
-  if (!raster || raster->Empty()) return false;
+  const auto raster = BmpRaster(bytes);
+  if (!raster) return false;
   int stride = 0;
   std::uint32_t* out = target(raster->width, raster->height, &stride);
   if (!out || stride < raster->width) return false;
@@ -298,36 +248,15 @@ std::optional<std::string> FindMapPicture(int scale) {
   return std::nullopt;
 }
 
-PictureSize ReadPictureSize(std::string_view bytes) {
-  if (IsJpeg(bytes)) return JpegSize(bytes);
-  if (IsPng(bytes)) return PngSize(bytes);
-  if (IsBmp(bytes)) return BmpSize(bytes);
-  return {};
-}
-
-bool DecoderReadsPictureKind(std::string_view bytes) {
-  if (!ReadPictureSize(bytes).Valid()) return false;
-  if (IsPng(bytes)) return true;
-  if (IsJpeg(bytes)) {
-    const int components = JpegComponents(bytes);
-    return components == 1 || components == 3;
-  }
-  // BMP: uncompressed, or 32-bit bit fields, in the bit depths the decoder reads.
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const bool core = Le32(p + 14) == 12;  // the OS/2 header has no compression field
-  if (!core && bytes.size() < 14 + 40) return false;
-  const int bits = Le16(p + (core ? 24 : 28));
-  const std::uint32_t compression = core ? 0 : Le32(p + 30);
-  const bool bits_read = bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
-  return bits_read && (compression == 0 || (compression == 3 && bits == 32));
-}
+bool DecoderReadsPictureKind(std::string_view bytes) { return ReadPictureHeader(bytes).ours; }
 
 bool DecodePictureInto(std::string_view bytes, const PixelTarget& target) {
-  if (!ReadPictureSize(bytes).Valid()) return false;
-  if (IsJpeg(bytes)) {
+  const PictureHeader header = ReadPictureHeader(bytes);
+  if (!header.size.Valid()) return false;
+  if (header.kind == PictureKind::kJpeg) {
     // The build's map pictures restart at every row of MCUs: decoded in strips on every core.
     const std::optional<JpegStripPlan> strips = PlanJpegStrips(bytes, UsableCores());
-    if (!strips || !Checked(strips->width, strips->height).Valid()) return DecodeJpeg(bytes, target);
+    if (!strips || !PictureSizeWithinCap(strips->width, strips->height).Valid()) return DecodeJpeg(bytes, target);
     int stride = 0;
     std::uint32_t* out = target(strips->width, strips->height, &stride);
     if (!out || stride < strips->width) return false;
@@ -339,18 +268,20 @@ bool DecodePictureInto(std::string_view bytes, const PixelTarget& target) {
       return out;
     });
   }
-  if (IsPng(bytes)) return DecodePng(bytes, target);
+  if (header.kind == PictureKind::kPng) return DecodePng(bytes, target);
   return DecodeBmpInto(bytes, target);
 }
 
-bool IsJpegPicture(std::string_view bytes) { return IsJpeg(bytes); }
+bool IsJpegPicture(std::string_view bytes) { return ReadPictureKind(bytes) == PictureKind::kJpeg; }
 
 std::optional<bool> JpegDecodes(std::string_view bytes) {
-  if (!IsJpeg(bytes)) return std::nullopt;
+  if (!IsJpegPicture(bytes)) return std::nullopt;
   if (!ReadPictureSize(bytes).Valid()) return false;
   // The same passes as DecodePictureInto: in strips where it would cut them, then whole.
   const std::optional<JpegStripPlan> strips = PlanJpegStrips(bytes, UsableCores());
-  if (strips && Checked(strips->width, strips->height).Valid() && JpegStripsDecode(bytes, *strips)) return true;
+  if (strips && PictureSizeWithinCap(strips->width, strips->height).Valid() && JpegStripsDecode(bytes, *strips)) {
+    return true;
+  }
   std::vector<std::uint32_t> row;
   return DecodeJpeg(
       bytes,
@@ -360,6 +291,22 @@ std::optional<bool> JpegDecodes(std::string_view bytes) {
         return row.data();
       },
       JpegRows::kCheckedOnly);
+}
+
+bool PictureDecodes(std::string_view bytes) {
+  const PictureHeader header = ReadPictureHeader(bytes);
+  if (!header.size.Valid()) return false;
+  switch (header.kind) {
+    case PictureKind::kJpeg:
+      return JpegDecodes(bytes).value_or(false);
+    case PictureKind::kPng:
+      return PngDecodes(bytes, header.size);
+    case PictureKind::kBmp:
+      return BmpRaster(bytes).has_value();
+    case PictureKind::kOther:
+      break;
+  }
+  return false;
 }
 
 std::optional<DecodedPicture> DecodePicture(std::string_view bytes) {

@@ -1,6 +1,6 @@
 #pragma once
 // The world-map pictures of the folder "nasa": finding the picture of a display scale,
-// reading its size from the file header, and decoding it (JPEG through libjpeg-turbo,
+// judging the size its header gives, and decoding it (JPEG through libjpeg-turbo,
 // PNG through libpng, BMP) straight into 32-bit pixels. The largest picture, 18000 x 9000,
 // is 648 MB decoded, so decoding writes once into the buffer the caller hands over.
 #include <cstddef>
@@ -11,16 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "mapview/picture_header.h"
 #include "platform/input_limits.h"
 
 namespace vantorel {
-
-// Width and height from a picture's header; 0 x 0 when the header gives none.
-struct PictureSize {
-  int width = 0;
-  int height = 0;
-  bool Valid() const { return width > 0 && height > 0; }
-};
 
 // The display scales run from 1 to 10.
 inline constexpr int kLargestMapScale = 10;
@@ -45,13 +39,10 @@ std::optional<std::string> FindMapPicture(int scale);
 // ProgramPath("nasa/nasa_<scale>.jpg").
 std::string MapJpegPath(int scale);
 
-// The size a JPEG, PNG or BMP header gives; 0 x 0 for anything else, a damaged header or a
-// side beyond kMaxPictureSide.
-PictureSize ReadPictureSize(std::string_view bytes);
-
 // Whether the header names a kind of picture the decoders below read (PNG; JPEG of 1 or 3
-// components; uncompressed BMP). When such a picture does not decode it is damaged, and no
-// other reader may show it half grey.
+// components; uncompressed BMP). When such a picture does not decode it is damaged, or its
+// header gives no size within kMaxPictureSide, and no other reader may show it: not half grey,
+// nor larger than a canvas takes.
 bool DecoderReadsPictureKind(std::string_view bytes);
 
 // Decodes a JPEG, PNG or BMP picture into 0xFFRRGGBB words (bytes B, G, R, A in memory).
@@ -67,6 +58,11 @@ bool IsJpegPicture(std::string_view bytes);
 // Whether DecodePictureInto would decode these bytes when they are a JPEG, found with no
 // buffer for the picture (each row is decoded and let go of); nullopt for other kinds.
 std::optional<bool> JpegDecodes(std::string_view bytes);
+
+// Whether DecodePictureInto would decode these bytes, found without a buffer for the picture
+// where the kind allows: a JPEG or PNG is decoded a row at a time into one row of scratch, a
+// BMP whole (as its decoder does).
+bool PictureDecodes(std::string_view bytes);
 
 // Convenience: the whole picture into its own buffer.
 struct DecodedPicture {

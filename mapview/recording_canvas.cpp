@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "mapview/bmp_image.h"
+#include "mapview/map_picture.h"
 #include "platform/file_io.h"
 #include "platform/input_limits.h"
 
@@ -26,44 +27,15 @@ std::string Ints(std::initializer_list<long long> values) {
   return out;
 }
 
-std::uint32_t Be32(std::string_view b, std::size_t at) {
-  return (static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at])) << 24) |
-         (static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 1])) << 16) |
-         (static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 2])) << 8) |
-         static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 3]));
+// The size of a picture the real canvas's own decoders decode, 0 x 0 for any other: one
+// whose header gives no size, whose data is cut or damaged (a BMP cut after its header, as
+// the real canvas refuses it), or of a kind only Qt's readers read on the real canvas (a GIF,
+// a compressed BMP), which this canvas has no reader for.
+PictureSize TakenPictureSize(std::string_view bytes) {
+  return PictureDecodes(bytes) ? ReadPictureSize(bytes) : PictureSize{};
 }
 
 }  // namespace
-
-PictureDimensions SniffPictureSize(std::string_view b) {
-  if (b.size() >= 26 && b[0] == 'B' && b[1] == 'M') {
-    // Only the header is needed, but DecodeBmp checks the whole file is there.
-    if (auto raster = DecodeBmp(b)) return {raster->width, raster->height};
-    return {};
-  }
-  if (b.size() >= 24 && b.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8) && b.substr(12, 4) == "IHDR") {
-    const std::uint32_t w = Be32(b, 16), h = Be32(b, 20);
-    if (w == 0 || h == 0 || w > 0x7FFFFFFF || h > 0x7FFFFFFF) return {};
-    return {static_cast<int>(w), static_cast<int>(h)};
-  }
-  if (b.size() >= 4 && static_cast<std::uint8_t>(b[0]) == 0xFF && static_cast<std::uint8_t>(b[1]) == 0xD8) {
-    std::size_t at = 2;
-    while (at + 9 < b.size()) {
-      if (static_cast<std::uint8_t>(b[at]) != 0xFF) return {};
-      const std::uint8_t marker = static_cast<std::uint8_t>(b[at + 1]);
-      const std::size_t length = (static_cast<std::uint8_t>(b[at + 2]) << 8) | static_cast<std::uint8_t>(b[at + 3]);
-      if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
-        const int h = (static_cast<std::uint8_t>(b[at + 5]) << 8) | static_cast<std::uint8_t>(b[at + 6]);
-        const int w = (static_cast<std::uint8_t>(b[at + 7]) << 8) | static_cast<std::uint8_t>(b[at + 8]);
-        if (w == 0 || h == 0) return {};
-        return {w, h};
-      }
-      if (length < 2) return {};
-      at += 2 + length;
-    }
-  }
-  return {};
-}
 
 RecordingCanvas::RecordingCanvas(int width, int height)
     : width_(std::clamp(width, 0, kMaxCanvasSide)), height_(std::clamp(height, 0, kMaxCanvasSide)) {}
@@ -112,7 +84,7 @@ void RecordingCanvas::SetBackColour(std::uint32_t colour) {
 }
 
 bool RecordingCanvas::SetBackgroundPicture(std::string_view bytes) {
-  has_background_ = !bytes.empty() && SniffPictureSize(bytes).width > 0;
+  has_background_ = !bytes.empty() && TakenPictureSize(bytes).Valid();
   Record("background_picture " + std::to_string(bytes.size()));
   return bytes.empty() || has_background_;
 }
@@ -217,15 +189,15 @@ void RecordingCanvas::WriteLine(std::string_view text) {
 }
 
 int RecordingCanvas::AddPicture(std::string_view bytes) {
-  const PictureDimensions size = SniffPictureSize(bytes);
-  if (size.width <= 0) return 0;
+  const PictureSize size = TakenPictureSize(bytes);
+  if (!size.Valid()) return 0;
   const int handle = next_picture_++;
-  pictures_[handle] = {size.width, size.height};
+  pictures_[handle] = size;
   return handle;
 }
 
 int RecordingCanvas::LoadPictureFile(const std::string& path) {
-  const auto bytes = ReadWholeFile(path);
+  const auto bytes = ReadWholeFile(path, kMaxMapPictureFileBytes);
   const int handle = bytes ? AddPicture(*bytes) : 0;
   Record("load_picture_file " + path + " -> " + std::to_string(handle));
   return handle;

@@ -2,7 +2,9 @@
 // A canvas for tests: it records every command as one line of text and keeps the state a
 // drawer reads back (size, position, pen, brush, colours, font). It also keeps a pixel
 // buffer, made on first use, on which Clear, SetPixel and CopyArea act, so pixel-level
-// drawers (the ACE painter) can be checked too; shapes and text are only recorded.
+// drawers (the ACE painter) can be checked too; shapes and text are only recorded. Pictures
+// are taken or refused as the real canvas's own decoders take or refuse them (their pixels
+// are not kept).
 //
 // Command texts, colours as 0x%06X:
 //   move L T | resize W H | visible 0/1 | back_colour C | background_picture N (bytes, 0 removes)
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "mapview/canvas.h"
+#include "mapview/picture_header.h"
 
 namespace vantorel {
 
@@ -113,18 +116,8 @@ class RecordingCanvas : public Canvas {
   int font_size_ = 9;
   int text_x_ = 0, text_y_ = 0;
   mutable std::vector<std::uint32_t> pixels_;  // 0xFFRRGGBB, made on first use
-  struct PictureSize {
-    int width = 0, height = 0;
-  };
   std::map<int, PictureSize> pictures_;
   int next_picture_ = 1;
 };
-
-// Width and height of a BMP, PNG or JPEG from its header; {0, 0} when not recognised.
-struct PictureDimensions {
-  int width = 0;
-  int height = 0;
-};
-PictureDimensions SniffPictureSize(std::string_view bytes);
 
 }  // namespace vantorel

@@ -6,11 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/input_limits.h"
+
 namespace vantorel {
 
 // Reads a whole regular file; nullopt when it cannot be opened, is no regular file (a FIFO or
 // device is refused at once, never waited on) or is larger than max_bytes.
-std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t max_bytes = std::size_t{1} << 30);
+std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t max_bytes = kMaxWholeFileBytes);
 
 // The first `count` bytes (fewer for a shorter file) of a regular file, opened as
 // ReadWholeFile opens it; nullopt when it cannot be opened or is no regular file.

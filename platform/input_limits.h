@@ -25,6 +25,7 @@ inline constexpr std::size_t kMaxListingCacheBytes = std::size_t{32} << 20;
 // A profile (INI) file such as "Settings.ini": a larger one is not ours, reads as missing, is never rewritten.
 inline constexpr std::size_t kMaxIniFileBytes = std::size_t{64} << 20;
 // A map picture of the folder "nasa": the scale-10 JPEG is some MB, a BMP of it about 500 MB.
+// The same cap holds for any picture file a canvas loads, the largest of which is a map.
 inline constexpr std::size_t kMaxMapPictureFileBytes = std::size_t{1} << 30;
 // The minimap's world picture is small (about 30 KB); a user's own stays well below this.
 inline constexpr std::size_t kMaxWorldPictureBytes = std::size_t{64} << 20;
@@ -42,6 +43,13 @@ inline constexpr std::size_t kMaxMountTableBytes = std::size_t{1} << 20;
 inline constexpr std::size_t kMaxDownloadBodyBytes = std::size_t{32} << 20;
 // The update INI the version check fetches is a few hundred bytes; anything past this is not one.
 inline constexpr std::size_t kMaxUpdateIniBytes = std::size_t{256} << 10;
+// The BMP or PNG file the image converter reads: a 24-bit BMP of kMaxConvertPixels is 768 MB.
+inline constexpr std::size_t kMaxConvertSourceBytes = std::size_t{1} << 30;
+// A file read whole with no cap of its own (ReadWholeFile's default): "Map.png", the map as
+// drawn, kept by the program (a PNG of the largest map is some hundred MB); the copy of
+// "Help/Settings.ini" made at the first start, copied byte for byte and never parsed, so it
+// is not held to kMaxIniFileBytes (a copy past that reads as missing, as the original would).
+inline constexpr std::size_t kMaxWholeFileBytes = std::size_t{1} << 30;
 
 // Sides in pixels.
 
@@ -49,5 +57,13 @@ inline constexpr std::size_t kMaxUpdateIniBytes = std::size_t{256} << 10;
 inline constexpr int kMaxCanvasSide = 32767;
 // A map picture's width and height as its header gives them: what a canvas can take.
 inline constexpr int kMaxPictureSide = kMaxCanvasSide;
+
+// Pixels.
+
+// A picture the image converter takes, by its header's width times height, before anything
+// is reserved for it (a damaged or hostile header must not make it reserve gigabytes). Its
+// sides are held to kPngMaxSide too, which stays the PNG writer's own limit
+// (platform/png_writer.h): the converter writes what it reads.
+inline constexpr long long kMaxConvertPixels = 16384LL * 16384LL;
 
 }  // namespace vantorel

@@ -8,6 +8,7 @@
 
 #include "mapview/bmp_image.h"
 #include "platform/file_io.h"
+#include "platform/input_limits.h"
 #include "platform/png_writer.h"
 
 namespace vantorel {
@@ -25,7 +26,7 @@ bool DecodePngBytes(const std::string& bytes, Decoded& out) {
   if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return false;
   if (image.width == 0 || image.height == 0 || image.width > static_cast<png_uint_32>(kPngMaxSide) ||
       image.height > static_cast<png_uint_32>(kPngMaxSide) ||
-      static_cast<long long>(image.width) * image.height > kConvertMaxPixels) {
+      static_cast<long long>(image.width) * image.height > kMaxConvertPixels) {
     png_image_free(&image);
     return false;
   }
@@ -42,7 +43,7 @@ bool DecodePngBytes(const std::string& bytes, Decoded& out) {
 }
 
 bool DecodeBmpBytes(const std::string& bytes, Decoded& out) {
-  auto raster = DecodeBmp(bytes, kConvertMaxPixels);
+  auto raster = DecodeBmp(bytes, kMaxConvertPixels);
   if (!raster || raster->Empty()) return false;
   out.width = raster->width;
   out.height = raster->height;
@@ -55,7 +56,7 @@ bool DecodeBmpBytes(const std::string& bytes, Decoded& out) {
 
 int ConvertImageToPng(const std::string& source, const std::string& target, int bits_per_pixel) {
   if (bits_per_pixel != 24 && bits_per_pixel != 32) return kConvertBadDepth;
-  const auto bytes = ReadWholeFile(source);
+  const auto bytes = ReadWholeFile(source, kMaxConvertSourceBytes);
   if (!bytes) return kConvertUnreadable;
   Decoded picture;
   const bool is_png = bytes->size() >= 8 && png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes->data()), 0, 8) == 0;

@@ -2,7 +2,7 @@
 // The image-format converter: a BMP or PNG picture file to a PNG file of 24 (RGB) or 32
 // (RGBA) bits a pixel, through the program's own PNG writer. The whole source is read
 // before the target is written, so both may be the same path; the target is replaced
-// atomically.
+// atomically. Its input caps are in platform/input_limits.h.
 #include <string>
 
 namespace vantorel {
@@ -13,10 +13,6 @@ inline constexpr int kConvertUnreadable = 0;      // the source cannot be read
 inline constexpr int kConvertUnknownFormat = -1;  // not a BMP or PNG we can decode, or too large
 inline constexpr int kConvertBadDepth = -2;       // a bit depth other than 24 or 32
 inline constexpr int kConvertWriteFailed = -3;    // the target could not be written
-
-// Pictures above this many pixels are refused (a damaged or hostile header must not make
-// us allocate gigabytes).
-inline constexpr long long kConvertMaxPixels = 16384LL * 16384LL;
 
 int ConvertImageToPng(const std::string& source, const std::string& target, int bits_per_pixel = 24);
 

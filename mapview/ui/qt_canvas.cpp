@@ -348,7 +348,7 @@ void QtCanvas::WriteLine(std::string_view text) {
 }
 
 int QtCanvas::LoadPictureFile(const std::string& path) {
-  const auto bytes = ReadWholeFile(path);
+  const auto bytes = ReadWholeFile(path, kMaxMapPictureFileBytes);
   return bytes ? LoadPictureBytes(*bytes) : 0;
 }
 

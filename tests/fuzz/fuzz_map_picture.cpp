@@ -31,17 +31,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool ours = vantorel::DecoderReadsPictureKind(bytes);
   std::vector<std::uint32_t> pixels;
   int calls = 0;
+  bool over_budget = false;
   const bool ok = vantorel::DecodePictureInto(bytes, [&](int width, int height, int* stride) -> std::uint32_t* {
     ++calls;
     // The decoders report the size the header gave.
     if (width != header.width || height != header.height) std::abort();
-    if (std::int64_t{width} * height > kMaxPixels) return nullptr;
+    if (std::int64_t{width} * height > kMaxPixels) {
+      over_budget = true;
+      return nullptr;
+    }
     // One spare word a row, so a decoder that ignores the stride is caught.
     *stride = width + 1;
     pixels.assign(static_cast<std::size_t>(*stride) * static_cast<std::size_t>(height), 0);
     return pixels.data();
   });
   if (calls > 1 || (ok && calls != 1) || (ok && !ours)) std::abort();
+  // Found without a buffer for the picture (as the recording canvas finds it), the verdict is
+  // the decoders' own.
+  if (!over_budget && vantorel::PictureDecodes(bytes) != ok) std::abort();
   if (ok) {
     // Every pixel is opaque: the canvas has no transparency.
     for (int y = 0; y < header.height; ++y) {

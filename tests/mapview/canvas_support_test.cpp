@@ -3,6 +3,7 @@
 
 #include "mapview/bmp_image.h"
 #include "mapview/canvas.h"
+#include "mapview/picture_header.h"
 #include "mapview/recording_canvas.h"
 
 namespace vantorel {
@@ -60,7 +61,7 @@ TEST(BmpImageTest, SnapshotRoundTrip) {
   EXPECT_EQ(raster->At(4, 2), Rgb(0, 0, 255));
   EXPECT_EQ(raster->At(2, 1), Rgb(1, 2, 3));
   EXPECT_EQ(raster->At(1, 1), 0xFFFFFFu);
-  EXPECT_EQ(SniffPictureSize(bmp).width, 5);
+  EXPECT_EQ(ReadPictureSize(bmp).width, 5);
 }
 
 TEST(BmpImageTest, DamagedFilesAreRefused) {
