@@ -23,8 +23,8 @@ class GdipPen : public GdipObject {
 
   // Deletes the pen, then the copy of the brush it was filled with.
   bool Delete();
-  bool Create(uint32_t argb, float width, int unit = 0);
-  bool CreateFromBrush(const GdipObject& brush, float width, int unit = 0);
+  bool Create(uint32_t argb, float width, int unit = kGdipUnitWorld);
+  bool CreateFromBrush(const GdipObject& brush, float width, int unit = kGdipUnitWorld);
   bool Clone(GdipPen& target);
   float GetWidth();
   bool SetWidth(float width);
