@@ -266,26 +266,6 @@ std::string FormatListingTime(const ListingTime& time, std::string_view date_sep
   return text;
 }
 
-std::string ZeroPad(long long value, int width) {
-  width = std::clamp(width, 0, 64);
-  if (value < 0) {
-    char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "%0*lld", width, value);
-    return buffer;
-  }
-  // Every listing item passes here several times: digits by hand, not through printf.
-  char digits[24];
-  int n = 0;
-  auto rest = static_cast<unsigned long long>(value);
-  do {
-    digits[n++] = static_cast<char>('0' + rest % 10);
-    rest /= 10;
-  } while (rest != 0);
-  std::string text(static_cast<std::size_t>(std::max(width - n, 0)), '0');
-  while (n > 0) text += digits[--n];
-  return text;
-}
-
 bool MatchesFilePattern(std::string_view name, std::string_view pattern) {
   // Iterative wildcard match with one back-track point for "*".
   std::size_t n = 0, p = 0, star = std::string_view::npos, mark = 0;

@@ -67,9 +67,6 @@ void SortByListingTime(std::vector<ListingTime>& times, bool descending, std::ve
 std::string FormatListingTime(const ListingTime& time, std::string_view date_sep, std::string_view middle_sep,
                               std::string_view time_sep, int mask = 33);
 
-// The integer in decimal, zero-padded on the left to `width` (as "%0<width>d").
-std::string ZeroPad(long long value, int width);
-
 // Case-insensitive match with "?" (one byte) and "*" (any run).
 // Not one with MatchesPattern (platform/file_search.h): here "?" takes one byte of a server's
 // name, there a whole UTF-8 character of a local file name.

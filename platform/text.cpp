@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace vantorel {
@@ -251,6 +252,26 @@ std::string_view CutToUtf8Boundary(std::string_view text, std::size_t max_bytes)
     need = 4;
   if ((c & 0x80) && (lead - 1) + need > cut) cut = lead - 1;
   return text.substr(0, cut);
+}
+
+std::string ZeroPad(long long value, int width) {
+  width = std::clamp(width, 0, 64);
+  if (value < 0) {
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "%0*lld", width, value);
+    return buffer;
+  }
+  // Every listing item passes here several times: digits by hand, not through printf.
+  char digits[24];
+  int n = 0;
+  auto rest = static_cast<unsigned long long>(value);
+  do {
+    digits[n++] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  std::string text(static_cast<std::size_t>(std::max(width - n, 0)), '0');
+  while (n > 0) text += digits[--n];
+  return text;
 }
 
 }  // namespace vantorel

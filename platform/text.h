@@ -54,6 +54,10 @@ std::string FormatGeneral(double value, int precision);
 // "%.<places>f" in the C locale.
 std::string FormatFixed(double value, int places);
 
+// The integer in decimal, zero-padded on the left to `width` (as "%0<width>d"; the sign
+// counts in the width).
+std::string ZeroPad(long long value, int width);
+
 // ASCII-only case folding, for names and patterns: only A-Z and a-z change, every other byte
 // (a UTF-8 sequence's too) stays as it is.
 constexpr char AsciiLowerChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }

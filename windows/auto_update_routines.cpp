@@ -20,17 +20,6 @@
 namespace vantorel {
 namespace {
 
-std::string TwoDigits(int value) {
-  std::string text = std::to_string(value);
-  return text.size() < 2 ? "0" + text : text;
-}
-
-std::string FourDigits(std::int64_t value) {
-  std::string text = std::to_string(value);
-  while (text.size() < 4) text.insert(text.begin(), '0');
-  return text;
-}
-
 // A text as a quoted profile value: no line break can start a new key, and the value stays
 // within what a read gives back.
 std::string QuotedValue(std::string_view text) {
@@ -79,9 +68,10 @@ std::string FormatGmtDate(const CivilDateTime& when, int hours, int minutes) {
   CivilFromDays(days, year, month, day);
   if (year < 1 || year > 9999) return {};
   const int weekday = static_cast<int>(((days % 7) + 7 + 4) % 7) + 1;  // 1970-01-01 was a Thursday
-  return WeekdayAbbreviation(weekday) + ", " + TwoDigits(day) + " " + MonthAbbreviation(month) + " " +
-         FourDigits(year) + " " + TwoDigits(static_cast<int>(in_day / 3600)) + ":" +
-         TwoDigits(static_cast<int>(in_day / 60 % 60)) + ":" + TwoDigits(static_cast<int>(in_day % 60)) + " GMT";
+  // Every part is non-negative here (year 1 to 9999, in_day below 86400).
+  return WeekdayAbbreviation(weekday) + ", " + ZeroPad(day, 2) + " " + MonthAbbreviation(month) + " " +
+         ZeroPad(year, 4) + " " + ZeroPad(in_day / 3600, 2) + ":" + ZeroPad(in_day / 60 % 60, 2) + ":" +
+         ZeroPad(in_day % 60, 2) + " GMT";
 }
 
 CivilDateTime LocalClockDateTime() {

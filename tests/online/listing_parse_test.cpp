@@ -11,6 +11,7 @@
 #include "online/remote_listing.h"
 #include "platform/file_io.h"
 #include "platform/scripted_services.h"
+#include "platform/text.h"
 #include "state/globals.h"
 
 namespace vantorel {

@@ -37,6 +37,7 @@ TEST(AutoUpdateDates, AbbreviationsAndTheGmtDate) {
       {{2023, 2, 28, 22, 0, 0}, 0, -330, "Wed, 01 Mar 2023 03:30:00 GMT"},  // a zone west of UTC
       {{2023, 9, 17, 12, 5, 6}, 2, 30, "Sun, 17 Sep 2023 09:35:06 GMT"},
       {{1970, 1, 1, 0, 0, 0}, 0, 0, "Thu, 01 Jan 1970 00:00:00 GMT"},
+      {{999, 3, 5, 1, 2, 3}, 0, 0, "Tue, 05 Mar 0999 01:02:03 GMT"},     // a year padded to four digits
       {{1, 1, 1, 0, 0, 0}, 0, 60, ""},  // before the calendar
       {{2023, 2, 29, 0, 0, 0}, 0, 0, ""},
       {{2023, 9, 17, 24, 0, 0}, 0, 0, ""},
