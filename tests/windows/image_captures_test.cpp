@@ -194,6 +194,19 @@ TEST_F(ImageCapturesTest, WholeMapFromTheCanvasAndDefaultExtension) {
   ExpectWrappedMap(Path("whole.png"), 0, 0, 300, 150);
 }
 
+TEST(SaveDialogExtension, ANameWithoutADotGetsPng) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"whole", "whole.png"},          {"/a/b/whole", "/a/b/whole.png"},
+      {"/a/b/whole.jpg", "/a/b/whole.jpg"}, {"/a/b.c/whole", "/a/b.c/whole.png"},
+      {"/a/b/.hidden", "/a/b/.hidden"},  {"/a/b/", "/a/b/.png"},
+  };
+  for (const auto& [typed, saved] : cases) {
+    std::string path = typed;
+    AddPngExtensionIfNone(path);
+    EXPECT_EQ(path, saved) << typed;
+  }
+}
+
 TEST_F(ImageCapturesTest, OnlyBatchModeOneSavesWithoutTheDialog) {
   host_ = MakeHost(300, 150);
   SetMapViewHost(host_.get());

@@ -166,9 +166,7 @@ bool SaveMovementChartImage(Canvas& movement) {
   request.filter = DialogFilterFromPairs(Translate("info.unit.save_image.filter", "PNG 无损压缩图片（*.png）|*.png|"));
   std::optional<std::string> chosen = Svc().SaveFileDialog(request);
   if (!chosen || chosen->empty()) return false;
-  // Default extension: a name typed without one gets ".png".
-  const std::size_t slash = chosen->find_last_of('/');
-  if (chosen->find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos) *chosen += ".png";
+  AddPngExtensionIfNone(*chosen);
   movement.Clear();
   const CanvasPixelsView p = movement.ReadPixels();
   if (WritePngFile(*chosen, PngPixels{p.data, p.stride, p.width, p.height}, PngLayout::kRgb24) == PngWriteResult::kOk) {

@@ -70,10 +70,8 @@ std::optional<std::string> ChooseOutput(const CaptureTexts& texts) {
   request.filter = DialogFilterFromPairs(Translate("main.unit.catch_track.filter", "PNG图片（24位）|*.png|"));
   std::optional<std::string> chosen = Svc().SaveFileDialog(request);
   if (!chosen || chosen->empty()) return std::nullopt;
-  // Default extension: a name typed without one gets ".png".
+  AddPngExtensionIfNone(*chosen);
   const std::size_t slash = chosen->find_last_of('/');
-  const std::size_t name_at = slash == std::string::npos ? 0 : slash + 1;
-  if (chosen->find('.', name_at) == std::string::npos) *chosen += ".png";
   if (slash != std::string::npos) g.last_export_folder = chosen->substr(0, slash);
   return chosen;
 }
@@ -311,6 +309,11 @@ bool CaptureCustomArea(const CapturePlan& plan) {
   return saved;
 }
 void CaptureLatestPosition() { CaptureArea(AreaKind::kPosition); }
+
+void AddPngExtensionIfNone(std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (path.find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos) path += ".png";
+}
 
 std::string DialogFilterFromPairs(const std::string& pairs) {
   const std::vector<std::string> parts = SplitText(pairs, "|");

@@ -51,4 +51,8 @@ bool CaptureCustomArea(const CapturePlan& plan);
 // from the "description|patterns|..." form of the translated text.
 std::string DialogFilterFromPairs(const std::string& pairs);
 
+// The save dialogs' default extension: a file name typed without a "." gets ".png"; a "." in
+// a folder's name does not count.
+void AddPngExtensionIfNone(std::string& path);
+
 }  // namespace vantorel
