@@ -11,6 +11,7 @@
 #include "mapview/map_picture.h"
 #include "mapview/map_view_host.h"
 #include "platform/file_io.h"
+#include "platform/input_limits.h"
 #include "platform/png_writer.h"
 #include "platform/program_folder.h"
 #include "platform/services.h"
@@ -185,7 +186,7 @@ bool SaveMapImagePng(bool report_failure) {
 }
 
 int LoadSavedMapPicture(Canvas& canvas, const std::string& path) {
-  const std::optional<std::string> bytes = ReadWholeFile(path);
+  const std::optional<std::string> bytes = ReadWholeFile(path, kMaxMapPictureFileBytes);
   if (!bytes || !MapPictureSizeAccepted(ReadPictureSize(*bytes), kLargestMapScale)) return 0;
   return canvas.LoadPictureBytes(*bytes);
 }

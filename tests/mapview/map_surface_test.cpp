@@ -122,7 +122,8 @@ TEST_F(MapSurfaceTest, AnOlderFileClaimingMoreThanAnyMapIsNotLoaded) {
     ASSERT_TRUE(WriteFileAtomic(MapPngPath(), PngHeaderOnly(c.width, c.height)));
     canvas_.ClearCommands();
     RefreshMapView(false);
-    // The recording canvas takes any header it can read: only the refusal keeps it from loading.
+    // The recording canvas records every load it is asked for, though a header alone never
+    // decodes: only the refusal keeps the load from being asked for.
     EXPECT_EQ(canvas_.CommandsOf({"load_picture_bytes"}).size(), c.loaded ? 1u : 0u);
   }
 }
