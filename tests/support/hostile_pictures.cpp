@@ -1,10 +1,5 @@
 #include "tests/support/hostile_pictures.h"
 
-// clang-format off
-#include <cstdio>  // jpeglib.h needs FILE first
-#include <jpeglib.h>
-// clang-format on
-
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
@@ -12,6 +7,7 @@
 #include "mapview/bmp_image.h"
 #include "platform/input_limits.h"
 #include "platform/png_writer.h"
+#include "tests/support/test_jpeg.h"
 
 namespace vantorel::testing {
 
@@ -26,35 +22,7 @@ std::vector<std::uint32_t> Pixels(int width, int height) {
 }
 
 // A baseline JPEG with a restart marker at every row of MCUs, as the build's map pictures have.
-std::string Jpeg(int width, int height) {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr error{};
-  info.err = jpeg_std_error(&error);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = static_cast<JDIMENSION>(width);
-  info.image_height = static_cast<JDIMENSION>(height);
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  info.restart_in_rows = 1;
-  jpeg_start_compress(&info, TRUE);
-  std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
-  while (info.next_scanline < info.image_height) {
-    for (std::size_t i = 0; i < row.size(); ++i) {
-      row[i] = static_cast<unsigned char>((i + info.next_scanline * 5) & 0xFF);
-    }
-    JSAMPROW pointer = row.data();
-    jpeg_write_scanlines(&info, &pointer, 1);
-  }
-  jpeg_finish_compress(&info);
-  std::string bytes(reinterpret_cast<const char*>(buffer), size);
-  jpeg_destroy_compress(&info);
-  std::free(buffer);
-  return bytes;
-}
+std::string Jpeg(int width, int height) { return MakeJpeg(JpegShape{width, height}); }
 
 std::string Png(int width, int height) {
   const std::vector<std::uint32_t> words = Pixels(width, height);
