@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "app/main_commands.h"
+#include "app/optional_hook.h"
 #include "platform/services.h"
 #include "state/globals.h"
 #include "state/language.h"
@@ -10,10 +11,6 @@
 namespace vantorel {
 
 namespace {
-
-void Run(const std::function<void()>& step) {
-  if (step) step();
-}
 
 // The end-of-run report; true when the program is to go on.
 bool Report(BatchMode mode) {
@@ -59,10 +56,10 @@ BatchRunOutcome RunCommandLineBatch(const BatchRunSteps& steps) {
   const BatchMode mode = g.batch_mode;
   if (mode == BatchMode::kNone) return BatchRunOutcome::kNoBatch;
 
-  Run(steps.show_main_window);
-  Run(steps.process_events);
-  Run(steps.draw_queued_files);
-  Run(steps.process_events);
+  RunHook(steps.show_main_window);
+  RunHook(steps.process_events);
+  RunHook(steps.draw_queued_files);
+  RunHook(steps.process_events);
   if (PendingExit()) {
     // The user left during the drawing: no report to answer, the exit goes ahead.
     g.batch_mode = BatchMode::kNone;
@@ -76,7 +73,7 @@ BatchRunOutcome RunCommandLineBatch(const BatchRunSteps& steps) {
   // Later runs behave normally; the kind keeps its value.
   g.batch_mode = BatchMode::kNone;
   if (go_on) return BatchRunOutcome::kContinue;
-  Run(steps.close_main_window);
+  RunHook(steps.close_main_window);
   return BatchRunOutcome::kEnding;
 }
 

@@ -1,5 +1,6 @@
 #include "app/main_window_creation.h"
 
+#include "app/optional_hook.h"
 #include "app/runtime_error_alert.h"
 #include "mapview/form_theme.h"
 #include "platform/file_io.h"
@@ -16,10 +17,6 @@
 namespace vantorel {
 
 namespace {
-
-void Run(const std::function<void()>& step) {
-  if (step) step();
-}
 
 void Status(const CreationSteps& steps, const std::string& text) {
   if (steps.status_line) steps.status_line(text);
@@ -72,7 +69,7 @@ std::string WelcomeText(const std::string& version, const std::string& contact) 
 
 CreationOutcome RunMainWindowCreation(const CreationSteps& steps, const std::string& version,
                                       const std::string& contact) {
-  Run(steps.register_runtime_error);
+  RunHook(steps.register_runtime_error);
 
   if (KindOfPath(SettingsPath()) == PathKind::kMissing) {
     // "No" is the default button: a stray Enter must not accept on the user's behalf.
@@ -103,37 +100,36 @@ CreationOutcome RunMainWindowCreation(const CreationSteps& steps, const std::str
   g.ace_label_shown = true;
   g.bdeck_first_open = true;
   g.current_track_file = ProgramPath(kFixedTrackFile);
-  Run(steps.register_drop_target);
+  RunHook(steps.register_drop_target);
   // Folders, capture switch, ACE block, the option groups, map switches, scale and terrain mode.
   LoadMainSettings();
   // The one folder outside the program folder the program remembers: an export or capture
   // killed half-way left its temporary there, beside the picture.
   RemoveLeftoverWritesIn(g.last_export_folder);
-  Run(steps.set_export_folder);
-  Run(steps.gdip_startup);
+  RunHook(steps.gdip_startup);
   g.gdip_temp_file = MakePrivateTempFile(".png");
   g.settings_start_page = -1;
-  Run(steps.show_options);
-  Run(steps.load_form_theme);
-  Run(steps.load_minimap);
+  RunHook(steps.show_options);
+  RunHook(steps.load_form_theme);
+  RunHook(steps.load_minimap);
   Status(steps, Translate("main.loading_map", "正在载入地图数据 .."));
   // A scale that shows has its reference lines drawn already: drawing them again would
   // change no pixel.
   const bool zoomed = steps.apply_zoom && steps.apply_zoom();
-  Run(steps.show_minimap);
-  if (AppOptions().auto_mark && !zoomed) Run(steps.draw_line_set);
+  RunHook(steps.show_minimap);
+  if (AppOptions().auto_mark && !zoomed) RunHook(steps.draw_line_set);
   const CanvasPosition canvas = LoadViewState();
   if (steps.restore_canvas) steps.restore_canvas(canvas);
   Status(steps, Translate("main.loading_color", "正在调整菜单颜色 .."));
-  Run(steps.capture_menu_style);
+  RunHook(steps.capture_menu_style);
   LoadMarkColours();
   // Decided on the marker the last run left, before this run overwrites it.
-  if (ShouldShowFaultNotice()) Run(steps.show_fault_notice);
+  if (ShouldShowFaultNotice()) RunHook(steps.show_fault_notice);
   MarkRunStarted();
-  Run(steps.process_events);
+  RunHook(steps.process_events);
   Status(steps, Translate("main.loaded", "载入完成。"));
-  Run(steps.close_start_window);
-  if (g.batch_mode != BatchMode::kNone) Run(steps.run_batch);
+  RunHook(steps.close_start_window);
+  if (g.batch_mode != BatchMode::kNone) RunHook(steps.run_batch);
   return CreationOutcome::kRunning;
 }
 

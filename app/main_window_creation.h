@@ -17,7 +17,6 @@ struct CreationSteps {
   std::function<bool()> restart_program;                // starts our own executable, not waiting
   std::function<void(int code)> end_program;            // ends at once; nothing else of creation runs
   std::function<void()> register_drop_target;           // files dropped on the window are opened
-  std::function<void()> set_export_folder;              // last_export_folder as the export dialog's start folder
   std::function<void()> gdip_startup;                   // GdipSessionStartup
   std::function<void()> show_options;                   // the menu's check marks show AppOptions()
   std::function<void()> load_form_theme;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/optional_hook.h"
 #include "mapview/map_picture.h"
 #include "platform/services.h"
 #include "state/globals.h"
@@ -11,10 +12,6 @@
 namespace vantorel {
 
 namespace {
-
-void Run(const std::function<void()>& hook) {
-  if (hook) hook();
-}
 
 using Command = void (*)();
 constexpr Command kViewCommands[] = {OnMainMenuViewPlain, OnMainMenuViewVksr, OnMainMenuViewWikiProject};
@@ -76,7 +73,7 @@ void RunOptionCommand(OptionGroup group, int item) {
 void ApplyProgramSettings(ProgramSettingsForm& form, const std::function<void()>& apply_menu_style) {
   for (std::size_t g = 0; g < form.groups.size(); ++g) RunOptionCommand(kAllOptionGroups[g], form.groups[g]);
   AppOptions().auto_mark = form.auto_mark;
-  Run(CommandHooks().options_changed);
+  RunHook(CommandHooks().options_changed);
   if (form.scale_changed) {
     // Applying the scale in force again, or the show-map switch as it is, would only reload
     // the map and wipe the drawn tracks.
@@ -89,7 +86,7 @@ void ApplyProgramSettings(ProgramSettingsForm& form, const std::function<void()>
     form.scale_changed = false;
   }
   Globals().menu_style = form.menu_style;
-  Run(apply_menu_style);
+  RunHook(apply_menu_style);
 }
 
 std::string FormatHexDigits(std::uint32_t value, int digits) {

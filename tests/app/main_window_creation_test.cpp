@@ -38,7 +38,6 @@ class CreationTest : public TempProgramFolderTest {
     };
     steps_.end_program = [this](int code) { log_.push_back("end " + std::to_string(code)); };
     steps_.register_drop_target = step("drop target");
-    steps_.set_export_folder = step("export folder");
     steps_.gdip_startup = step("gdip startup");
     steps_.show_options = step("check marks");
     steps_.load_form_theme = step("form theme");
@@ -87,7 +86,6 @@ TEST_F(CreationTest, StepsRunInOrderAndTheRunMarkerFollowsTheFaultNoticeDecision
   const std::vector<std::string> expected = {"runtime error handler",
                                              "status 正在读取已保存的配置数据 ..",
                                              "drop target",
-                                             "export folder",
                                              "gdip startup",
                                              "check marks",
                                              "form theme",
