@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
+#include "app/optional_hook.h"
 #include "app/restart.h"
+#include "mapview/map_scale.h"
 #include "platform/file_io.h"
 #include "platform/program_folder.h"
 #include "platform/run_guard.h"
@@ -28,10 +30,6 @@ constexpr const char* kRadiiItemKeys[] = {"main.menu.setting.radii.0", "main.men
                                           "main.menu.setting.radii.2", "main.menu.setting.radii.3"};
 constexpr const char* kTrackingItemKeys[] = {"main.menu.setting.tracking.always", "main.menu.setting.tracking.finished",
                                              "main.menu.setting.tracking.none"};
-
-void Run(const std::function<void()>& hook) {
-  if (hook) hook();
-}
 
 // Each group's options in menu item order, beside the item keys above: an item stands for its
 // option by name, whatever number the settings file stores for it.
@@ -96,7 +94,7 @@ void SetGroupItem(OptionGroup group, int item) {
   }
 }
 
-void CloseMainWindow() { Run(CommandHooks().close_main_window); }
+void CloseMainWindow() { RunHook(CommandHooks().close_main_window); }
 
 }  // namespace
 
@@ -131,7 +129,7 @@ int CheckedOption(OptionGroup group) {
 void SelectOption(OptionGroup group, int item) {
   if (item < 0 || item >= OptionGroupSize(group)) return;
   SetGroupItem(group, item);
-  Run(CommandHooks().options_changed);
+  RunHook(CommandHooks().options_changed);
 }
 
 void OnMainMenuViewPlain() { SelectOption(OptionGroup::kViewMode, 0); }
@@ -154,21 +152,21 @@ void OnMainMenuTrackingNone() { SelectOption(OptionGroup::kTracking, 2); }
 
 void OnMainMenuShowMap() {
   AppOptions().show_map = !AppOptions().show_map;
-  Run(CommandHooks().options_changed);
-  Run(CommandHooks().apply_show_map);
+  RunHook(CommandHooks().options_changed);
+  RunHook(CommandHooks().apply_show_map);
 }
 
 void OnMainMenuAutoMark() {
   AppOptions().auto_mark = !AppOptions().auto_mark;
-  Run(CommandHooks().options_changed);
+  RunHook(CommandHooks().options_changed);
 }
 
 void OnMainMenuCaptureFromGdip() {
   AppOptions().capture_from_gdip = !AppOptions().capture_from_gdip;
-  Run(CommandHooks().options_changed);
+  RunHook(CommandHooks().options_changed);
 }
 
-void OnMainMenuDrawGridNow() { Run(CommandHooks().draw_line_set); }
+void OnMainMenuDrawGridNow() { RunHook(CommandHooks().draw_line_set); }
 
 void OnMainMenuZoom(int scale) {
   if (scale < 1 || scale > 10) return;
@@ -179,14 +177,7 @@ void OnMainMenuZoom(int scale) {
     // Without a map to load, the scale simply takes effect.
     AppOptions().display_scale = scale;
   }
-  Run(CommandHooks().options_changed);
-}
-
-std::optional<int> ZoomStepTarget(int checked_scale, int step) {
-  if (checked_scale < 1 || checked_scale > 10) return std::nullopt;
-  const int target = checked_scale + step;
-  if (target < 1 || target > 10) return std::nullopt;
-  return target;
+  RunHook(CommandHooks().options_changed);
 }
 
 namespace {
@@ -222,7 +213,7 @@ void OnLabelMenuHide(int label) {
   } else {
     return;
   }
-  Run(CommandHooks().labels_changed);
+  RunHook(CommandHooks().labels_changed);
 }
 
 namespace {
@@ -249,7 +240,7 @@ bool RequestExit(ExitKind kind) {
     // for after an exit (or the other way round) keeps the later wish.
     g_pending_exit = kind;
     SetExitPending(true);
-    Run(CommandHooks().exit_became_pending);
+    RunHook(CommandHooks().exit_became_pending);
     return false;
   }
   if (kind == ExitKind::kRestart) Globals().restart_requested = true;

@@ -72,10 +72,8 @@ void OnMainMenuDrawGridNow();      // "&N.立刻标记": DrawLineSet
 // Scale command n (1..10 for "10 %".."100 %"): sets display_scale to n, then ApplyZoom sets the
 // checked scale item (or keeps the previous one when the map picture is missing).
 void OnMainMenuZoom(int scale);
-// The scale the "+" (step 1) or "-" (step -1) button goes to from the checked one; nullopt at the
-// end of the range or with no scale checked.
-std::optional<int> ZoomStepTarget(int checked_scale, int step);
-// The zoom-in and zoom-out buttons: a short beep while drawing, otherwise the next or previous scale command.
+// The zoom-in and zoom-out buttons: a short beep while drawing, otherwise the scale command of
+// ZoomStepTarget.
 void OnZoomInClicked();
 void OnZoomOutClicked();
 // The settings window's page of the display scale (a settings_start_page value).

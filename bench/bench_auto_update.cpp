@@ -264,7 +264,7 @@ void BM_AutoUpdateFiftyCyclesUnattended(benchmark::State& state) {
   // The map view as the main window has it after its start: the scale's picture shown and
   // named by file and stamp, and the main window's repaint hook.
   Globals().display_scale = kScale;
-  Globals().terrain_drawing_mode = 0;
+  Globals().terrain_drawing_mode = TerrainDrawing::kBackgroundPicture;
   MapArea area;
   area.resize(1280, 800);
   if (!area.ApplyZoom()) {

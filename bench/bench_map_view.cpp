@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <chrono>
 #include <clocale>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -61,8 +62,13 @@ std::string Folder() {
   return folder;
 }
 
+// A benchmark's argument names the terrain mode as the settings file does: 1 painted in.
+TerrainDrawing TerrainOfArgument(int64_t argument) {
+  return argument == 1 ? TerrainDrawing::kPaintedIn : TerrainDrawing::kBackgroundPicture;
+}
+
 // A 1000 x 700 px map view over Folder()'s pictures, drawn in terrain mode `terrain_mode`.
-std::unique_ptr<MapArea> MakeArea(int terrain_mode) {
+std::unique_ptr<MapArea> MakeArea(TerrainDrawing terrain_mode) {
   SetProgramFolder(Folder());
   Globals().terrain_drawing_mode = terrain_mode;
   auto area = std::make_unique<MapArea>();
@@ -71,7 +77,7 @@ std::unique_ptr<MapArea> MakeArea(int terrain_mode) {
 }
 
 // The same showing scale 3, as the program does after its start (not timed).
-std::unique_ptr<MapArea> AreaAtScale3(benchmark::State& state, int terrain_mode) {
+std::unique_ptr<MapArea> AreaAtScale3(benchmark::State& state, TerrainDrawing terrain_mode) {
   Globals().display_scale = 3;
   std::unique_ptr<MapArea> area = MakeArea(terrain_mode);
   if (!area->ApplyZoom()) state.SkipWithError("no scale-3 picture");
@@ -95,7 +101,7 @@ void BM_DjpegScale10(benchmark::State& state) {
 }
 
 void BM_ApplyZoomScale10(benchmark::State& state) {
-  const std::unique_ptr<MapArea> area = MakeArea(static_cast<int>(state.range(0)));
+  const std::unique_ptr<MapArea> area = MakeArea(TerrainOfArgument(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
     LeaveScale10(*area);
@@ -111,7 +117,7 @@ void BM_ApplyZoomScale10(benchmark::State& state) {
 
 // Bar: <= 0.6 x djpeg with 4 cores or more, <= 0.8 x with 2 (taskset -c 0,1 to try).
 void BM_ApplyZoomScale10VsDjpeg(benchmark::State& state) {
-  const std::unique_ptr<MapArea> area = MakeArea(static_cast<int>(state.range(0)));
+  const std::unique_ptr<MapArea> area = MakeArea(TerrainOfArgument(state.range(0)));
   const std::string command = "djpeg -outfile /dev/null '" + Folder() + "/nasa/nasa_10.jpg'";
   for (auto _ : state) {
     constexpr int kRuns = 5;
@@ -136,7 +142,7 @@ void BM_ApplyZoomScale10VsDjpeg(benchmark::State& state) {
 // In its own process, as the program after its start: the map shown at scale 3 (not timed),
 // then the first change of scale to 10, which makes the scale-10 canvas of new memory.
 void BM_FirstZoomAlone(benchmark::State& state) {
-  const std::unique_ptr<MapArea> area = AreaAtScale3(state, 0);
+  const std::unique_ptr<MapArea> area = AreaAtScale3(state, TerrainDrawing::kBackgroundPicture);
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     Globals().display_scale = 10;
@@ -177,7 +183,7 @@ void BM_FirstZoomScale10VsDjpeg(benchmark::State& state) {
 }
 
 void BM_BackupMapViewScale3(benchmark::State& state) {
-  const std::unique_ptr<MapArea> area = AreaAtScale3(state, 0);
+  const std::unique_ptr<MapArea> area = AreaAtScale3(state, TerrainDrawing::kBackgroundPicture);
   for (auto _ : state) {
     if (BackupMapView(*area->MapCanvasWidget(), false) != 0) state.SkipWithError("backup failed");
   }
@@ -185,7 +191,7 @@ void BM_BackupMapViewScale3(benchmark::State& state) {
 }
 
 void BM_RepaintBackupCyclesScale3(benchmark::State& state) {
-  const std::unique_ptr<MapArea> area = AreaAtScale3(state, 1);
+  const std::unique_ptr<MapArea> area = AreaAtScale3(state, TerrainDrawing::kPaintedIn);
   for (auto _ : state) {
     long after_first = 0;
     for (int i = 0; i < 20; ++i) {

@@ -28,6 +28,13 @@ ZoomButtonState ZoomButtonsFor(int checked_scale) {
   return {true, checked_scale != 10};
 }
 
+std::optional<int> ZoomStepTarget(int checked_scale, int step) {
+  if (checked_scale < 1 || checked_scale > 10) return std::nullopt;
+  const int target = checked_scale + step;
+  if (target < 1 || target > 10) return std::nullopt;
+  return target;
+}
+
 bool RepaintBacksUpMap() {
   const bool wiki_smooth = ReadSetting("WikipediaMode", "NoSawtooth", "0") == "1";
   const bool vksr_smooth = ReadSetting("VKSRMode", "NoSawtooth", "0") == "1";

@@ -1,5 +1,6 @@
 #pragma once
 // Texts and control states of a display-scale change (the map area does the change itself).
+#include <optional>
 #include <string>
 
 namespace vantorel {
@@ -22,6 +23,9 @@ struct ZoomButtonState {
   bool operator==(const ZoomButtonState&) const = default;
 };
 ZoomButtonState ZoomButtonsFor(int checked_scale);
+// The scale the "+" (step 1) or "-" (step -1) button goes to from the checked one; nullopt at the
+// end of the range or with no scale checked.
+std::optional<int> ZoomStepTarget(int checked_scale, int step);
 
 // "WikipediaMode"/"VKSRMode" "NoSawtooth" and "GenMode" "AutoDraw": whether the repaint backs
 // the bare map up into the anti-aliased bitmap and "Map.png".

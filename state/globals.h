@@ -3,6 +3,7 @@
 // thread; worker threads get copies of what they need.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,11 +23,11 @@ struct AppGlobals {
   // Scale and map.
   int display_scale = 3;          // 1..10
   int applied_display_scale = 0;  // 0 before any
-  int terrain_drawing_mode = kTerrainBackgroundPicture;
+  TerrainDrawing terrain_drawing_mode = TerrainDrawing::kBackgroundPicture;
   int ace_block_size = 5;  // degrees, divides 180
 
-  // The map-drawing method last written for the next start, -1 while none was written.
-  int terrain_method_choice = -1;
+  // The map-drawing method last written for the next start; none while none was written.
+  std::optional<TerrainDrawing> terrain_method_choice;
 
   // Files and the drawing run.
   std::vector<std::string> open_file_queue;

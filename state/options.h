@@ -36,8 +36,7 @@ enum class SizeUnit : int { kPixels = 0, kDegrees = 1 };
 
 // How the map is drawn ("MapDrawingMode", and the map-drawing-method window's choice): as a
 // background picture, or with the terrain painted in. Numbers, as the settings file holds them.
-inline constexpr int kTerrainBackgroundPicture = 0;
-inline constexpr int kTerrainPaintedIn = 1;
+enum class TerrainDrawing : int { kBackgroundPicture = 0, kPaintedIn = 1 };
 
 // Files given on the command line, as the command-line window chose.
 enum class BatchMode : int {

@@ -146,7 +146,7 @@ MapStartSettings ReadMapStartSettings() {
   map.show_map = IsOne(kMain, "ShowMap", "1");
   map.auto_mark = IsOne("Lineset", "Drawing", "0");
   map.display_scale = ValidDisplayScale(ReadInt(kMain, "View", "3"));
-  map.terrain_drawing_mode = IsOne(kMain, "MapDrawingMode", "0") ? kTerrainPaintedIn : kTerrainBackgroundPicture;
+  map.terrain_drawing_mode = IsOne(kMain, "MapDrawingMode", "0") ? TerrainDrawing::kPaintedIn : TerrainDrawing::kBackgroundPicture;
   return map;
 }
 
@@ -248,8 +248,8 @@ void MarkRunStarted() { WriteSetting(kMain, "NormalExit", "0"); }
 bool FaultNoticeSuppressed() { return ReadSetting("NotShow", "BugAlert", "0") != "0"; }
 void SuppressFaultNotice() { WriteSetting("NotShow", "BugAlert", "1"); }
 
-bool SaveTerrainDrawingMode(int mode) {
-  return WriteSetting(kMain, "MapDrawingMode", mode == kTerrainPaintedIn ? "1" : "0");
+bool SaveTerrainDrawingMode(TerrainDrawing mode) {
+  return WriteSetting(kMain, "MapDrawingMode", mode == TerrainDrawing::kPaintedIn ? "1" : "0");
 }
 
 }  // namespace vantorel

@@ -57,7 +57,7 @@ void LoadMainSettings();
 struct MapStartSettings {
   int display_scale = 3;
   bool show_map = true;
-  int terrain_drawing_mode = kTerrainBackgroundPicture;
+  TerrainDrawing terrain_drawing_mode = TerrainDrawing::kBackgroundPicture;
   bool auto_mark = false;
 };
 MapStartSettings ReadMapStartSettings();
@@ -93,6 +93,6 @@ void SuppressFaultNotice();    // sets "BugAlert" to "1"
 
 // "ZENTHA" "MapDrawingMode" written by the map-drawing-method window: "1" or "0". False when
 // the file could not be written (the window then shows the method chosen before).
-bool SaveTerrainDrawingMode(int mode);
+bool SaveTerrainDrawingMode(TerrainDrawing mode);
 
 }  // namespace vantorel

@@ -8,23 +8,15 @@
 
 namespace vantorel {
 
-namespace {
-// Anything but the painted-in method is the background picture.
-int TerrainMethod(int method) { return method == kTerrainPaintedIn ? kTerrainPaintedIn : kTerrainBackgroundPicture; }
-}  // namespace
-
-int TerrainMethodChoice() {
+TerrainDrawing TerrainMethodChoice() {
   const AppGlobals& g = Globals();
-  const bool written =
-      g.terrain_method_choice == kTerrainBackgroundPicture || g.terrain_method_choice == kTerrainPaintedIn;
-  return TerrainMethod(written ? g.terrain_method_choice : g.terrain_drawing_mode);
+  return g.terrain_method_choice.value_or(g.terrain_drawing_mode);
 }
 
-TerrainMethodSwitch SwitchTerrainMethod(int method) {
-  const int m = TerrainMethod(method);
-  if (TerrainMethodChoice() == m) return TerrainMethodSwitch::kUnchanged;
-  if (!SaveTerrainDrawingMode(m)) return TerrainMethodSwitch::kWriteFailed;
-  Globals().terrain_method_choice = m;
+TerrainMethodSwitch SwitchTerrainMethod(TerrainDrawing method) {
+  if (TerrainMethodChoice() == method) return TerrainMethodSwitch::kUnchanged;
+  if (!SaveTerrainDrawingMode(method)) return TerrainMethodSwitch::kWriteFailed;
+  Globals().terrain_method_choice = method;
   ShowMessage(Translate("method.need_restart", "重新运行程序后启动最新设置。"),
               Translate("method.need_restart.title", "绘画方式已更改"), MsgButtons::Ok, MsgIcon::None);
   return TerrainMethodSwitch::kWritten;

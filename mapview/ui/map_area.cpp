@@ -74,8 +74,12 @@ MapArea::MapArea(QWidget* parent) : QWidget(parent) {
   zoom_caption_button_->setFont(caption_font);
   zoom_out_button_ = new QToolButton(this);
   zoom_out_button_->setText("-");
-  connect(zoom_in_button_, &QToolButton::clicked, this, [this] { on_zoom_step ? on_zoom_step(1) : StepScale(1); });
-  connect(zoom_out_button_, &QToolButton::clicked, this, [this] { on_zoom_step ? on_zoom_step(-1) : StepScale(-1); });
+  connect(zoom_in_button_, &QToolButton::clicked, this, [this] {
+    if (on_zoom_step) on_zoom_step(1);
+  });
+  connect(zoom_out_button_, &QToolButton::clicked, this, [this] {
+    if (on_zoom_step) on_zoom_step(-1);
+  });
   connect(zoom_caption_button_, &QRadioButton::clicked, this, [this] {
     if (on_zoom_text_clicked) on_zoom_text_clicked();
     zoom_caption_button_->setChecked(false);  // only marked while it opens the settings
@@ -202,7 +206,7 @@ bool MapArea::ApplyZoom() {
   // Only 1..10 name a map: scale 0 must never pick up the minimap's nasa_0.
   const auto path = scale >= 1 && scale <= 10 ? FindMapPicture(scale) : std::nullopt;
   // The first map of the run may have been decoded while the splash faded in.
-  const MapStartRequest request{scale, g.terrain_drawing_mode == 1, options.auto_mark};
+  const MapStartRequest request{scale, g.terrain_drawing_mode == TerrainDrawing::kPaintedIn, options.auto_mark};
   std::optional<StartMapPicture> prepared;
   if (path) prepared = TakeStartMapPicture(*path, request);
   if (!options.show_map) prepared.reset();
@@ -238,7 +242,7 @@ bool MapArea::ApplyZoom() {
   bool shown = true;
   const bool adopted =
       prepared && map_canvas_->AdoptMapPicture(std::move(prepared->picture), std::move(prepared->drawing_copy),
-                                               g.terrain_drawing_mode != 1, std::move(prepared->lines_drawn),
+                                               g.terrain_drawing_mode != TerrainDrawing::kPaintedIn, std::move(prepared->lines_drawn),
                                                std::move(prepared->drawn_over));
   // A picture is taken only for its own request: the lines are on it when they were asked for.
   const bool lines_drawn_ahead = adopted && request.reference_lines;
@@ -248,14 +252,14 @@ bool MapArea::ApplyZoom() {
     // The canvas holds the map as the decode below would have left it.
   } else if (options.show_map && !bytes) {
     shown = false;
-  } else if (options.show_map && g.terrain_drawing_mode == 1) {
+  } else if (options.show_map && g.terrain_drawing_mode == TerrainDrawing::kPaintedIn) {
     shown = PaintPictureIntoCanvas(*bytes);
   } else if (options.show_map) {
     shown = map_canvas_->SetBackgroundPicture(*bytes);
   } else {
     map_canvas_->Clear();
   }
-  if (shown && stamp && options.show_map && g.terrain_drawing_mode != 1) {
+  if (shown && stamp && options.show_map && g.terrain_drawing_mode != TerrainDrawing::kPaintedIn) {
     map_canvas_->SetBackgroundSource(*path, *stamp);
   }
   bytes.reset();
@@ -283,17 +287,9 @@ bool MapArea::ApplyZoom() {
   return true;
 }
 
-void MapArea::StepScale(int delta) {
-  AppGlobals& g = Globals();
-  const int wanted = std::clamp(g.display_scale + delta, 1, 10);
-  if (wanted == g.display_scale && g.applied_display_scale == wanted) return;
-  g.display_scale = wanted;
-  ApplyZoom();
-}
-
 void MapArea::RepaintBaseMap() {
   map_canvas_->Clear();
-  if (Globals().terrain_drawing_mode == 1 && AppOptions().show_map) {
+  if (Globals().terrain_drawing_mode == TerrainDrawing::kPaintedIn && AppOptions().show_map) {
     const auto bytes = ReadWholeFile(MapJpegPath(Globals().display_scale), kMaxMapPictureFileBytes);
     // A picture far beyond the scale's size counts as missing.
     if (bytes && MapPictureSizeAccepted(ReadPictureSize(*bytes), Globals().display_scale)) {

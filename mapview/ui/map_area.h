@@ -74,8 +74,7 @@ class MapArea : public QWidget, public MapViewHost {
   // Moves the map canvas (the restored view), kept within the map.
   void SetCanvasPosition(int left, int top);
 
-  // What the main window does with clicks the area does not handle itself. Unset: nothing,
-  // and the zoom buttons step the scale themselves.
+  // What the main window does with clicks the area does not handle itself. Unset: nothing.
   std::function<void(const QPoint& global)> on_map_right_click;               // right button released on the map
   std::function<void(int label, const QPoint& global)> on_label_right_click;  // on an overlay label (0..2)
   std::function<void(int step)> on_zoom_step;                                 // zoom in (+1) / zoom out (-1)
@@ -105,7 +104,6 @@ class MapArea : public QWidget, public MapViewHost {
   void MoveCanvas(int left, int top);
   void SyncLabelWidgets();
   void ApplyLabelLook(int index);
-  void StepScale(int delta);
   bool PaintPictureIntoCanvas(std::string_view bytes);
   bool CanvasMouseEvent(QWidget* source, QEvent* event);
 

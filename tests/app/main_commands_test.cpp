@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "mapview/map_scale.h"
 #include "platform/ini_profile.h"
 #include "platform/run_guard.h"
 #include "platform/scripted_services.h"

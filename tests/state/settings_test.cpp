@@ -36,7 +36,7 @@ TEST_F(SettingsTest, MissingOrEmptyFileGivesEveryDefault) {
     ResetGlobals();
     Globals().ace_block_size = 0;
     Globals().display_scale = 0;
-    Globals().terrain_drawing_mode = 7;
+    Globals().terrain_drawing_mode = TerrainDrawing::kPaintedIn;
     AppOptions() = OptionsWith(ViewMode::kUnmarked, IntensityMark::kUnmarked, ForecastMark::kUnmarked,
                                RadiiDrawing::kUnmarked, TrackFollow::kUnmarked, -1, false, true, true);
     LoadMainSettings();
@@ -53,7 +53,7 @@ TEST_F(SettingsTest, MissingOrEmptyFileGivesEveryDefault) {
     EXPECT_EQ(o.display_scale, 3);
     EXPECT_EQ(g.display_scale, 3);
     EXPECT_EQ(g.ace_block_size, 5);
-    EXPECT_EQ(g.terrain_drawing_mode, 0);
+    EXPECT_EQ(g.terrain_drawing_mode, TerrainDrawing::kBackgroundPicture);
     EXPECT_EQ(g.last_open_folder, folder_);
     EXPECT_EQ(g.last_export_folder, folder_);
     EXPECT_TRUE(LastExitWasClean());
@@ -85,7 +85,7 @@ int LoadedValue(std::string_view key) {
     EXPECT_EQ(o.display_scale, g.display_scale);
     return g.display_scale;
   }
-  if (key == "MapDrawingMode") return g.terrain_drawing_mode;
+  if (key == "MapDrawingMode") return static_cast<int>(g.terrain_drawing_mode);
   ADD_FAILURE() << "unknown key " << key;
   return -99;
 }
@@ -453,7 +453,7 @@ TEST_F(SettingsTest, SettingsKeepUnrelatedSectionsAndTheirOwnRules) {
   SaveSettingsForExit({}, {});
   EXPECT_EQ(IniRead(SettingsPath(), "ZAV", "HTTP1", ""), "a");
   EXPECT_EQ(IniRead(SettingsPath(), "images", "Quality", ""), "90");
-  SaveTerrainDrawingMode(1);
+  SaveTerrainDrawingMode(TerrainDrawing::kPaintedIn);
   EXPECT_EQ(IniRead(SettingsPath(), "ZENTHA", "MapDrawingMode", ""), "1");
   SuppressFaultNotice();
   EXPECT_TRUE(FaultNoticeSuppressed());

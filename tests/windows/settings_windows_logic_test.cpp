@@ -213,40 +213,40 @@ TEST_F(SettingsWindowsLogicTest, LabelSizesAndThePartialApply) {
 }
 
 TEST_F(SettingsWindowsLogicTest, TerrainMethodClicksWriteAtOnceAndAFailedWriteKeepsTheChoice) {
-  Globals().terrain_drawing_mode = 0;
-  EXPECT_EQ(TerrainMethodChoice(), 0);
+  Globals().terrain_drawing_mode = TerrainDrawing::kBackgroundPicture;
+  EXPECT_EQ(TerrainMethodChoice(), TerrainDrawing::kBackgroundPicture);
   // The method already chosen: nothing written, nothing shown.
-  EXPECT_EQ(SwitchTerrainMethod(0), TerrainMethodSwitch::kUnchanged);
+  EXPECT_EQ(SwitchTerrainMethod(TerrainDrawing::kBackgroundPicture), TerrainMethodSwitch::kUnchanged);
   EXPECT_EQ(Read("ZENTHA", "MapDrawingMode"), "<none>");
   EXPECT_EQ(services_.CountOf("message"), 0u);
 
-  EXPECT_EQ(SwitchTerrainMethod(1), TerrainMethodSwitch::kWritten);
+  EXPECT_EQ(SwitchTerrainMethod(TerrainDrawing::kPaintedIn), TerrainMethodSwitch::kWritten);
   EXPECT_EQ(Read("ZENTHA", "MapDrawingMode"), "1");
   ASSERT_EQ(services_.CountOf("message"), 1u);
   EXPECT_EQ(services_.Calls()[0].text, "重新运行程序后启动最新设置。");
   EXPECT_EQ(services_.Calls()[0].caption, "绘画方式已更改");
   EXPECT_EQ(services_.Calls()[0].icon, MsgIcon::None);
   // The next opening in this run shows what the next start uses, not the method in force.
-  EXPECT_EQ(Globals().terrain_drawing_mode, 0);
-  EXPECT_EQ(TerrainMethodChoice(), 1);
-  EXPECT_EQ(SwitchTerrainMethod(1), TerrainMethodSwitch::kUnchanged);
+  EXPECT_EQ(Globals().terrain_drawing_mode, TerrainDrawing::kBackgroundPicture);
+  EXPECT_EQ(TerrainMethodChoice(), TerrainDrawing::kPaintedIn);
+  EXPECT_EQ(SwitchTerrainMethod(TerrainDrawing::kPaintedIn), TerrainMethodSwitch::kUnchanged);
 
-  EXPECT_EQ(SwitchTerrainMethod(0), TerrainMethodSwitch::kWritten);
+  EXPECT_EQ(SwitchTerrainMethod(TerrainDrawing::kBackgroundPicture), TerrainMethodSwitch::kWritten);
   EXPECT_EQ(Read("ZENTHA", "MapDrawingMode"), "0");
   EXPECT_EQ(services_.CountOf("message"), 2u);
 
   BlockSettingsFile();
-  EXPECT_EQ(SwitchTerrainMethod(1), TerrainMethodSwitch::kWriteFailed);
-  EXPECT_EQ(TerrainMethodChoice(), 0);
+  EXPECT_EQ(SwitchTerrainMethod(TerrainDrawing::kPaintedIn), TerrainMethodSwitch::kWriteFailed);
+  EXPECT_EQ(TerrainMethodChoice(), TerrainDrawing::kBackgroundPicture);
   EXPECT_EQ(services_.CountOf("message"), 2u);  // no message
   UnblockSettingsFile();
 
   // The next start reads the method written last.
-  EXPECT_EQ(SwitchTerrainMethod(1), TerrainMethodSwitch::kWritten);
+  EXPECT_EQ(SwitchTerrainMethod(TerrainDrawing::kPaintedIn), TerrainMethodSwitch::kWritten);
   ResetGlobals();
   LoadMainSettings();
-  EXPECT_EQ(Globals().terrain_drawing_mode, 1);
-  EXPECT_EQ(TerrainMethodChoice(), 1);
+  EXPECT_EQ(Globals().terrain_drawing_mode, TerrainDrawing::kPaintedIn);
+  EXPECT_EQ(TerrainMethodChoice(), TerrainDrawing::kPaintedIn);
 }
 
 }  // namespace

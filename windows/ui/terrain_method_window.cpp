@@ -50,20 +50,20 @@ TerrainMethodWindow::~TerrainMethodWindow() = default;
 void TerrainMethodWindow::OnTerrainMethodWindowCreated(QWidget* centre_over) {
   SizeAndCentreWindow(this, 300, 168, centre_over);
   ShowChoice();
-  (TerrainMethodChoice() == kTerrainPaintedIn ? method_two_radio_ : method_one_radio_)->setFocus();
+  (TerrainMethodChoice() == TerrainDrawing::kPaintedIn ? method_two_radio_ : method_one_radio_)->setFocus();
 }
 
 void TerrainMethodWindow::ApplyTerrainMethodWindowLanguage() { texts_->Apply(); }
 
-void TerrainMethodWindow::OnTerrainMethodOneSelected() { SwitchTo(kTerrainBackgroundPicture); }
-void TerrainMethodWindow::OnTerrainMethodTwoSelected() { SwitchTo(kTerrainPaintedIn); }
+void TerrainMethodWindow::OnTerrainMethodOneSelected() { SwitchTo(TerrainDrawing::kBackgroundPicture); }
+void TerrainMethodWindow::OnTerrainMethodTwoSelected() { SwitchTo(TerrainDrawing::kPaintedIn); }
 
-void TerrainMethodWindow::SwitchTo(int method) {
+void TerrainMethodWindow::SwitchTo(TerrainDrawing method) {
   if (SwitchTerrainMethod(method) == TerrainMethodSwitch::kWriteFailed) ShowChoice();
 }
 
 void TerrainMethodWindow::ShowChoice() {
-  const bool one = TerrainMethodChoice() == kTerrainBackgroundPicture;
+  const bool one = TerrainMethodChoice() == TerrainDrawing::kBackgroundPicture;
   method_one_radio_->setChecked(one);
   method_two_radio_->setChecked(!one);
 }

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <memory>
 
+#include "state/options.h"
+
 class QGroupBox;
 class QLabel;
 class QRadioButton;
@@ -30,7 +32,7 @@ class TerrainMethodWindow : public QDialog {
   QLabel* HintLabel() const { return hint_label_; }
 
  private:
-  void SwitchTo(int method);
+  void SwitchTo(TerrainDrawing method);
   void ShowChoice();
 
   // Method one keeps the map picture in memory; method two saves memory but clears slowly.

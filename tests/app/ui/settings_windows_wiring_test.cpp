@@ -285,7 +285,7 @@ TEST_F(SettingsWindowsWiringTest, OptionsSetInProgramSettingsShowInTheMenuAndSur
   EXPECT_FALSE(again.Action("main.menu.setting.zoom.display")->isChecked());
   EXPECT_TRUE(again.Action("main.menu.setting.zoom.4")->isChecked());
   EXPECT_EQ(Globals().menu_style[10], bar_colour);  // through Form.tfm
-  EXPECT_EQ(Globals().terrain_drawing_mode, 1);
+  EXPECT_EQ(Globals().terrain_drawing_mode, TerrainDrawing::kPaintedIn);
   CloseAndDelete(second);
 }
 

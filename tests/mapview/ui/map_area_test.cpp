@@ -114,7 +114,7 @@ TEST_F(MapAreaTest, TheFirstDrawingOnTheShownMapTakesItsPixels) {
 
 TEST_F(MapAreaTest, PngPictureAtScaleThree) {
   PutPicture(3, "png", 540, 270);
-  Globals().terrain_drawing_mode = 1;
+  Globals().terrain_drawing_mode = TerrainDrawing::kPaintedIn;
   ASSERT_TRUE(Zoom(3));
   EXPECT_EQ(area_->MapCanvasWidget()->Width(), 540);
   EXPECT_EQ(area_->MapCanvasWidget()->Pixel(10, 10), 0xC8780Au);  // painted in: 0x00BBGGRR

@@ -16,6 +16,7 @@
 #include "mapview/ui/map_area.h"
 #include "mapview/ui/minimap_window.h"
 #include "mapview/ui/qt_canvas.h"
+#include "state/options.h"
 #include "platform/input_limits.h"
 #include "platform/program_folder.h"
 #include "platform/scripted_services.h"
@@ -92,6 +93,10 @@ class MapPictureRefusalTest : public TempProgramFolderTest {
     SetServices(&services_);
     area_ = std::make_unique<MapArea>();
     area_->resize(800, 600);
+    // The main window's step, less its beep while drawing: the buttons go where the program's go.
+    area_->on_zoom_step = [this](int step) {
+      if (const auto target = ZoomStepTarget(AppOptions().display_scale, step)) Zoom(*target);
+    };
   }
   void TearDown() override {
     area_.reset();
@@ -151,10 +156,10 @@ TEST_F(MapPictureRefusalTest, HeadersFarBeyondTheScaleAreRefusedBeforeAnythingIs
                 }(),
                 0}};
   const std::string path = ProgramPath("nasa/nasa_3.jpg");
-  for (const int mode : {0, 1}) {
+  for (const TerrainDrawing mode : {TerrainDrawing::kBackgroundPicture, TerrainDrawing::kPaintedIn}) {
     Globals().terrain_drawing_mode = mode;
     for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.name) + " mode " + std::to_string(mode));
+      SCOPED_TRACE(std::string(c.name) + " mode " + std::to_string(static_cast<int>(mode)));
       ASSERT_TRUE(Zoom(2));
       services_.ClearCalls();
       EXPECT_EQ(ReadPictureSize(c.bytes).width, c.header_width);
@@ -187,11 +192,11 @@ TEST_F(MapPictureRefusalTest, APictureDamagedPartWayAppliesItsScaleWithoutMapAnd
   const std::string png = Encode(270, 135, "PNG");
   const std::string path = ProgramPath("nasa/nasa_3.jpg");
   enum class Step { kApplyZoom, kZoomInButton };
-  for (const int mode : {0, 1}) {
+  for (const TerrainDrawing mode : {TerrainDrawing::kBackgroundPicture, TerrainDrawing::kPaintedIn}) {
     Globals().terrain_drawing_mode = mode;
     for (const std::string& damaged : {good.substr(0, good.size() / 3), png.substr(0, png.size() * 6 / 10)}) {
       for (const Step step : {Step::kApplyZoom, Step::kZoomInButton}) {
-        SCOPED_TRACE("mode " + std::to_string(mode) + ", " + std::to_string(damaged.size()) + " bytes, step " +
+        SCOPED_TRACE("mode " + std::to_string(static_cast<int>(mode)) + ", " + std::to_string(damaged.size()) + " bytes, step " +
                      std::to_string(static_cast<int>(step)));
         PutMap(3, Encode(270, 135, "JPG"));
         ASSERT_TRUE(Zoom(3));  // shown once whole, then damaged, as a user's file may be
@@ -234,14 +239,14 @@ TEST_F(MapPictureRefusalTest, APictureDamagedPartWayAppliesItsScaleWithoutMapAnd
 
 TEST_F(MapPictureRefusalTest, RepaintAndMapSwitchTreatARefusedPictureAsMissing) {
   PutMap(2, Encode(90, 45, "JPG"));
-  Globals().terrain_drawing_mode = 1;
+  Globals().terrain_drawing_mode = TerrainDrawing::kPaintedIn;
   ASSERT_TRUE(Zoom(2));
   PutMap(2, HugeJpeg());
   const long peak_before = PeakResidentKb();
   area_->RepaintBaseMap();
   EXPECT_EQ(area_->MapCanvasWidget()->Width(), 90);
   EXPECT_EQ(area_->MapCanvasWidget()->Pixel(30, 20), 0xFFFFFFu);  // no map painted in
-  Globals().terrain_drawing_mode = 0;
+  Globals().terrain_drawing_mode = TerrainDrawing::kBackgroundPicture;
   area_->ApplyShowMap();
   EXPECT_FALSE(area_->MapCanvasWidget()->HasBackgroundPicture());
   EXPECT_TRUE(services_.CallsOf("message").empty());

@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kScale = 2;  // 3600 x 1800
 
-class MapShowHideTest : public TempProgramFolderTest, public ::testing::WithParamInterface<int> {
+class MapShowHideTest : public TempProgramFolderTest, public ::testing::WithParamInterface<TerrainDrawing> {
  protected:
   void SetUp() override {
     TempProgramFolderTest::SetUp();
@@ -136,9 +136,9 @@ TEST_P(MapShowHideTest, TextOverTheMapComesBackWhole) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothMethods, MapShowHideTest, ::testing::Values(0, 1),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return info.param == 0 ? std::string("Background") : std::string("PaintedIn");
+INSTANTIATE_TEST_SUITE_P(BothMethods, MapShowHideTest, ::testing::Values(TerrainDrawing::kBackgroundPicture, TerrainDrawing::kPaintedIn),
+                         [](const ::testing::TestParamInfo<TerrainDrawing>& info) {
+                           return info.param == TerrainDrawing::kBackgroundPicture ? std::string("Background") : std::string("PaintedIn");
                          });
 
 }  // namespace

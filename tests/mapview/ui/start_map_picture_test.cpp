@@ -40,7 +40,7 @@ class StartMapPictureTest : public TempProgramFolderTest {
     ASSERT_TRUE(image.save(QString::fromStdString(Path("nasa/nasa_" + std::to_string(scale) + ".png"))));
   }
   // The canvas after the first change of scale of a new map area, with or without a fetch.
-  QImage FirstZoom(int scale, int mode, bool auto_mark, const MapStartRequest* fetch) {
+  QImage FirstZoom(int scale, TerrainDrawing mode, bool auto_mark, const MapStartRequest* fetch) {
     Globals().display_scale = scale;
     Globals().terrain_drawing_mode = mode;
     AppOptions().auto_mark = auto_mark;
@@ -84,18 +84,18 @@ TEST_F(StartMapPictureTest, TheFetchedMapShowsAsTheFileDoes) {
       "Off|40/50/60/2/1|120/400/130/500\r\n",
   };
   struct Case {
-    int mode;
+    TerrainDrawing mode;
     bool auto_mark;
-  } cases[] = {{0, false}, {0, true}, {1, false}, {1, true}};
+  } cases[] = {{TerrainDrawing::kBackgroundPicture, false}, {TerrainDrawing::kBackgroundPicture, true}, {TerrainDrawing::kPaintedIn, false}, {TerrainDrawing::kPaintedIn, true}};
   for (const std::string& line_set : line_sets) {
     Put("Line.set", line_set);
     for (const Case& c : cases) {
-      SCOPED_TRACE(testing::Message() << "mode " << c.mode << " auto mark " << c.auto_mark << " lines " << line_set);
+      SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.mode) << " auto mark " << c.auto_mark << " lines " << line_set);
       const QImage read = FirstZoom(3, c.mode, c.auto_mark, nullptr);
       const bool read_background = background_;
       const QImage read_drawn = drawn_, read_under_other_map = under_other_map_;
       const Pen read_pen = pen_;
-      const MapStartRequest request{3, c.mode == 1, c.auto_mark};
+      const MapStartRequest request{3, c.mode == TerrainDrawing::kPaintedIn, c.auto_mark};
       const QImage fetched = FirstZoom(3, c.mode, c.auto_mark, &request);
       EXPECT_EQ(fetched, read);
       EXPECT_EQ(background_, read_background);
@@ -127,11 +127,11 @@ TEST_F(StartMapPictureTest, OverAJpegMapTheCanvasKeepsOnePicture) {
     Put("Line.set", any_on_the_map ? "A|190/190/190/1/3|80/0/80/360\r\nC|0/0/255/3/2|10/-20/-10/20\r\n"
                                      "D|0/255/0/1/2|0/0/0/360\r\nH|7/8/9/2/1|5/0\r\n"
                                    : "Off|40/50/60/2/1|-400/0/-500/10\r\n");
-    const QImage read = FirstZoom(3, 0, true, nullptr);
+    const QImage read = FirstZoom(3, TerrainDrawing::kBackgroundPicture, true, nullptr);
     const QImage read_drawn = drawn_, read_under_other_map = under_other_map_;
     const Pen read_pen = pen_;
     const MapStartRequest request{3, false, true};
-    EXPECT_EQ(FirstZoom(3, 0, true, &request), read);
+    EXPECT_EQ(FirstZoom(3, TerrainDrawing::kBackgroundPicture, true, &request), read);
     EXPECT_TRUE(background_);
     EXPECT_EQ(drawn_, read_drawn);
     EXPECT_EQ(under_other_map_, read_under_other_map);
@@ -206,8 +206,8 @@ TEST_F(StartMapPictureTest, ALineSetChangedAfterTheFetchIsReadAgain) {
   BeginStartMapPicture(request);
   FinishStartMapPicture();
   Put("Line.set", "B|0/0/255/1/1|0/0/0/360\r\n");  // same size, another colour
-  const QImage shown = FirstZoom(3, 0, true, nullptr);
-  EXPECT_EQ(shown, FirstZoom(3, 0, true, nullptr));
+  const QImage shown = FirstZoom(3, TerrainDrawing::kBackgroundPicture, true, nullptr);
+  EXPECT_EQ(shown, FirstZoom(3, TerrainDrawing::kBackgroundPicture, true, nullptr));
   EXPECT_EQ(shown.pixel(10, 14), qRgb(0, 0, 255));  // latitude 0 is row 13.5, rounded
 }
 
@@ -249,7 +249,7 @@ TEST_F(StartMapPictureTest, AFileChangedAfterTheFetchIsReadAgain) {
   BeginStartMapPicture(request);
   FinishStartMapPicture();
   PutPicture(3, 54, 27, 200);  // same size, other pixels
-  const QImage shown = FirstZoom(3, 0, false, nullptr);
+  const QImage shown = FirstZoom(3, TerrainDrawing::kBackgroundPicture, false, nullptr);
   EXPECT_EQ(shown, QImage(QString::fromStdString(Path("nasa/nasa_3.png"))).convertToFormat(QImage::Format_RGB32));
 }
 

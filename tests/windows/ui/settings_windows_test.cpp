@@ -288,7 +288,7 @@ TEST_F(SettingsWindowsTest, LabelSamplesStandOnADarkMapSoTheWhiteLabelShows) {
 }
 
 TEST_F(SettingsWindowsTest, TerrainMethodWindowShowsTheChoiceAndFallsBackAfterAFailedWrite) {
-  Globals().terrain_drawing_mode = 0;
+  Globals().terrain_drawing_mode = TerrainDrawing::kBackgroundPicture;
   {
     TerrainMethodWindow window;
     window.OnTerrainMethodWindowCreated(nullptr);
