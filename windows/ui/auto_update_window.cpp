@@ -84,13 +84,6 @@ QComboBox* MakeSourceBox(QWidget* parent, const QRect& at, const std::vector<std
   return box;
 }
 
-// The folder and file name a save dialog starts with, from a full path.
-void SplitPath(const std::string& path, std::string& folder, std::string& name) {
-  const std::size_t slash = path.find_last_of('/');
-  folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
-  name = slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
 AutoUpdateWindow::AutoUpdateWindow(QWidget* parent, AutoUpdateWindowHooks hooks)
@@ -296,13 +289,12 @@ void AutoUpdateWindow::OnAutoUpdateBrowseClicked() {
   FileDialogRequest request;
   request.title = dialog_title_;
   request.filter = DialogFilterFromPairs(dialog_filter_);
-  SplitPath(dialog_file_name_, request.folder, request.file_name);
+  request.folder = FolderOfPath(dialog_file_name_, "");
+  request.file_name = NameOfPath(dialog_file_name_);
   std::optional<std::string> chosen = Svc().SaveFileDialog(request);
   if (!chosen || chosen->empty()) return;
   // A name typed without an extension gets the one of the picture written there.
-  std::string folder, name;
-  SplitPath(*chosen, folder, name);
-  if (name.find('.') == std::string::npos) *chosen += ".png";
+  AddPngExtensionIfNone(*chosen);
   output_path_box_->setText(QString::fromStdString(*chosen));
 }
 

@@ -387,6 +387,13 @@ TEST_F(AutoUpdateWindowTest, TheOutputDialogAndThePathBox) {
   w.OutputPathBox()->setText("/typed/there.png");
   EXPECT_EQ(w.DialogFileName(), "/typed/there.png");
   EXPECT_EQ(w.CycleSettings().output_path, "/typed/there.png");
+  // A picture straight under the root: the dialog starts there, not in a folder of its own choice.
+  services_.save_answers = {std::nullopt};
+  w.OutputPathBox()->setText("/Latest.png");
+  w.BrowseButton()->click();
+  ASSERT_EQ(services_.CallsOf("save").size(), 3u);
+  EXPECT_EQ(services_.CallsOf("save")[2].caption, "/");
+  EXPECT_EQ(services_.CallsOf("save")[2].args[0], "Latest.png");
 }
 
 TEST_F(AutoUpdateWindowTest, LanguageTextsOnFirstShowAndTheStateTitles) {
