@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/program_folder.h"
 #include "platform/text.h"
 #include "uninstall/uninstall_paths.h"
 
@@ -158,12 +159,12 @@ Removal TreeRemover::RemoveEntry(const std::string& path) const { return Remove(
 Removal TreeRemover::RemoveTree(const std::string& path) const { return Remove(path, true); }
 
 Removal TreeRemover::RemoveRoot(bool tree) const {
-  // The root itself: from its parent folder, whose path the caller has already resolved.
-  const std::size_t slash = root_.rfind('/');
-  const std::string parent = slash == 0 ? std::string("/") : root_.substr(0, slash);
+  // The root itself: from its parent folder, whose path the caller has already resolved. The
+  // root is absolute here, so it always has a folder.
+  const std::string parent = FolderOfPath(root_, "/");
   const Fd parent_fd(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!parent_fd.ok()) return errno == ENOENT ? RootGone() : Removal::kFailed;
-  const std::string name = root_.substr(slash + 1);
+  const std::string name = NameOfPath(root_);
   struct stat st {};
   if (::fstatat(parent_fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
     return errno == ENOENT ? RootGone() : Removal::kFailed;

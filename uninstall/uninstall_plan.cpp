@@ -163,11 +163,10 @@ PlanResult MakeUninstallPlan(const std::vector<std::string>& arguments, const Us
 
   if (Utf8Length(link_file) > 2) {
     if (link_file.front() != '/' || user.desktop.empty()) return refuse(UninstallRefusal::kBadLinkFile);
-    const std::size_t slash = link_file.rfind('/');
-    const std::string name = link_file.substr(slash + 1);
+    const std::string name = NameOfPath(link_file);
     if (!IsSingleName(name) || !IsDesktopEntryName(name)) return refuse(UninstallRefusal::kBadLinkFile);
     // The folder of the link as the kernel reaches it; the link itself is never resolved.
-    const std::string folder = Resolved(slash == 0 ? std::string("/") : link_file.substr(0, slash));
+    const std::string folder = Resolved(FolderOfPath(link_file, "/"));
     plan.desktop_folder = Resolved(user.desktop);
     if (folder.empty() || folder != plan.desktop_folder || IsSystemFolder(plan.desktop_folder)) {
       return refuse(UninstallRefusal::kBadLinkFile);
