@@ -71,8 +71,8 @@ std::optional<std::string> ChooseOutput(const CaptureTexts& texts) {
   std::optional<std::string> chosen = Svc().SaveFileDialog(request);
   if (!chosen || chosen->empty()) return std::nullopt;
   AddPngExtensionIfNone(*chosen);
-  const std::size_t slash = chosen->find_last_of('/');
-  if (slash != std::string::npos) g.last_export_folder = chosen->substr(0, slash);
+  // A bare name keeps the folder the dialog started in.
+  g.last_export_folder = FolderOfPath(*chosen, g.last_export_folder);
   return chosen;
 }
 
