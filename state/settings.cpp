@@ -146,7 +146,8 @@ MapStartSettings ReadMapStartSettings() {
   map.show_map = IsOne(kMain, "ShowMap", "1");
   map.auto_mark = IsOne("Lineset", "Drawing", "0");
   map.display_scale = ValidDisplayScale(ReadInt(kMain, "View", "3"));
-  map.terrain_drawing_mode = IsOne(kMain, "MapDrawingMode", "0") ? TerrainDrawing::kPaintedIn : TerrainDrawing::kBackgroundPicture;
+  map.terrain_drawing_mode =
+      IsOne(kMain, "MapDrawingMode", "0") ? TerrainDrawing::kPaintedIn : TerrainDrawing::kBackgroundPicture;
   return map;
 }
 
