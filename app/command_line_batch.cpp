@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "app/main_commands.h"
-#include "app/optional_hook.h"
+#include "platform/optional_hook.h"
 #include "platform/services.h"
 #include "state/globals.h"
 #include "state/language.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/optional_hook.h"
 #include "app/restart.h"
 #include "mapview/map_scale.h"
 #include "platform/file_io.h"
+#include "platform/optional_hook.h"
 #include "platform/program_folder.h"
 #include "platform/run_guard.h"
 #include "platform/services.h"

@@ -1,11 +1,11 @@
 #include "app/main_window_creation.h"
 
-#include "app/optional_hook.h"
 #include "app/runtime_error_alert.h"
 #include "mapview/form_theme.h"
 #include "platform/file_io.h"
 #include "platform/ini_profile.h"
 #include "platform/input_limits.h"
+#include "platform/optional_hook.h"
 #include "platform/program_folder.h"
 #include "platform/services.h"
 #include "platform/temp_leftovers.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/optional_hook.h"
 #include "mapview/map_picture.h"
+#include "platform/optional_hook.h"
 #include "platform/services.h"
 #include "state/globals.h"
 #include "state/language.h"

@@ -1,13 +1,14 @@
 #pragma once
 
-#include <functional>
+#include <utility>
 
 namespace vantorel {
 
-// The windows install the app routines' hooks; a test or an unattended run leaves some out, and a
-// hook left out is a step with nothing to do.
-inline void RunHook(const std::function<void()>& hook) {
-  if (hook) hook();
+// Runs a hook the windows install for the routines, with its arguments. A test or an
+// unattended run leaves some out, and a hook left out is a step with nothing to do.
+template <typename Hook, typename... Args>
+void RunHook(const Hook& hook, Args&&... args) {
+  if (hook) hook(std::forward<Args>(args)...);
 }
 
 }  // namespace vantorel

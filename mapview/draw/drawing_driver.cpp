@@ -13,6 +13,7 @@
 #include "mapview/map_view_host.h"
 #include "platform/file_io.h"
 #include "platform/input_limits.h"
+#include "platform/optional_hook.h"
 #include "platform/program_folder.h"
 #include "platform/run_guard.h"
 #include "platform/services.h"
@@ -33,11 +34,6 @@ std::string ReadText(const std::string& path) {
   return ReadWholeFile(path, kMaxQueuedFileBytes).value_or(std::string());
 }
 
-template <typename Hook, typename... Args>
-void Call(const Hook& hook, Args&&... args) {
-  if (hook) hook(std::forward<Args>(args)...);
-}
-
 void RefuseForecast() {
   if (Globals().auto_update_slot != 0) return;
   ShowMessage(Translate("main.wikiproject_no_forecast", "WikiProject模式下无法进行预报路径绘画。"),
@@ -52,7 +48,7 @@ void UnknownFile(const std::string& path) {
               Translate("main.file_undefined.title", "未知的文件"), MsgButtons::Ok, MsgIcon::Error);
 }
 
-void DrawBestTrackHook(const std::string& path, int pass) { Call(DriverHooks().draw_best_track, path, pass); }
+void DrawBestTrackHook(const std::string& path, int pass) { RunHook(DriverHooks().draw_best_track, path, pass); }
 
 // While a run that ends with a save of "Map.png" draws, that save is on its way.
 class LaterMapPngSave {
@@ -155,11 +151,11 @@ void DrawQueue(const DrawingDriverHooks& hooks, bool wikiproject) {
     // Batch mode 1: each file's own picture, then the bare map for the next one.
     if (g.batch_mode == BatchMode::kSaveEach) {
       if (g.batch_image_kind == BatchImageKind::kTrackArea) {
-        Call(hooks.capture_track_area);
+        RunHook(hooks.capture_track_area);
       } else {
-        Call(hooks.capture_latest_position);
+        RunHook(hooks.capture_latest_position);
       }
-      Call(hooks.repaint_base_map);
+      RunHook(hooks.repaint_base_map);
     }
   }
 }
@@ -183,7 +179,7 @@ void DrawQueuedFiles() {
   // One run at a time, and the remaining-time estimate in the title.
   g.queue_run_active = true;
   RunTimeEstimate().Start(g.open_file_queue, Svc().MonotonicMs());
-  Call(hooks.set_title_timer, true);
+  RunHook(hooks.set_title_timer, true);
 
   // Look settings; the anti-aliased bitmap for an anti-aliased run.
   const AntiAliasedSwitches switches = ReadAntiAliasedSwitches();
@@ -197,27 +193,27 @@ void DrawQueuedFiles() {
   LaterMapPngSave later_save(layer != nullptr && switches.auto_draw && !switches.auto_save);
 
   // The minimap is cleared and the menus locked while the files draw.
-  Call(hooks.clear_minimap);
+  RunHook(hooks.clear_minimap);
   g.drawing_in_progress = true;
-  Call(hooks.set_menus_enabled, false);
+  RunHook(hooks.set_menus_enabled, false);
   DrawQueue(hooks, wikiproject);
   g.drawing_in_progress = false;
-  Call(hooks.set_menus_enabled, true);
+  RunHook(hooks.set_menus_enabled, true);
 
   later_save.Arrived();
   PaintBackAntiAliasedMap(layer, switches);
 
   // The title stops counting down.
   RunTimeEstimate().Stop();
-  Call(hooks.set_title_timer, false);
-  Call(hooks.set_title, MainTitle());
+  RunHook(hooks.set_title_timer, false);
+  RunHook(hooks.set_title, MainTitle());
 
   // Batch mode 2: the one map of all files is saved through the save dialog.
   if (g.batch_mode == BatchMode::kMergeSave) {
-    if (anti_aliased) Call(hooks.refresh_map_view);
+    if (anti_aliased) RunHook(hooks.refresh_map_view);
     // The user is asked for the file: draw attention to the window for that time.
     Svc().Alert();
-    Call(hooks.capture_whole_map);
+    RunHook(hooks.capture_whole_map);
     Svc().StopAlert();
   }
 

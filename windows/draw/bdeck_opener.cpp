@@ -6,6 +6,7 @@
 #include "mapview/draw/forecast_drawer.h"
 #include "mapview/draw/radii_drawer.h"
 #include "platform/file_io.h"
+#include "platform/optional_hook.h"
 #include "platform/program_folder.h"
 #include "platform/services.h"
 #include "state/globals.h"
@@ -16,11 +17,6 @@
 
 namespace vantorel {
 namespace {
-
-template <typename Drawer, typename... Args>
-void Call(const Drawer& drawer, Args&&... args) {
-  if (drawer) drawer(std::forward<Args>(args)...);
-}
 
 }  // namespace
 
@@ -45,9 +41,9 @@ void DrawBdeckResults(const BdeckResultDrawers& drawers) {
   const std::string forecast = ProgramPath(kFixedForecastFile);
   const std::string radii = ProgramPath(kFixedRadiiFile);
   if (FileHoldsData(track)) {
-    Call(drawers.radii, radii);
-    Call(drawers.best_track, track, 0);
-    if (wikiproject) Call(drawers.best_track, track, 1);
+    RunHook(drawers.radii, radii);
+    RunHook(drawers.best_track, track, 0);
+    if (wikiproject) RunHook(drawers.best_track, track, 1);
   }
   if (FileHoldsData(forecast)) {
     if (wikiproject) {
@@ -55,8 +51,8 @@ void DrawBdeckResults(const BdeckResultDrawers& drawers) {
                   Translate("main.wikiproject_no_forecast.title", "不能绘画预报路径"), MsgButtons::Ok,
                   MsgIcon::Warning);
     } else {
-      Call(drawers.forecast, forecast);
-      Call(drawers.radii, radii);
+      RunHook(drawers.forecast, forecast);
+      RunHook(drawers.radii, radii);
     }
   }
 }
@@ -65,7 +61,7 @@ void OnMainMenuInternetBdeck(const BdeckCommandHooks& hooks) {
   DeleteBdeckFixedFiles();
   {
     ModalWindowScope scope(hooks.set_item_enabled);
-    Call(hooks.open_window);
+    RunHook(hooks.open_window);
   }
   if (Globals().auto_update_slot == 0) {
     const BdeckResultDrawers& drawers = hooks.drawers != nullptr ? *hooks.drawers : DefaultBdeckResultDrawers();
