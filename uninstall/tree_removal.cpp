@@ -113,20 +113,31 @@ Removal RemoveAt(const Walk& walk, int parent_fd, const std::string& name, const
 
 }  // namespace
 
-TreeRemover::TreeRemover(std::string root, RemovalVeto veto, MountIdSource mount_ids)
-    : root_(Normalised(std::move(root))), veto_(std::move(veto)), mount_ids_(std::move(mount_ids)) {
-  const bool absolute = root_.size() >= 2 && root_.front() == '/';
-  const int fd = !absolute ? -1 : ::open(root_.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-  pinned_ = std::shared_ptr<const int>(new int(fd), [](const int* held) {
+PinnedEntry PinEntry(const std::string& path) {
+  const int fd = path.empty() || path.front() != '/' ? -1 : ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  return PinnedEntry(new int(fd), [](const int* held) {
     if (*held >= 0) ::close(*held);
     delete held;
   });
 }
 
-bool TreeRemover::RootWasFolder() const {
-  struct stat st {};
-  return *pinned_ >= 0 && ::fstat(*pinned_, &st) == 0 && S_ISDIR(st.st_mode);
+bool PathNamesPinned(const std::string& path, const PinnedEntry& pin) {
+  struct stat pinned {};
+  struct stat named {};
+  return pin && *pin >= 0 && ::fstat(*pin, &pinned) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+         pinned.st_dev == named.st_dev && pinned.st_ino == named.st_ino;
 }
+
+TreeRemover::TreeRemover(std::string root, RemovalVeto veto, MountIdSource mount_ids)
+    : root_(Normalised(std::move(root))), veto_(std::move(veto)), mount_ids_(std::move(mount_ids)) {
+  pinned_ = PinEntry(root_);
+}
+
+TreeRemover::TreeRemover(std::string root, PinnedEntry pin, RemovalVeto veto, MountIdSource mount_ids)
+    : root_(Normalised(std::move(root))),
+      veto_(std::move(veto)),
+      mount_ids_(std::move(mount_ids)),
+      pinned_(pin ? std::move(pin) : PinEntry("")) {}
 
 bool TreeRemover::IsPinned(const struct stat& st) const {
   struct stat pinned {};

@@ -5,15 +5,16 @@
 // bind mount of a folder from anywhere) is never entered, so it and what is under it stay and
 // its removal fails, as does that of every folder holding it.
 //
-// The entry at the root is pinned when the remover is made. What the removal of the root
-// empties is only ever the pinned folder, wherever it now stands: it is emptied through the
-// descriptor checked against the pin, never by its name again. Nothing is removed at the root's
-// path unless the pinned entry is there when it is looked at just before the removal by name;
-// an entry swapped in within that last instant may go instead (for a folder root only an empty
-// folder, which is all a folder's removal takes), but then the root counts as not removed. A
-// pinned root renamed away counts as not removed too, so what is left under the other name is
-// reported rather than taken for gone. Below the root, nothing is removed once another entry
-// stands at the root's place (a link or another folder put there).
+// The entry at the root is pinned when the remover is made, or earlier by whoever checked it
+// and hands the pin in. What the removal of the root empties is only ever the pinned folder,
+// wherever it now stands: it is emptied through the descriptor checked against the pin, never
+// by its name again. Nothing is removed at the root's path unless the pinned entry is there
+// when it is looked at just before the removal by name; an entry swapped in within that last
+// instant may go instead (for a folder root only an empty folder, which is all a folder's
+// removal takes), but then the root counts as not removed. A pinned root renamed away counts as
+// not removed too, so what is left under the other name is reported rather than taken for gone.
+// Below the root, nothing is removed once another entry stands at the root's place (a link or
+// another folder put there).
 #include <sys/stat.h>
 
 #include <functional>
@@ -34,16 +35,26 @@ enum class Removal {
 // removal fail as a file in use would. Lets tests, which run as root, make entries undeletable.
 using RemovalVeto = std::function<bool(const std::string& path)>;
 
+// An entry held open as a path only (O_PATH, links not followed); -1 inside when there was
+// none. Shared by copies, closed with the last.
+using PinnedEntry = std::shared_ptr<const int>;
+
+// Pins what stands at `path` now (absolute; its last name is not followed).
+PinnedEntry PinEntry(const std::string& path);
+// Whether `path` names the pinned entry now (its last name not followed). False for no pin.
+bool PathNamesPinned(const std::string& path, const PinnedEntry& pin);
+
 class TreeRemover {
  public:
   // `root`: an absolute folder; removal never reaches outside it. It may itself be removed.
   // `mount_ids` tells which mount a folder is on (empty: the system's); a folder whose mount
   // differs from the root's, or cannot be told, is not entered.
   explicit TreeRemover(std::string root, RemovalVeto veto = {}, MountIdSource mount_ids = {});
+  // With the root pinned earlier by PinEntry(root), when it was checked: nothing is removed
+  // unless that entry is still the one at the root. No pin counts as nothing there.
+  TreeRemover(std::string root, PinnedEntry pin, RemovalVeto veto, MountIdSource mount_ids);
 
   const std::string& Root() const { return root_; }
-  // Whether a folder stood at the root when the remover was made.
-  bool RootWasFolder() const;
 
   // Removes one entry that is not a folder (a file, a link, ...); a folder is not touched.
   Removal RemoveEntry(const std::string& path) const;
@@ -68,9 +79,8 @@ class TreeRemover {
   std::string root_;
   RemovalVeto veto_;
   MountIdSource mount_ids_;
-  // The entry at the root when the remover was made, held open as a path only (O_PATH, links
-  // not followed); -1 when there was none. Shared by copies, closed with the last.
-  std::shared_ptr<const int> pinned_;
+  // The entry at the root when the remover was made, or when its maker checked it.
+  PinnedEntry pinned_;
 };
 
 }  // namespace vantorel

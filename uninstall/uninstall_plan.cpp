@@ -1,10 +1,12 @@
 #include "uninstall/uninstall_plan.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <array>
 #include <cerrno>
 #include <initializer_list>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "platform/ini_profile.h"
@@ -36,11 +38,13 @@ bool IsDesktopEntryName(std::string_view name) {
   return name.size() > kSuffix.size() && name.ends_with(kSuffix);
 }
 
-// Whether `path` names nothing, or an entry of one of the kinds given (S_IFDIR, S_IFREG, ...;
-// a link is looked at, not followed). Anything that cannot be looked at counts as neither.
-bool IsAbsentOr(const std::string& path, std::initializer_list<mode_t> kinds) {
+// Whether `name` in the pinned `folder` names nothing, or an entry of one of the kinds given
+// (S_IFDIR, S_IFREG, ...; a link is looked at, not followed). Anything that cannot be looked at
+// counts as neither. A folder that was not there holds nothing the run could remove.
+bool IsAbsentOr(const PinnedEntry& folder, const std::string& name, std::initializer_list<mode_t> kinds) {
+  if (*folder < 0) return true;
   struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+  if (::fstatat(*folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
   for (const mode_t kind : kinds) {
     if ((st.st_mode & S_IFMT) == kind) return true;
   }
@@ -124,17 +128,24 @@ PlanResult MakeUninstallPlan(const std::vector<std::string>& arguments, const Us
   // Argument 1 as the folder it really is: a link to a folder counts as that folder.
   std::error_code ec;
   const fs::path install = fs::canonical(fs::path(arguments.front()), ec);
-  if (ec || !fs::is_directory(install, ec)) return refuse(UninstallRefusal::kNotAnInstallation);
+  if (ec) return refuse(UninstallRefusal::kNotAnInstallation);
   UninstallPlan& plan = result.plan;
   plan.install_folder = WithoutTrailingSlash(install.string());
+  // Pinned as it is checked: the run removes this folder, never one put at its path later.
+  plan.install_pin = PinEntry(plan.install_folder);
+  struct stat st {};
+  if (*plan.install_pin < 0 || ::fstat(*plan.install_pin, &st) != 0 || !S_ISDIR(st.st_mode)) {
+    return refuse(UninstallRefusal::kNotAnInstallation);
+  }
   if (IsSystemFolder(plan.install_folder)) return refuse(UninstallRefusal::kProtectedFolder);
   for (const std::string* home : {&user.home, &user.account_home}) {
     for (const std::string& guard : HomeGuards(*home)) {
       if (IsProtectedFolder(plan.install_folder, guard)) return refuse(UninstallRefusal::kProtectedFolder);
     }
   }
-  const std::string ini = JoinPath(plan.install_folder, kUninstallIniName);
-  struct stat st {};
+  // Through the pinned folder wherever it stands. Without /proc this finds nothing and the
+  // folder is refused, never read by its name.
+  const std::string ini = "/proc/self/fd/" + std::to_string(*plan.install_pin) + "/" + kUninstallIniName;
   if (::stat(ini.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return refuse(UninstallRefusal::kNotAnInstallation);
 
   // Every key is read now: the file goes with the folder long before the menu group and the
@@ -156,9 +167,12 @@ PlanResult MakeUninstallPlan(const std::vector<std::string>& arguments, const Us
     if (!IsSingleName(menu_group) || user.applications.empty()) return refuse(UninstallRefusal::kBadMenuGroup);
     plan.applications_folder = Resolved(user.applications);
     if (IsSystemFolder(plan.applications_folder)) return refuse(UninstallRefusal::kBadMenuGroup);
+    plan.applications_pin = PinEntry(plan.applications_folder);
     plan.menu_group_folder = JoinPath(plan.applications_folder, menu_group);
     // A group is a folder; a link is removed as a link. A file there ("mimeapps.list") is not one.
-    if (!IsAbsentOr(plan.menu_group_folder, {S_IFDIR, S_IFLNK})) return refuse(UninstallRefusal::kBadMenuGroup);
+    if (!IsAbsentOr(plan.applications_pin, menu_group, {S_IFDIR, S_IFLNK})) {
+      return refuse(UninstallRefusal::kBadMenuGroup);
+    }
   }
 
   if (Utf8Length(link_file) > 2) {
@@ -171,8 +185,9 @@ PlanResult MakeUninstallPlan(const std::vector<std::string>& arguments, const Us
     if (folder.empty() || folder != plan.desktop_folder || IsSystemFolder(plan.desktop_folder)) {
       return refuse(UninstallRefusal::kBadLinkFile);
     }
+    plan.desktop_pin = PinEntry(plan.desktop_folder);
     plan.link_file = JoinPath(plan.desktop_folder, name);
-    if (!IsAbsentOr(plan.link_file, {S_IFREG, S_IFLNK})) return refuse(UninstallRefusal::kBadLinkFile);
+    if (!IsAbsentOr(plan.desktop_pin, name, {S_IFREG, S_IFLNK})) return refuse(UninstallRefusal::kBadLinkFile);
   }
   return result;
 }

@@ -9,10 +9,15 @@
 // folder or a link if anything; "LinkFileName" must be a ".desktop" file or a link directly in
 // the desktop folder. Neither of those two folders may be a system folder. Anything else is
 // refused before the first removal.
+//
+// The installation folder, the applications folder and the desktop folder are pinned as they
+// stand when checked, and "uninstall.ini" is read through the pinned installation folder: the
+// run removes only what the pins hold, however long the window stands open in between.
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "uninstall/tree_removal.h"
 #include "uninstall/user_folders.h"
 
 namespace vantorel {
@@ -36,6 +41,10 @@ struct UninstallPlan {
   std::string menu_group_folder;    // empty: no menu group to remove
   std::string desktop_folder;       // the removal of the link stays inside it
   std::string link_file;            // empty: no desktop link to remove
+  // The folders above as they stood when checked (no pin, or -1 in it: nothing was there).
+  PinnedEntry install_pin;
+  PinnedEntry applications_pin;
+  PinnedEntry desktop_pin;
 };
 
 struct PlanResult {

@@ -26,9 +26,18 @@ void RunUninstall(const UninstallPlan& plan, UninstallSink& sink, UninstallCount
   std::vector<std::string> files;
   std::vector<std::string> folders;
   std::vector<std::string> failed;
-  // Pinned before the search: a folder swapped in under the installation's name later is not
-  // the installation, and neither its removal nor anything through it counts as done.
-  const TreeRemover install(plan.install_folder, veto, mount_ids);
+  // The folder the plan checked, pinned then: one swapped in under the installation's name since
+  // is not the installation, and neither its removal nor anything through it counts as done.
+  const TreeRemover install(plan.install_folder, plan.install_pin, veto, mount_ids);
+  if (!PathNamesPinned(plan.install_folder, plan.install_pin)) {
+    // Moved away since the plan was made: nothing at its path is searched or removed, and the menu
+    // group and the link stay with the installation, which is reported where it was.
+    sink.SetStatus("卸载结束。");
+    sink.SetDetail("");
+    if (Cancelled(cancel)) return;
+    sink.Finish({plan.install_folder});
+    return;
+  }
 
   sink.SetSearchTimer(true);
   sink.SetStatus("正在寻找卸载目录下的所有文件 ..");
@@ -69,17 +78,13 @@ void RunUninstall(const UninstallPlan& plan, UninstallSink& sink, UninstallCount
   }
   if (Cancelled(cancel)) return;
   sink.SetDetail(plan.install_folder);
-  // No folder there when the run began: whatever stands there now is not the one planned.
-  struct stat st {};
-  const bool other = !install.RootWasFolder() && ::lstat(plan.install_folder.c_str(), &st) == 0;
-  if (other || (install.RootWasFolder() && install.RemoveTree(plan.install_folder) == Removal::kFailed)) {
-    failed.push_back(plan.install_folder);
-  }
+  if (install.RemoveTree(plan.install_folder) == Removal::kFailed) failed.push_back(plan.install_folder);
   sink.AdvanceProgress();
 
   sink.SetStatus("正在删除启动菜单组中的项目 ..");
   if (!plan.menu_group_folder.empty()) {
-    const TreeRemover menu(plan.applications_folder, veto, mount_ids);
+    struct stat st {};
+    const TreeRemover menu(plan.applications_folder, plan.applications_pin, veto, mount_ids);
     // A group that is a link is removed as a link: the search would walk the folder it names.
     std::vector<std::string> entries;
     if (::lstat(plan.menu_group_folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -98,7 +103,7 @@ void RunUninstall(const UninstallPlan& plan, UninstallSink& sink, UninstallCount
   sink.SetStatus("正在删除桌面快捷方式 ..");
   if (!plan.link_file.empty()) {
     sink.SetDetail(plan.link_file);
-    TreeRemover(plan.desktop_folder, veto, mount_ids).RemoveEntry(plan.link_file);
+    TreeRemover(plan.desktop_folder, plan.desktop_pin, veto, mount_ids).RemoveEntry(plan.link_file);
   }
 
   sink.SetStatus("卸载结束。");

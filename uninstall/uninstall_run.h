@@ -40,9 +40,10 @@ std::string SearchCounterText(const UninstallCounters& counters);
 std::string FailedCountText(std::size_t count);
 
 // Runs every step and ends with sink.Finish, unless `cancel` is set on the way (the window is
-// going), which stops the work between two entries. `veto` reaches every removal. Neither the
-// searches nor the removals go into a folder something is mounted on; `mount_ids` tells the
-// mounts (empty: the system's).
+// going), which stops the work between two entries. When the installation's path no longer
+// names the folder the plan pinned, no step runs and the installation folder alone is reported.
+// `veto` reaches every removal. Neither the searches nor the removals go into a folder
+// something is mounted on; `mount_ids` tells the mounts (empty: the system's).
 void RunUninstall(const UninstallPlan& plan, UninstallSink& sink, UninstallCounters& counters,
                   const RemovalVeto& veto = {}, const std::atomic<bool>* cancel = nullptr,
                   const MountIdSource& mount_ids = {});

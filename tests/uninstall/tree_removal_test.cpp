@@ -138,6 +138,33 @@ TEST_F(TreeRemovalTest, ARootSwappedAfterTheRemoverIsMadeIsLeftAlone) {
   EXPECT_EQ(remover.RemoveEntry(root_ + "/a.txt"), Removal::kMissing);
 }
 
+// A root pinned when it was checked, before the remover is made: another folder put in its
+// place in between is left whole, and the pinned folder goes once it is back. No pin counts as
+// nothing at the root.
+TEST_F(TreeRemovalTest, ARemoverMadeWithAnEarlierPinTakesOnlyThePinnedRoot) {
+  const PinnedEntry pin = PinEntry(root_);
+  const std::string renamed = sandbox_.Path("inst.old");
+  ASSERT_EQ(::rename(root_.c_str(), renamed.c_str()), 0);
+  sandbox_.File("inst/a.txt");
+  EXPECT_FALSE(PathNamesPinned(root_, pin));
+  const TreeRemover remover(root_, pin, {}, {});
+  EXPECT_EQ(remover.RemoveEntry(root_ + "/a.txt"), Removal::kFailed);
+  EXPECT_EQ(remover.RemoveTree(root_), Removal::kFailed);
+  EXPECT_EQ(UninstallSandbox::Listing(root_), (std::set<std::string>{"a.txt"}));
+
+  std::filesystem::remove_all(root_);
+  ASSERT_EQ(::rename(renamed.c_str(), root_.c_str()), 0);
+  EXPECT_TRUE(PathNamesPinned(root_, pin));
+  EXPECT_EQ(remover.RemoveTree(root_), Removal::kRemoved);
+  EXPECT_FALSE(UninstallSandbox::Exists(root_));
+  ExpectOutsideUntouched();
+
+  sandbox_.File("inst/a.txt");
+  EXPECT_FALSE(PathNamesPinned(root_, nullptr));
+  EXPECT_EQ(TreeRemover(root_, nullptr, {}, {}).RemoveTree(root_), Removal::kFailed);
+  EXPECT_TRUE(UninstallSandbox::Exists(root_ + "/a.txt"));
+}
+
 // Another entry exchanged with the root (renameat2, as another process could) once the
 // remover has checked the root: at its first mount question, right after the root is opened,
 // or at the veto of the root's own removal. The newcomer and what it holds stay; the root,

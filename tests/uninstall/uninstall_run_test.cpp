@@ -17,6 +17,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ini_profile.h"
@@ -351,6 +352,57 @@ TEST_F(UninstallRunTest, AnInstallationFolderSwappedDuringTheRunIsReportedNotRem
     EXPECT_EQ(UninstallSandbox::Listing(sandbox_.Path("outside")), outside_before_);
     std::filesystem::remove(install_);
   }
+}
+
+// Another folder put at the installation's path by renames between the plan and the run (the
+// window stands open meanwhile): the planned folder is not there, so nothing is searched or
+// removed, neither the menu group nor the link goes, and the installation is reported.
+TEST_F(UninstallRunTest, AFolderSwappedInAfterThePlanIsLeftWholeAndReported) {
+  sandbox_.File("other/keep.txt");
+  sandbox_.File("other/deeper/keep2.txt");
+  sandbox_.File("other/deeper/keep3.txt");
+  const std::set<std::string> sentinels = UninstallSandbox::Listing(sandbox_.Path("other"));
+  const std::set<std::string> installed = UninstallSandbox::Listing(install_);
+  const UninstallPlan plan = Plan();
+  const std::string real = sandbox_.Path("parent/Vantorel.real");
+  ASSERT_EQ(::rename(install_.c_str(), real.c_str()), 0);
+  ASSERT_EQ(::rename(sandbox_.Path("other").c_str(), install_.c_str()), 0);
+
+  RecordingSink sink;
+  UninstallCounters counters;
+  RunUninstall(plan, sink, counters);
+  EXPECT_TRUE(sink.finished);
+  EXPECT_EQ(sink.failed, (std::vector<std::string>{install_}));
+  EXPECT_EQ(UninstallSandbox::Listing(install_), sentinels);
+  EXPECT_EQ(UninstallSandbox::Listing(real), installed);
+  EXPECT_EQ(UninstallSandbox::Listing(sandbox_.Path("home")), home_before_);
+  EXPECT_TRUE(sink.boxes.empty());
+  EXPECT_EQ(counters.files.load(), 0u);
+  EXPECT_EQ(UninstallSandbox::Listing(sandbox_.Path("outside")), outside_before_);
+}
+
+// The same swap undone before the run: the planned folder is back at its path and goes as ever.
+TEST_F(UninstallRunTest, AFolderSwappedInAndBackBeforeTheRunChangesNothing) {
+  const std::string other = sandbox_.Folder("other");
+  sandbox_.File("other/keep.txt");
+  const UninstallPlan plan = Plan();
+  const std::string real = sandbox_.Path("parent/Vantorel.real");
+  const std::vector<std::pair<std::string, std::string>> renames = {
+      {install_, real}, {other, install_}, {install_, other}, {real, install_}};
+  for (const auto& [from, to] : renames) {
+    ASSERT_EQ(::rename(from.c_str(), to.c_str()), 0) << from;
+  }
+
+  RecordingSink sink;
+  UninstallCounters counters;
+  RunUninstall(plan, sink, counters);
+  EXPECT_TRUE(sink.finished);
+  EXPECT_TRUE(sink.failed.empty());
+  EXPECT_EQ(UninstallSandbox::Listing(sandbox_.Path("parent")), Without(parent_before_, "Vantorel"));
+  std::set<std::string> home_after = Without(home_before_, ".local/share/applications/Vantorel");
+  home_after.erase("Desktop/Vantorel.desktop");
+  EXPECT_EQ(UninstallSandbox::Listing(sandbox_.Path("home")), home_after);
+  EXPECT_EQ(UninstallSandbox::Listing(other), (std::set<std::string>{"keep.txt"}));
 }
 
 TEST(UninstallCounterTexts, FilesThenFolders) {

@@ -1,8 +1,9 @@
 // The uninstall wizard on real widgets: its pages and texts, the refusals, a whole run with
-// undeletable entries, the close refused while it runs.
+// undeletable entries, another folder swapped in before the start, the close refused while it runs.
 #include "uninstall/ui/uninstaller_window.h"
 
 #include <gtest/gtest.h>
+#include <stdio.h>
 
 #include <QApplication>
 #include <QLabel>
@@ -13,10 +14,13 @@
 #include <QTabWidget>
 #include <QThread>
 #include <QTimer>
+
 #include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <set>
+#include <string>
 
 #include "platform/ini_profile.h"
 #include "platform/scripted_services.h"
@@ -126,6 +130,30 @@ TEST_F(UninstallerWindowTest, AWholeRunStraightToTheFinishPage) {
   EXPECT_EQ(boxes[0].icon, MsgIcon::None);
   window.DoneButton()->click();
   EXPECT_FALSE(window.isVisible());
+}
+
+// Another folder moved to the installation's path while the window stood open: the start takes
+// nothing of it, nor the menu group, and the report lists the installation folder.
+TEST_F(UninstallerWindowTest, AFolderSwappedInWhileTheWindowStoodOpenIsLeftWhole) {
+  const std::string other = sandbox_.Folder("other");
+  sandbox_.File("other/keep.txt");
+  sandbox_.File("other/deeper/keep2.txt");
+  const std::set<std::string> sentinels = UninstallSandbox::Listing(other);
+  UninstallerWindow window;
+  ASSERT_TRUE(window.OnUninstallerWindowCreated({install_}, sandbox_.User()));
+  window.show();
+  const std::string real = sandbox_.Path("parent/Vantorel.real");
+  ASSERT_EQ(::rename(install_.c_str(), real.c_str()), 0);
+  ASSERT_EQ(::rename(other.c_str(), install_.c_str()), 0);
+  window.StartButton()->click();
+  ASSERT_TRUE(WaitUntil([&] { return window.CurrentPage() != UninstallerWindow::kProgressPage; }));
+  EXPECT_EQ(window.CurrentPage(), UninstallerWindow::kReportPage);
+  ASSERT_EQ(window.FailedList()->count(), 1);
+  EXPECT_EQ(window.FailedList()->item(0)->text(), QString::fromStdString(install_));
+  EXPECT_EQ(UninstallSandbox::Listing(install_), sentinels);
+  EXPECT_TRUE(UninstallSandbox::Exists(real + "/Vantorel"));
+  EXPECT_TRUE(UninstallSandbox::Exists(sandbox_.Path("home/.local/share/applications/Vantorel/Vantorel.desktop")));
+  EXPECT_EQ(services_.CountOf("message"), 0u);
 }
 
 TEST_F(UninstallerWindowTest, UndeletableEntriesOnTheReportPageAndNoCloseMeanwhile) {
