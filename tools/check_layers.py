@@ -4,7 +4,8 @@
 The layers come from the build (VANTOREL_LAYERS in cmake/Sources.cmake), bottom to top, as
 folder:layer pairs. A product file (tests, bench and tools are not product code) may include its
 own layer or a lower one, never a higher one; a Qt-free file (outside a ui/ folder) includes no
-ui/ header and no Qt header. With --readme, checks instead that the README's layer table lists
+ui/ header and no Qt header; core code (a file straight in a folder, <folder>/*.cpp and *.h)
+includes no draw/ header, since the drawing library is built on the core. With --readme, checks instead that the README's layer table lists
 the same folders on the same layers, in the same order.
 Prints every offence and exits 1 when there is one.
 
@@ -39,6 +40,7 @@ def check(root: pathlib.Path, layers: dict[str, int]) -> list[str]:
                 continue
             rel = path.relative_to(root)
             qt_free = "ui" not in rel.parts[:-1]
+            core = len(rel.parts) == 2
             for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
                 m = INCLUDE.match(line)
                 if not m:
@@ -55,6 +57,8 @@ def check(root: pathlib.Path, layers: dict[str, int]) -> list[str]:
                     faults.append(f"{where}: {folder}/ may not include the higher layer {parts[0]}/")
                 if qt_free and "ui" in parts[:-1]:
                     faults.append(f"{where}: a Qt-free file includes a ui/ header")
+                if core and "draw" in parts[:-1]:
+                    faults.append(f"{where}: core code includes a draw/ header")
     return faults
 
 
@@ -95,7 +99,7 @@ def main() -> int:
     if faults:
         print(f"{len(faults)} include(s) against the layers")
         return 1
-    print("includes follow the layers")
+    print("includes follow the layers; Qt-free files include no Qt or ui/ header; core code includes no draw/ header")
     return 0
 
 

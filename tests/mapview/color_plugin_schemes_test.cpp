@@ -3,10 +3,14 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -184,6 +188,119 @@ TEST(ColorPluginHelpTest, TheSchemeTheHelpCallsTheDefaultIsTheShippedColorDll) {
       EXPECT_EQ(named.fn()(wind, type), shipped.fn()(wind, type)) << match[1].str() << " " << wind << " kt " << type;
     }
   }
+}
+
+// The English menu as the shipped language file names it: each caption as a user reads it in
+// running text, without the "&" and "(&G)" marks, a leading item number ("1. ") and a trailing
+// shortcut (" (F5)", " (Ctrl+O)") or "..". The pop-up menus are no path a user follows.
+struct MenuItem {
+  std::string caption;
+  std::vector<MenuItem> children;
+};
+
+std::string PlainCaption(std::string caption) {
+  static const std::regex marks(R"(\(&[A-Za-z]\)|&)");
+  static const std::regex number(R"(^[0-9]+\. )");
+  static const std::regex shortcut(R"(( \((Ctrl\+|Shift\+|Alt\+)?[A-Z0-9]+\)|\.\.)$)");
+  caption = std::regex_replace(caption, marks, "");
+  caption = std::regex_replace(caption, number, "");
+  return std::regex_replace(caption, shortcut, "");
+}
+
+MenuItem EnglishMenu() {
+  std::istringstream file(FileText(std::string(VANTOREL_BUILT_PROGRAM_DIR) + "/Language/English.lang"));
+  std::map<std::string, std::string> captions;
+  for (std::string line; std::getline(file, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::size_t equals = line.find('=');
+    if (line.rfind("main.menu.", 0) == 0 && equals != std::string::npos) {
+      captions[line.substr(10, equals - 10)] = PlainCaption(line.substr(equals + 1));
+    }
+  }
+  // A key's parent is the key without its last part: "file.exit.restart" is under "file.exit".
+  std::function<void(MenuItem&, const std::string&)> add_children = [&](MenuItem& item, const std::string& prefix) {
+    for (const auto& [key, caption] : captions) {
+      const bool under = prefix.empty() || key.rfind(prefix + ".", 0) == 0;
+      const std::string rest = prefix.empty() ? key : key.substr(std::min(key.size(), prefix.size() + 1));
+      if (!under || rest.empty() || rest.find('.') != std::string::npos || key == "rightclick") continue;
+      item.children.push_back({caption, {}});
+      add_children(item.children.back(), key);
+    }
+  };
+  MenuItem root;
+  add_children(root, "");
+  return root;
+}
+
+// Every menu path a help text quotes in English ("Tools ▸ Other ▸ Check for missing files",
+// "File > Open track file (Ctrl+O)"), walked from the menu bar through the English captions,
+// the longest caption first. A separator no walk reaches ("Settings of the looks ▸ VKSR look",
+// a misspelt item) is a path the user cannot follow; one after a Chinese word is a Chinese path.
+std::vector<std::string> MenuPathFaults(const std::string& text, const MenuItem& menu) {
+  const std::string flat = std::regex_replace(text, std::regex(R"([ \t\r\n]+)"), " ");
+  static const std::regex separator(R"( ?(>|▸) ?)");
+  std::set<std::size_t> walked;
+  std::vector<std::string> faults;
+  const auto is_letter = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+  const auto caption_at = [&](const MenuItem& item, std::size_t at) -> const MenuItem* {
+    const MenuItem* best = nullptr;
+    for (const MenuItem& child : item.children) {
+      const std::size_t end = at + child.caption.size();
+      if (flat.compare(at, child.caption.size(), child.caption) != 0) continue;
+      if (end < flat.size() && is_letter(flat[end]) && is_letter(child.caption.back())) continue;
+      if (best == nullptr || child.caption.size() > best->caption.size()) best = &child;
+    }
+    return best;
+  };
+  for (std::size_t at = 0; at < flat.size(); ++at) {
+    if (at > 0 && is_letter(flat[at - 1])) continue;
+    const MenuItem* item = caption_at(menu, at);
+    std::size_t end = item != nullptr ? at + item->caption.size() : at;
+    std::smatch sep;
+    while (item != nullptr &&
+           std::regex_search(flat.cbegin() + static_cast<std::ptrdiff_t>(end), flat.cend(), sep, separator,
+                             std::regex_constants::match_continuous)) {
+      const std::size_t next = end + static_cast<std::size_t>(sep.length(0));
+      const MenuItem* child = caption_at(*item, next);
+      if (child == nullptr) break;
+      walked.insert(end + static_cast<std::size_t>(sep.position(1)));
+      item = child;
+      end = next + child->caption.size();
+    }
+  }
+  for (auto it = std::sregex_iterator(flat.begin(), flat.end(), separator); it != std::sregex_iterator(); ++it) {
+    const std::size_t at = static_cast<std::size_t>(it->position(1));
+    const std::size_t before = flat.find_last_not_of(' ', at == 0 ? 0 : at - 1);
+    const bool chinese = before != std::string::npos && static_cast<unsigned char>(flat[before]) >= 0x80;
+    if (walked.count(at) == 0 && !chinese) {
+      const std::size_t from = at < 40 ? 0 : at - 40;
+      faults.push_back("\"" + flat.substr(from, 80) + "\"");
+    }
+  }
+  return faults;
+}
+
+TEST(ColorPluginHelpTest, EveryMenuPathTheHelpQuotesIsOneTheEnglishMenuHolds) {
+  const MenuItem menu = EnglishMenu();
+  ASSERT_GE(menu.children.size(), 5u) << "File, Window, Settings, Tools, Help";
+  for (const HelpText& help : HelpTexts()) {
+    for (const std::string& fault : MenuPathFaults(help.text, menu)) {
+      ADD_FAILURE() << help.name << ": no English menu path: " << fault;
+    }
+  }
+}
+
+// The path walk itself, over a made-up text: a path the menu holds, a wrapped one, one with a
+// wrong item, and a window's page written like a menu path.
+TEST(ColorPluginHelpTest, TheMenuPathWalkFindsWhatTheMenuDoesNotHold) {
+  const MenuItem menu = EnglishMenu();
+  EXPECT_TRUE(MenuPathFaults("Use Tools ▸ Other ▸ Check for missing files now.", menu).empty());
+  EXPECT_TRUE(MenuPathFaults("**File ▸ Exit ▸ Force exit** ends", menu).empty());
+  EXPECT_TRUE(MenuPathFaults("(Settings >\n   More settings\n(F5), File > Open track file (Ctrl+O))", menu).empty());
+  EXPECT_TRUE(MenuPathFaults("帮助 ▸ 更改语言", menu).empty());
+  EXPECT_EQ(MenuPathFaults("Tools ▸ Other ▸ Check for lost files", menu).size(), 1u);
+  EXPECT_EQ(MenuPathFaults("Settings of the looks ▸ VKSR look", menu).size(), 1u);
+  EXPECT_EQ(MenuPathFaults("Options > More settings", menu).size(), 1u);
 }
 
 }  // namespace
