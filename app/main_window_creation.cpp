@@ -103,9 +103,12 @@ CreationOutcome RunMainWindowCreation(const CreationSteps& steps, const std::str
   RunHook(steps.register_drop_target);
   // Folders, capture switch, ACE block, the option groups, map switches, scale and terrain mode.
   LoadMainSettings();
-  // The one folder outside the program folder the program remembers: an export or capture
-  // killed half-way left its temporary there, beside the picture.
+  // Writes killed half-way outside the program folder left their temporaries beside their
+  // targets: in the export folder remembered at the last clean end, and in every folder a
+  // killed run noted in its write record before writing there (a new capture folder, a
+  // picture saved elsewhere, a batch's pictures beside their track files).
   RemoveLeftoverWritesIn(g.last_export_folder);
+  RemoveLeftoverWritesOfRecords(ProgramFolder());
   RunHook(steps.gdip_startup);
   g.gdip_temp_file = MakePrivateTempFile(".png");
   g.settings_start_page = -1;

@@ -14,6 +14,7 @@
 
 #include "platform/file_stamp.h"
 #include "platform/program_folder.h"
+#include "platform/temp_leftovers.h"
 #include "platform/text.h"
 
 namespace vantorel {
@@ -204,6 +205,9 @@ bool WriteFileAtomicStreamed(const std::string& path, const std::function<bool(c
                              bool sync) {
   if (path.empty() || path.back() == '/') return false;
   const std::string folder = FolderOfPath(path, ".");
+  // Noted first: a kill between the temporary's creation and its rename leaves it where the
+  // next start looks.
+  NoteWriteFolder(folder);
   std::string tmpl = folder + "/" + std::string(kAtomicTempPrefix) + std::to_string(::getpid()) + "-XXXXXX";
   const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
   if (fd < 0) return false;

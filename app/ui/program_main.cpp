@@ -62,6 +62,8 @@ int ProgramMain(int argc, char** argv) {
   InstallPlainRuntimeErrorHandler();
   // What killed or crashed runs of this user left behind, other running instances' excepted.
   RemoveLeftoverTemporaries(ProgramFolder());
+  // Folders outside the program folder this run writes to are noted, for the start after a kill.
+  KeepWriteRecordIn(ProgramFolder());
   InstallTerminationSignals(&app);
 
   SetDrawingObjectsRelease(&ReleaseGlobalDrawingObjects);
@@ -86,6 +88,8 @@ int ProgramMain(int argc, char** argv) {
   QApplication::exec();
   FinishImageReaderLoad();
   RemoveQtTranslations();
+  // A clean end: every write is finished, so no start needs to know where they went.
+  RemoveOwnWriteRecord();
 
   g_services = nullptr;
   SetServices(nullptr);

@@ -13,10 +13,13 @@
 #include "platform/file_io.h"
 #include "platform/ini_profile.h"
 #include "platform/scripted_services.h"
+#include "platform/temp_leftovers.h"
 #include "state/globals.h"
 #include "state/options.h"
 #include "state/settings.h"
+#include "tests/support/ended_process.h"
 #include "tests/support/temp_program_folder.h"
+#include "tests/support/test_folder.h"
 
 namespace vantorel {
 namespace {
@@ -282,6 +285,27 @@ TEST_F(CreationTest, FirstRunImportLeavesAFolderOrFifoNamedLikeTheLookFile) {
       ::unlink(theme.c_str());
     }
   }
+}
+
+// Writes killed half-way outside the program folder: the start removes their temporaries from
+// the export folder the settings remember and from a folder the killed run noted in its record.
+TEST_F(CreationTest, TheStartRemovesKilledWritesTemporariesFromTheExportFolderAndTheNotedFolders) {
+  const TestFolder exports("exports"), noted("noted");
+  ASSERT_FALSE(exports.Path().empty() || noted.Path().empty());
+  const pid_t ended = testing_support::EndedProcess();
+  const std::string temporary = std::string(kAtomicTempPrefix) + std::to_string(ended) + "-abcDEF";
+  const std::string record = std::string(kWriteRecordPrefix) + std::to_string(ended);
+  const std::string in_exports = exports.Path() + "/" + temporary, in_noted = noted.Path() + "/" + temporary;
+  ASSERT_TRUE(WriteFileAtomic(in_exports, "half a picture"));
+  ASSERT_TRUE(WriteFileAtomic(in_noted, "half a picture"));
+  Put("Settings.ini", "[images]\r\nExportLink=\"" + exports.Path() + "\"\r\n");
+  Put(record, noted.Path() + std::string(1, '\0'));
+
+  EXPECT_EQ(RunMainWindowCreation(steps_, "1.2.3.4", "c"), CreationOutcome::kRunning);
+  EXPECT_EQ(Globals().last_export_folder, exports.Path());
+  EXPECT_FALSE(FileExists(in_exports));
+  EXPECT_FALSE(FileExists(in_noted));
+  EXPECT_FALSE(FileExists(Path(record)));
 }
 
 TEST_F(CreationTest, WelcomeTranslationWithWrongPlaceholdersFallsBackToTheBuiltInText) {

@@ -16,6 +16,7 @@
 
 #include "platform/file_io.h"
 #include "platform/runtime_error.h"
+#include "tests/support/ended_process.h"
 #include "tests/support/private_folder_child.h"
 
 namespace vantorel {
@@ -23,14 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The id of a process that has ended (a child that exited and was reaped).
-pid_t EndedProcess() {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return child;
-}
+using testing_support::EndedProcess;
 
 // TMPDIR pointed at a fresh folder for the test; the private folder already made stays where it is.
 class TempLeftovers : public ::testing::Test {
@@ -153,6 +147,125 @@ TEST_F(TempLeftovers, AWriteKilledHalfWayLeavesATemporaryThatCarriesItsProcessAn
   EXPECT_EQ(RemoveLeftoverTemporaries(root_ + "/prog").files, 1);
   EXPECT_TRUE(fs::is_empty(root_ + "/prog/Data/bdeck/deeper/deepest"));
   for (const auto& e : fs::directory_iterator(root_ + "/prog")) EXPECT_TRUE(e.is_directory()) << e.path();
+}
+
+// Keeps this process's write record in a folder for one test and stops keeping it afterwards.
+class KeptWriteRecord {
+ public:
+  explicit KeptWriteRecord(const std::string& folder) { KeepWriteRecordIn(folder); }
+  ~KeptWriteRecord() { KeepWriteRecordIn(""); }
+  KeptWriteRecord(const KeptWriteRecord&) = delete;
+  KeptWriteRecord& operator=(const KeptWriteRecord&) = delete;
+};
+
+std::string RecordOf(const std::string& program_folder, pid_t pid) {
+  return program_folder + "/" + std::string(kWriteRecordPrefix) + std::to_string(pid);
+}
+
+// Resolved folders, each ended by a NUL, as a record holds them.
+std::string RecordText(std::initializer_list<std::string> folders) {
+  std::string text;
+  for (const std::string& folder : folders) text += fs::canonical(folder).string() + '\0';
+  return text;
+}
+
+// Atomic writes note the folders a start would not sweep otherwise, each once, and go ahead
+// when the record cannot be written; a clean end removes the record.
+TEST_F(TempLeftovers, WritesNoteTheFoldersAStartDoesNotSweepOnce) {
+  const std::string prog = root_ + "/prog", record = RecordOf(prog, ::getpid());
+  const std::string private_folder = root_ + "/tmp/vantorel-" + std::to_string(::getpid()) + "-abcDEF";
+  fs::create_directories(private_folder);
+  fs::create_directories(root_ + "/out");
+  fs::create_directory_symlink(root_ + "/out", root_ + "/outlink");
+  {
+    const KeptWriteRecord kept(prog);
+    for (const char* relative : {"prog/Settings.ini", "prog/Data/bdeck/a.tcl", "prog/Data/bdeck/deeper/a.tcl",
+                                 "out/a.png", "out/b.png", "outlink/c.png", "prog/Data/bdeck/deeper/b.tcl"}) {
+      Touch(relative);
+    }
+    EXPECT_TRUE(WriteFileAtomic(private_folder + "/x.png", "x"));
+    EXPECT_EQ(ReadWholeFile(record).value_or("<none>"), RecordText({prog + "/Data/bdeck/deeper", root_ + "/out"}));
+
+    RemoveOwnWriteRecord();
+    EXPECT_FALSE(fs::exists(record));
+    // Still kept after the end: a late write is noted again, in a record the next start takes.
+    Touch("out/d.png");
+    EXPECT_EQ(ReadWholeFile(record).value_or("<none>"), RecordText({root_ + "/out"}));
+    RemoveOwnWriteRecord();
+
+    // A folder in the record's place: the write goes ahead, nothing is noted.
+    fs::create_directory(record);
+    Touch("out/e.png");
+    EXPECT_TRUE(fs::is_directory(record));
+    fs::remove(record);
+  }
+  // No record kept: nothing written beside the program.
+  Touch("out/f.png");
+  EXPECT_FALSE(fs::exists(record));
+  EXPECT_TRUE(fs::exists(root_ + "/out/f.png"));
+}
+
+// A start takes the records of processes that ended: their own temporaries in the folders they
+// noted go, then the records; nothing else does.
+TEST_F(TempLeftovers, AStartTakesTheRecordsOfEndedProcessesAndOnlyTheirTemporaries) {
+  const std::string prog = root_ + "/prog";
+  for (const char* folder : {"out/sub", "live", "torn", "big", "elsewhere"})
+    fs::create_directories(root_ + "/" + folder);
+  // A capture to a folder outside the program folder, killed half-way by the file size limit.
+  const pid_t killed = ::fork();
+  if (killed == 0) {
+    KeepWriteRecordIn(prog);
+    rlimit limit{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, SIG_DFL);
+    WriteFileAtomic(root_ + "/out/storm.png", std::string(100000, 'x'));
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(killed, &status, 0), killed);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  std::string killed_temp;
+  for (const auto& e : fs::directory_iterator(root_ + "/out")) {
+    if (e.path().filename().string().starts_with(kAtomicTempPrefix)) killed_temp = e.path().string();
+  }
+  ASSERT_EQ(TempNameOwner(fs::path(killed_temp).filename().string(), kAtomicTempPrefix), killed) << killed_temp;
+
+  const std::string k = std::to_string(killed), other = std::to_string(EndedProcess());
+  const std::string torn = std::to_string(EndedProcess()), big = std::to_string(EndedProcess());
+  const std::string self = std::to_string(::getpid());
+  const auto put = [this](const std::string& relative, const std::string& bytes) {
+    EXPECT_TRUE(WriteFileAtomic(root_ + "/" + relative, bytes));
+    return root_ + "/" + relative;
+  };
+  std::string oversized;
+  while (oversized.size() <= kMaxWriteRecordBytes) oversized += RecordText({root_ + "/big"});
+  fs::create_symlink(root_ + "/out/storm.png", root_ + "/out/.vt-" + k + "-linkto");
+  struct Case {
+    std::string what, path;
+    bool stays;
+  } cases[] = {
+      {"the killed write's temporary", killed_temp, false},
+      {"the killed process's record", RecordOf(prog, killed), false},
+      {"another ended process's temporary", put("out/.vt-" + other + "-abcDEF", "x"), true},
+      {"its record, naming another folder", put("prog/.vt-folders-" + other, RecordText({root_ + "/elsewhere"})),
+       false},
+      {"a link named like a temporary", root_ + "/out/.vt-" + k + "-linkto", true},
+      {"a file of another name", put("out/.vt-" + k, "x"), true},
+      {"a temporary in a folder inside", put("out/sub/.vt-" + k + "-abcDEF", "x"), true},
+      {"a running process's temporary", put("live/.vt-" + self + "-abcDEF", "x"), true},
+      {"its record", put("prog/.vt-folders-" + self, RecordText({root_ + "/live"})), true},
+      {"a temporary a torn record names", put("torn/.vt-" + torn + "-abcDEF", "x"), true},
+      {"the torn record", put("prog/.vt-folders-" + torn, fs::canonical(root_ + "/torn").string()), false},
+      {"a temporary an oversized record names", put("big/.vt-" + big + "-abcDEF", "x"), true},
+      {"the oversized record", put("prog/.vt-folders-" + big, oversized), false},
+  };
+  // The records are no temporaries: the program folder's sweep, which runs first, leaves them.
+  RemoveLeftoverTemporaries(prog);
+  for (const Case& c : cases) EXPECT_TRUE(fs::exists(fs::symlink_status(c.path))) << c.what;
+
+  EXPECT_EQ(RemoveLeftoverWritesOfRecords(prog), 1);
+  for (const Case& c : cases) EXPECT_EQ(fs::exists(fs::symlink_status(c.path)), c.stays) << c.what;
+  EXPECT_EQ(RemoveLeftoverWritesOfRecords(""), 0);
 }
 
 // The end after a runtime error skips the exit handlers; the private folder goes all the same.
