@@ -248,7 +248,7 @@ bool EnsureGdipMapData(const MapBitmapAccess& bitmap) {
   const MsgResult answer = Svc().MessageBox(question);
   if (answer == MsgResult::No) return true;
   if (answer != MsgResult::Yes) return false;
-  const std::string cache = ProgramPath("Map.png");
+  const std::string cache = MapPngPath();
   WaitForMapPng();  // a save under way is what the file is about to hold
   MessageRequest warning;
   warning.buttons = MsgButtons::Ok;
