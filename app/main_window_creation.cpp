@@ -83,7 +83,7 @@ CreationOutcome RunMainWindowCreation(const CreationSteps& steps, const std::str
                     Translate("main.welcome_recommend.title", "导入配置信息"), MsgButtons::YesNo,
                     MsgIcon::Question) == MsgResult::Yes) {
       CopyIgnoringFailure(ProgramPath("Help/Settings.ini"), SettingsPath());
-      CopyIgnoringFailure(ProgramPath("Help/Form.tfm"), ProgramPath("Form.tfm"));
+      CopyIgnoringFailure(ProgramPath("Help/Form.tfm"), FormThemePath());
       if (steps.restart_program) steps.restart_program();
       End(steps);
       return CreationOutcome::kRestarting;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/main_commands.h"
+#include "platform/dialog_filter.h"
 #include "platform/program_folder.h"
 #include "platform/services.h"
 #include "platform/text.h"
@@ -40,28 +41,6 @@ std::string OpenFileFilterText() {
                    "XWR最佳路径文件（*.tcl）|*.tcl|XWR路径预报文件（*.log）|*.log|XWR风圈数据文件（*.rad）|*.rad|");
 }
 
-std::string DialogFilterFrom(std::string_view pipe_filter) {
-  const std::vector<std::string> parts = SplitText(pipe_filter, "|");
-  std::string out;
-  for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
-    std::string patterns;
-    for (const std::string& raw : SplitText(parts[i + 1], ";")) {
-      const std::string pattern = TrimText(raw);
-      if (pattern.empty()) continue;
-      // The dialog reads the patterns from the last parentheses; keep out what would end them.
-      if (pattern.find_first_of("()") != std::string::npos) continue;
-      if (!patterns.empty()) patterns += ' ';
-      patterns += pattern;
-      const std::string upper = AsciiUpper(pattern);
-      if (upper != pattern) patterns += ' ' + upper;
-    }
-    if (patterns.empty()) continue;
-    if (!out.empty()) out += ";;";
-    out += parts[i] + " (" + patterns + ")";
-  }
-  return out;
-}
-
 std::string FolderOfPath(std::string_view path) {
   const std::size_t cut = path.find_last_of("/\\");
   if (cut == std::string_view::npos) return {};
@@ -85,7 +64,7 @@ void OnMainMenuOpenTrackFile() {
     OpenWindowScope scope;
     FileDialogRequest request;
     request.title = Translate("main.open_file.title", "打开路径文件");
-    request.filter = DialogFilterFrom(OpenFileFilterText());
+    request.filter = DialogFilterFromPairs(OpenFileFilterText());
     request.folder = g.last_open_folder.empty() ? ProgramFolder() : g.last_open_folder;
     request.multi_select = true;
     std::vector<std::string> paths = Svc().OpenFileDialog(request);

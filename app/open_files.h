@@ -20,9 +20,7 @@ OpenFileHooks& OpenHooks();
 
 // The open dialog's filter in its stored form: description|patterns|description|patterns|.
 std::string OpenFileFilterText();
-// That form as the file dialog takes it ("description (*.a *.A *.b *.B);;..."): patterns split at
-// ";", each also in upper case, since names match without regard to case.
-std::string DialogFilterFrom(std::string_view pipe_filter);
+// That form as the file dialog takes it: DialogFilterFromPairs (platform/dialog_filter.h).
 
 // The folder part of a path: the text before its last "/" (or "\"); empty without one.
 std::string FolderOfPath(std::string_view path);

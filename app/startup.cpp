@@ -1,13 +1,19 @@
 #include "app/startup.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <utility>
 
 #include "build_info.h"
+#include "mapview/color_plugin.h"
+#include "mapview/line_set_file.h"
+#include "mapview/map_picture.h"
 #include "platform/text.h"
 #include "state/globals.h"
 #include "state/language.h"
+#include "windows/auto_update_routines.h"
+#include "windows/remarks_file.h"
 
 namespace vantorel {
 
@@ -75,22 +81,37 @@ const std::vector<std::string>& CommandLinePaths() {
 
 // ---- Required files ---------------------------------------------------------------------
 
+namespace {
+
+// A file of the program folder as the list has always named it, with "\" between folders.
+RequiredFile ProgramFolderFile(std::string relative_path, std::string key, std::string description, bool important) {
+  std::string display_name = relative_path;
+  std::replace(display_name.begin(), display_name.end(), '/', '\\');
+  return {std::move(relative_path), std::move(display_name), std::move(key), std::move(description), important, false};
+}
+
+std::string RemarksFile(std::string_view file_name) {
+  return std::string(kRemarksFolder) + "/" + std::string(file_name);
+}
+
+}  // namespace
+
 std::vector<RequiredFile> RequiredFiles(const std::string& toolkit_library_name) {
   const std::string remarks = "自动更新下的备注配置文件，如果没有此文件则会导致自动更新时不能使用备注。";
   return {
-      {"color.dll", "color.dll", "lost.color_dll",
-       "路径颜色配置DLL，在根目录下，如果没有此文件则会导致在非Wikipedia模式下绘制路径图出错。"
-       "请从“Color”文件夹中复制其中一个文件到根目录并重命名为“color.dll”。",
-       true, false},
+      ProgramFolderFile(std::string(kColourPluginFile), "lost.color_dll",
+                        "路径颜色配置DLL，在根目录下，如果没有此文件则会导致在非Wikipedia模式下绘制路径图出错。"
+                        "请从“Color”文件夹中复制其中一个文件到根目录并重命名为“color.dll”。",
+                        true),
       {toolkit_library_name, toolkit_library_name, "lost.qt_core_library",
        "程序必备文件，缺失将导致无法运行或不能使用某些功能。", true, true},
-      {"nasa/nasa_0.jpg", "nasa\\nasa_0.jpg", "lost.nasa_nasa_0_jpg",
-       "程序界面右下角的地形缩略图，如果没有此文件则会导致右下角缩略图无地图。", true, false},
-      {"Line.set", "Line.set", "lost.line_set", "经纬度绘画数据文件，如果没有此文件则会导致无法使用经纬度标记功能。",
-       false, false},
-      {"Remarks/Example.ini", "Remarks\\Example.ini", "lost.remarks_example_ini", remarks, false, false},
+      ProgramFolderFile(MapJpegName(0), "lost.nasa_nasa_0_jpg",
+                        "程序界面右下角的地形缩略图，如果没有此文件则会导致右下角缩略图无地图。", true),
+      ProgramFolderFile(std::string(kLineSetFile), "lost.line_set",
+                        "经纬度绘画数据文件，如果没有此文件则会导致无法使用经纬度标记功能。", false),
+      ProgramFolderFile(RemarksFile(kExampleRemarksFile), "lost.remarks_example_ini", remarks, false),
       // The key is spelled so in every language file.
-      {"Remarks/Present.ini", "Remarks\\Present.ini", "lost.remarks_presest_ini", remarks, false, false},
+      ProgramFolderFile(RemarksFile(kPresentRemarksFile), "lost.remarks_presest_ini", remarks, false),
   };
 }
 

@@ -5,13 +5,14 @@
 #include <map>
 #include <mutex>
 
+#include "platform/file_io.h"
 #include "platform/program_folder.h"
 #include "platform/runtime_error.h"
 
 namespace vantorel {
 
 namespace {
-// The "file not found" number of the runtime-error alert, for a plug-in that will not load.
+// The runtime-error alert's number for a plug-in that will not load, missing or refused.
 constexpr int kErrorPluginNotLoaded = 48;
 
 std::mutex g_mutex;
@@ -46,15 +47,22 @@ KTStoColorRoutine BindColourPlugin(const std::string& path, std::string* error) 
   return routine;
 }
 
+std::string ColourPluginNotLoadedText(const std::string& path, const std::string& reason) {
+  // A file the loader refuses, a folder or a dangling link stands there: telling the user it is
+  // not found would send them looking for a file they can see.
+  const char* what = KindOfPath(path) == PathKind::kMissing ? "File not found: " : "File cannot be loaded: ";
+  return what + path + " (" + reason + ")";
+}
+
 std::uint32_t KTStoColor(std::int32_t wind_kt, const std::string& type) {
-  const std::string path = ProgramPath("color.dll");
+  const std::string path = ProgramPath(kColourPluginFile);
   std::string error;
   KTStoColorRoutine routine = BindColourPlugin(path, &error);
   if (!routine) {
     if (error == "KTStoColor") {
       RaiseRuntimeError(kErrorRoutineNotFound, "Can't find DLL entry point KTStoColor in " + path);
     }
-    RaiseRuntimeError(kErrorPluginNotLoaded, "File not found: " + path + " (" + error + ")");
+    RaiseRuntimeError(kErrorPluginNotLoaded, ColourPluginNotLoadedText(path, error));
   }
   return routine(wind_kt, type.c_str()) & 0x00FFFFFFu;
 }

@@ -222,7 +222,9 @@ bool MapPictureSizeAccepted(PictureSize size, int scale) {
 
 std::string MapPicturePattern(int scale) { return ProgramPath("nasa/nasa_" + std::to_string(scale) + ".*"); }
 
-std::string MapJpegPath(int scale) { return ProgramPath("nasa/nasa_" + std::to_string(scale) + ".jpg"); }
+std::string MapJpegName(int scale) { return "nasa/nasa_" + std::to_string(scale) + ".jpg"; }
+
+std::string MapJpegPath(int scale) { return ProgramPath(MapJpegName(scale)); }
 
 std::optional<std::string> FindMapPicture(int scale) {
   const std::string folder = ProgramPath("nasa");

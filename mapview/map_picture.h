@@ -36,7 +36,9 @@ std::string MapPicturePattern(int scale);
 // regard to case), ".jpg" first, then the others in sorted order. nullopt when none.
 std::optional<std::string> FindMapPicture(int scale);
 
-// ProgramPath("nasa/nasa_<scale>.jpg").
+// "nasa/nasa_<scale>.jpg" below the program folder; the minimap's picture is that of scale 0.
+std::string MapJpegName(int scale);
+// ProgramPath(MapJpegName(scale)).
 std::string MapJpegPath(int scale);
 
 // Whether the header names a kind of picture the decoders below read (PNG; JPEG of 1 or 3

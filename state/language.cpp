@@ -9,6 +9,7 @@
 #include "platform/ini_profile.h"
 #include "platform/program_folder.h"
 #include "platform/text.h"
+#include "state/settings.h"
 
 namespace vantorel {
 
@@ -38,8 +39,6 @@ bool IsCharsetName(std::string_view charset) {
   }
   return true;
 }
-
-std::string SettingsFile() { return ProgramPath("Settings.ini"); }
 
 }  // namespace
 
@@ -76,27 +75,23 @@ bool SetLanguage(std::string_view name, std::string_view charset) {
   return true;
 }
 
-namespace {
-
-std::string ReadFileCharset(std::string_view stem) {
+std::string LanguageFileCharset(std::string_view stem) {
   const std::string file = LanguageFilePath(stem);
   if (file.empty()) return std::string(kUtf8);
   return IniRead(file, "type", "charset", kUtf8);
 }
 
-}  // namespace
-
 void LoadLanguageFromSettings() {
-  std::string name = IniRead(SettingsFile(), "Language", "Current", kDefaultLanguage);
+  std::string name = IniRead(SettingsPath(), "Language", "Current", kDefaultLanguage);
   if (name != kDefaultLanguage && !IsLanguageStem(name)) name = std::string(kDefaultLanguage);
-  SetLanguage(name, ReadFileCharset(name));
+  SetLanguage(name, LanguageFileCharset(name));
 }
 
 bool SaveLanguageChoice(std::string_view name) {
   // Written first: a choice the settings file did not take changes nothing, so the texts shown
   // never differ from what the next start will use without the user having been told.
   if (name == kDefaultLanguage) {
-    if (!IniWrite(SettingsFile(), "Language", "Current", std::nullopt)) return false;
+    if (!IniWrite(SettingsPath(), "Language", "Current", std::nullopt)) return false;
     SetLanguage(name, kUtf8);
     return true;
   }
@@ -104,8 +99,8 @@ bool SaveLanguageChoice(std::string_view name) {
   std::string quoted = "\"";
   quoted.append(name);
   quoted += '"';
-  if (!IniWrite(SettingsFile(), "Language", "Current", quoted)) return false;
-  SetLanguage(name, ReadFileCharset(name));
+  if (!IniWrite(SettingsPath(), "Language", "Current", quoted)) return false;
+  SetLanguage(name, LanguageFileCharset(name));
   return true;
 }
 

@@ -41,6 +41,9 @@ bool IsLanguageStem(std::string_view stem);
 // ProgramPath("Language/<stem>.lang"); empty for a refused stem.
 std::string LanguageFilePath(std::string_view stem);
 
+// A language file's [type] "charset", "UTF-8" when it is not given or the stem is refused.
+std::string LanguageFileCharset(std::string_view stem);
+
 // Whether the current language's file exists (always false for "<default>").
 bool LanguageFileExists();
 

@@ -14,7 +14,6 @@ namespace vantorel {
 
 namespace {
 
-constexpr std::string_view kUtf8 = "UTF-8";
 constexpr std::string_view kLangSuffix = ".lang";
 
 // A [type] key of a language file, without a default.
@@ -25,12 +24,6 @@ std::string TypeText(const std::string& stem, const std::string& charset, std::s
 bool IsDefault(const LanguageListItem& item) { return item.stem == kDefaultLanguage; }
 
 }  // namespace
-
-std::string LanguageFileCharset(const std::string& stem) {
-  const std::string file = LanguageFilePath(stem);
-  if (file.empty()) return std::string(kUtf8);
-  return IniRead(file, "type", "charset", kUtf8);
-}
 
 std::vector<LanguageListItem> LanguageListItems() {
   std::vector<LanguageListItem> items;

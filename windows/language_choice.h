@@ -22,9 +22,6 @@ std::vector<LanguageListItem> LanguageListItems();
 // The item of the current language, 0 (the built-in texts) when it is not listed.
 std::size_t CurrentLanguageIndex(const std::vector<LanguageListItem>& items);
 
-// A language file's [type] "charset", "UTF-8" when it is not given.
-std::string LanguageFileCharset(const std::string& stem);
-
 // What OnLanguageSelected shows for an item.
 struct LanguageSample {
   std::string description;   // the description box: the item's text

@@ -23,6 +23,7 @@
 #include "state/globals.h"
 #include "state/language.h"
 #include "state/options.h"
+#include "state/settings.h"
 #include "tracks/converter_output.h"
 
 namespace vantorel {
@@ -75,7 +76,7 @@ class BestTrackCall {
   const ViewMode look_ = AppOptions().view_mode;
   const int width_;
   const int height_;
-  const std::string ini_ = ProgramPath("Settings.ini");
+  const std::string ini_ = SettingsPath();
   const ViewModeSettings settings_ = ReadViewModeSettings(ini_);
   const bool vksr_ = look_ == ViewMode::kVksr;
   const bool wiki_ = look_ == ViewMode::kWikiProject;

@@ -67,8 +67,6 @@ int DrawLineSetText(Canvas& canvas, std::string_view text) {
   return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const CanvasPenLine& l) { return l.has_ends; }));
 }
 
-std::string LineSetPath() { return ProgramPath("Line.set"); }
-
 std::string ReadLineSetText() { return ReadWholeFile(LineSetPath(), kMaxLineSetBytes).value_or(std::string()); }
 
 int DrawLineSet(Canvas& canvas) { return DrawLineSetText(canvas, ReadLineSetText()); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mapview/canvas.h"
+#include "mapview/line_set_file.h"
 
 namespace vantorel {
 
@@ -32,7 +33,6 @@ void SetLineSetPen(Canvas& canvas, const LineSetPen& pen);
 // of lines drawn.
 int DrawLineSetText(Canvas& canvas, std::string_view text);
 
-std::string LineSetPath();
 // The text of "Line.set" (a missing file is empty text).
 std::string ReadLineSetText();
 

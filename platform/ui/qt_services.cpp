@@ -97,14 +97,22 @@ std::optional<std::string> QtServices::InputBox(const std::string& prompt, const
   return S(text);
 }
 
+namespace {
+// The descriptions carry their patterns where the language file wants them; the patterns
+// appended for filtering (platform/dialog_filter.h) are not shown a second time.
+constexpr QFileDialog::Options kFileDialogOptions = QFileDialog::HideNameFilterDetails;
+}  // namespace
+
 std::vector<std::string> QtServices::OpenFileDialog(const FileDialogRequest& request) {
   std::vector<std::string> out;
   if (request.multi_select) {
-    for (const QString& f : QFileDialog::getOpenFileNames(owner_, Q(request.title), Q(request.folder), Q(request.filter))) {
+    for (const QString& f : QFileDialog::getOpenFileNames(owner_, Q(request.title), Q(request.folder), Q(request.filter),
+                                                          nullptr, kFileDialogOptions)) {
       out.push_back(S(f));
     }
   } else {
-    const QString f = QFileDialog::getOpenFileName(owner_, Q(request.title), Q(request.folder), Q(request.filter));
+    const QString f = QFileDialog::getOpenFileName(owner_, Q(request.title), Q(request.folder), Q(request.filter),
+                                                   nullptr, kFileDialogOptions);
     if (!f.isEmpty()) out.push_back(S(f));
   }
   return out;
@@ -113,7 +121,8 @@ std::vector<std::string> QtServices::OpenFileDialog(const FileDialogRequest& req
 std::optional<std::string> QtServices::SaveFileDialog(const FileDialogRequest& request) {
   QString start = Q(request.folder);
   if (!request.file_name.empty()) start = start.isEmpty() ? Q(request.file_name) : start + "/" + Q(request.file_name);
-  const QString f = QFileDialog::getSaveFileName(owner_, Q(request.title), start, Q(request.filter));
+  const QString f =
+      QFileDialog::getSaveFileName(owner_, Q(request.title), start, Q(request.filter), nullptr, kFileDialogOptions);
   if (f.isEmpty()) return std::nullopt;
   return S(f);
 }

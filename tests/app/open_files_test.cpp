@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/main_commands.h"
+#include "platform/dialog_filter.h"
 #include "platform/file_io.h"
 #include "platform/run_guard.h"
 #include "platform/scripted_services.h"
@@ -146,14 +147,14 @@
   }
 
   TEST_F(OpenFilesTest, DialogFilterKeepsEveryPairAndMatchesEitherCase) {
-    EXPECT_EQ(DialogFilterFrom("Tracks（*.dat;*.txt）|*.dat;*.txt|Raw|*.fst|"),
+    EXPECT_EQ(DialogFilterFromPairs("Tracks（*.dat;*.txt）|*.dat;*.txt|Raw|*.fst|"),
               "Tracks（*.dat;*.txt） (*.dat *.DAT *.txt *.TXT);;Raw (*.fst *.FST)");
     // A translation with a lone description or no patterns gives no broken entries.
-    EXPECT_EQ(DialogFilterFrom("Only a description"), "");
-    EXPECT_EQ(DialogFilterFrom("A||B|*.rad"), "B (*.rad *.RAD)");
-    EXPECT_EQ(DialogFilterFrom("A|*.x)(|B|*.tcl|"), "B (*.tcl *.TCL)");
+    EXPECT_EQ(DialogFilterFromPairs("Only a description"), "");
+    EXPECT_EQ(DialogFilterFromPairs("A||B|*.rad"), "B (*.rad *.RAD)");
+    EXPECT_EQ(DialogFilterFromPairs("A|*.x)(|B|*.tcl|"), "B (*.tcl *.TCL)");
     // The built-in filter gives six entries.
-    const std::string built_in = DialogFilterFrom(OpenFileFilterText());
+    const std::string built_in = DialogFilterFromPairs(OpenFileFilterText());
     std::size_t entries = 1;
     for (std::size_t at = built_in.find(";;"); at != std::string::npos; at = built_in.find(";;", at + 2)) ++entries;
     EXPECT_EQ(entries, 6u);

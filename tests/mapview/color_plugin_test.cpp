@@ -6,6 +6,7 @@
 
 #include "platform/file_io.h"
 #include "platform/program_folder.h"
+#include "tests/support/test_folder.h"
 
 namespace vantorel {
 namespace {
@@ -31,6 +32,32 @@ TEST(ColourPluginTest, OnlyAbsolutePathsAreBound) {
   std::string error;
   EXPECT_EQ(BindColourPlugin("color.dll", &error), nullptr);
   EXPECT_FALSE(error.empty());
+}
+
+// Only a path where nothing stands is "not found"; a file the loader refuses, a folder or a
+// dangling link is there but cannot be loaded. The number and the loader's reason stay.
+TEST(ColourPluginTest, TheAlertSaysNotFoundOnlyWhenNothingStandsAtThePath) {
+  const TestFolder folder("plugin_text_");
+  ASSERT_FALSE(folder.Path().empty());
+  const std::string base = folder.Path() + "/";
+  ASSERT_TRUE(WriteFileAtomic(base + "text.dll", "not a shared object\n"));
+  ASSERT_TRUE(MakeDirectoryPath(base + "folder.dll"));
+  std::filesystem::create_symlink(base + "gone.dll", base + "dangling.dll");
+  const struct {
+    const char* name;
+    const char* expected_start;
+  } cases[] = {
+      {"none.dll", "File not found: "},
+      {"text.dll", "File cannot be loaded: "},
+      {"folder.dll", "File cannot be loaded: "},
+      {"dangling.dll", "File cannot be loaded: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = base + c.name;
+    EXPECT_EQ(ColourPluginNotLoadedText(path, "file too short"),
+              std::string(c.expected_start) + path + " (file too short)");
+  }
 }
 
 using ColourPluginDeathTest = ::testing::Test;

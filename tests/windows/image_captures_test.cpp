@@ -189,7 +189,7 @@ TEST_F(ImageCapturesTest, WholeMapFromTheCanvasAndDefaultExtension) {
   services_.save_answers.push_back(Path("whole"));
   CaptureWholeMap();
   EXPECT_EQ(services_.CallsOf("save")[0].text, "截取全部地图数据");
-  EXPECT_EQ(DialogFilterFromPairs("PNG图片（24位）|*.png|"), "PNG图片（24位） (*.png)");
+  EXPECT_EQ(DialogFilterFromPairs("PNG图片（24位）|*.png|"), "PNG图片（24位） (*.png *.PNG)");
   EXPECT_EQ(services_.CountOf("beep"), 1u);
   ExpectWrappedMap(Path("whole.png"), 0, 0, 300, 150);
 }

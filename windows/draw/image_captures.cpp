@@ -10,6 +10,7 @@
 #include "mapview/draw/map_surface.h"
 #include "mapview/map_view_host.h"
 #include "mapview/recording_canvas.h"
+#include "platform/dialog_filter.h"
 #include "platform/file_io.h"
 #include "platform/png_writer.h"
 #include "platform/program_folder.h"
@@ -247,7 +248,7 @@ bool EnsureGdipMapData(const MapBitmapAccess& bitmap) {
   const MsgResult answer = Svc().MessageBox(question);
   if (answer == MsgResult::No) return true;
   if (answer != MsgResult::Yes) return false;
-  const std::string cache = ProgramPath("Map.png");
+  const std::string cache = MapPngPath();
   WaitForMapPng();  // a save under way is what the file is about to hold
   MessageRequest warning;
   warning.buttons = MsgButtons::Ok;
@@ -313,18 +314,6 @@ void CaptureLatestPosition() { CaptureArea(AreaKind::kPosition); }
 void AddPngExtensionIfNone(std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   if (path.find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos) path += ".png";
-}
-
-std::string DialogFilterFromPairs(const std::string& pairs) {
-  const std::vector<std::string> parts = SplitText(pairs, "|");
-  std::string filter;
-  for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
-    if (!filter.empty()) filter += ";;";
-    std::string patterns = parts[i + 1];
-    std::replace(patterns.begin(), patterns.end(), ';', ' ');
-    filter += parts[i] + " (" + patterns + ")";
-  }
-  return filter;
 }
 
 }  // namespace vantorel

@@ -10,6 +10,9 @@
 #include <memory>
 #include <string>
 
+// The save dialogs here and their neighbours build their filters with DialogFilterFromPairs.
+#include "platform/dialog_filter.h"
+
 namespace vantorel {
 
 class Canvas;
@@ -46,10 +49,6 @@ void CaptureLatestPosition();
 // 0), saved through the dialog, and the information box on success. True only when the
 // picture was saved; a cancelled dialog or a failure (with its box) gives false.
 bool CaptureCustomArea(const CapturePlan& plan);
-
-// The save dialog's filter in the "description (patterns)" form of the service seam,
-// from the "description|patterns|..." form of the translated text.
-std::string DialogFilterFromPairs(const std::string& pairs);
 
 // The save dialogs' default extension: a file name typed without a "." gets ".png"; a "." in
 // a folder's name does not count.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
@@ -15,7 +17,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/dialog_filter.h"
 #include "platform/file_io.h"
+#include "platform/ini_profile.h"
+#include "platform/text.h"
 #include "tests/support/test_folder.h"
 #include "tests/support/ui/event_loops.h"
 
@@ -136,6 +141,78 @@ TEST_F(QtServicesOpenerTest, TheOpenersExitStatusIsReportedLater) {
     ASSERT_TRUE(WaitUntil([&] { return opened.has_value(); }));
     EXPECT_EQ(*opened, expected);
     EXPECT_EQ(ReadWholeFile(folder_ + "/arg").value_or(""), document);
+  }
+}
+
+// Answers each file dialog with Cancel once shown, keeping the entries of its type list and the
+// filters it filters by.
+class FileDialogWatcher : public QObject {
+ public:
+  FileDialogWatcher() { qApp->installEventFilter(this); }
+  ~FileDialogWatcher() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* dialog = qobject_cast<QFileDialog*>(watched);
+    if (dialog == nullptr || event->type() != QEvent::Show) return false;
+    shown.clear();
+    if (const auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+      for (int i = 0; i < types->count(); ++i) shown.push_back(types->itemText(i).toStdString());
+    }
+    filters.clear();
+    for (const QString& filter : dialog->nameFilters()) filters.push_back(filter.toStdString());
+    QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
+    return false;
+  }
+  std::vector<std::string> shown;
+  std::vector<std::string> filters;
+};
+
+// The descriptions of a "description|patterns|..." text, in order.
+std::vector<std::string> DescriptionsOf(const std::string& pairs) {
+  const std::vector<std::string> parts = SplitText(pairs, "|");
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i + 1 < parts.size(); i += 2) out.push_back(parts[i]);
+  return out;
+}
+
+// Every dialog's type list shows each description once, as the language writes it, whether it
+// carries its patterns ("PNG picture (*.png)") or not; the dialog still filters by the patterns.
+TEST(QtServicesFileDialog, TypesAreShownAsTheLanguageWritesThem) {
+  const std::string english = std::string(VANTOREL_SOURCE_DIR) + "/assets/Language/English.lang";
+  ASSERT_TRUE(FileExists(english));
+  // The built-in texts as the open dialog, the captures, the cyclone information window and the
+  // automatic update hold them.
+  const struct {
+    const char* key;
+    const char* built_in;
+    bool open;
+  } dialogs[] = {
+      {"main.open_file.filter",
+       "所有路径文件（*.dat;*.txt;*.fst;*.tcl;*.log;*.rad）|*.dat;*.txt;*.fst;*.tcl;*.log;*.rad|"
+       "ATCF最佳路径文件（*.dat;*.txt）|*.dat;*.txt|ATCF路径预报文件（*.fst）|*.fst|"
+       "XWR最佳路径文件（*.tcl）|*.tcl|XWR路径预报文件（*.log）|*.log|XWR风圈数据文件（*.rad）|*.rad|",
+       true},
+      {"main.unit.catch_track.filter", "PNG图片（24位）|*.png|", false},
+      {"info.unit.save_image.filter", "PNG 无损压缩图片（*.png）|*.png|", false},
+      {"auto.unit.save_images.filter", "PNG 图片（*.png）|*.png|", false},
+  };
+  QtServices services;
+  for (const auto& dialog : dialogs) {
+    const std::string from_file = IniRead(english, "language", dialog.key, "");
+    ASSERT_FALSE(from_file.empty()) << dialog.key;
+    for (const std::string& pairs : {std::string(dialog.built_in), from_file}) {
+      SCOPED_TRACE(pairs);
+      FileDialogWatcher watcher;
+      FileDialogRequest request;
+      request.filter = DialogFilterFromPairs(pairs);
+      request.multi_select = dialog.open;
+      if (dialog.open) {
+        EXPECT_TRUE(services.OpenFileDialog(request).empty());
+      } else {
+        EXPECT_FALSE(services.SaveFileDialog(request).has_value());
+      }
+      EXPECT_EQ(watcher.shown, DescriptionsOf(pairs));
+      EXPECT_EQ(watcher.filters, SplitText(request.filter, ";;"));
+    }
   }
 }
 
