@@ -117,8 +117,8 @@ DownloadResult DownloadBdeckTrack(const DownloadRequest& request) {
   const KeptCopyFile track = StormCopyFile(StormCopy::kBdeckTrack, request.storm_id);
   if (converters.bdeck_to_tcl) converters.bdeck_to_tcl(text, track.name, "");
   if (request.radii_mode && converters.bdeck_to_radii) {
-    converters.bdeck_to_radii(text, StormCopyFile(StormCopy::kBdeckRadii, request.storm_id).name,
-                              *request.radii_mode, "");
+    const KeptCopyFile radii = StormCopyFile(StormCopy::kBdeckRadii, request.storm_id);
+    converters.bdeck_to_radii(text, radii.name, *request.radii_mode, "");
   }
   result.track_file = track.Path();
   FinishConverted(text, result);

@@ -12,8 +12,8 @@ bool IsSingleFileName(std::string_view name) {
   return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
-ConverterWriteResult WriteConverterOutput(KeptCopy kept, std::string_view fixed_name,
-                                          std::string_view name, std::string_view target, std::string_view bytes) {
+ConverterWriteResult WriteConverterOutput(KeptCopy kept, std::string_view fixed_name, std::string_view name,
+                                          std::string_view target, std::string_view bytes) {
   ConverterWriteResult result;
   const std::string fixed_path = ProgramPath(fixed_name);
   RemoveFile(fixed_path);

@@ -29,7 +29,7 @@ bool IsSingleFileName(std::string_view name);
 // <program>/<fixed_name> and `target` (when not empty). The fixed file is removed first, so
 // after a failed write or a refused name it never still shows the previous storm. A refused
 // name writes nothing.
-ConverterWriteResult WriteConverterOutput(KeptCopy kept, std::string_view fixed_name,
-                                          std::string_view name, std::string_view target, std::string_view bytes);
+ConverterWriteResult WriteConverterOutput(KeptCopy kept, std::string_view fixed_name, std::string_view name,
+                                          std::string_view target, std::string_view bytes);
 
 }  // namespace vantorel

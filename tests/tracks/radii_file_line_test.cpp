@@ -102,8 +102,12 @@ TEST(RadiiFileLineTest, ReadsTheConvertersOwnLines) {
       // An unknown code on the first row leaves an empty quadrant token; a later group keeps
       // its place, and an unknown code there repeats the group before.
       {{Radii("34", "XYZ"), Radii("50", "NEQ"), Radii("64", "XYZ")},
-       {9, "202304210000+0", "12.3", 12.3, 140.5, {{"34", "", {}}, {"50", "60,60,40,50", quadrants},
-                                                  {"64", "60,60,40,50", quadrants}}}},
+       {9,
+        "202304210000+0",
+        "12.3",
+        12.3,
+        140.5,
+        {{"34", "", {}}, {"50", "60,60,40,50", quadrants}, {"64", "60,60,40,50", quadrants}}}},
   };
   for (const Case& c : cases) ExpectReadsAs(ConvertedLine(c.rows), c.read);
 }
@@ -121,8 +125,12 @@ TEST(RadiiFileLineTest, ReadsDamagedLines) {
       {"k 12.3 140.5 34 1,2,3,4 50", {6, "k", "12.3", 12.3, 140.5, {{"34", "1,2,3,4", {"1", "2", "3", "4"}}}}},
       // Three radii stay three; a fifth is dropped; empty radii count, but not an empty last one.
       {"k 1 2 34 1,2,3 50 1,2,3,4,5 64 ,,,",
-       {9, "k", "1", 1, 2, {{"34", "1,2,3", {"1", "2", "3"}}, {"50", "1,2,3,4,5", {"1", "2", "3", "4"}},
-                            {"64", ",,,", {"", "", ""}}}}},
+       {9,
+        "k",
+        "1",
+        1,
+        2,
+        {{"34", "1,2,3", {"1", "2", "3"}}, {"50", "1,2,3,4,5", {"1", "2", "3", "4"}}, {"64", ",,,", {"", "", ""}}}}},
       // A doubled blank is an empty token: the groups after it move, they are never closed up.
       {"k 1 2  34 1,2,3,4", {6, "k", "1", 1, 2, {{"", "34", {"34"}}}}},
       {"k abc 1e999 x y", {5, "k", "abc", 0, HUGE_VAL, {{"x", "y", {"y"}}}}},
