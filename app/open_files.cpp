@@ -15,6 +15,7 @@
 #include "state/language.h"
 #include "state/modal_window.h"
 #include "tracks/converter_output.h"
+#include "tracks/kept_copies.h"
 #include "windows/bdeck_routines.h"
 
 namespace vantorel {
@@ -111,7 +112,11 @@ void OnMainMenuClearTracks() {
 }
 
 const std::vector<std::string>& CacheFolders() {
-  static const std::vector<std::string> folders = {"Data/bdeck", "Data/forecast", "Data/radii"};
+  static const std::vector<std::string> folders = [] {
+    std::vector<std::string> kept;
+    for (const std::string_view folder : KeptCopyFolders()) kept.emplace_back(folder);
+    return kept;
+  }();
   return folders;
 }
 

@@ -15,6 +15,7 @@
 #include "state/options.h"
 #include "tracks/bdeck_converter.h"
 #include "tracks/forecast_converter.h"
+#include "tracks/kept_copies.h"
 #include "tracks/radii_converter.h"
 
 namespace vantorel {
@@ -113,12 +114,13 @@ DownloadResult DownloadBdeckTrack(const DownloadRequest& request) {
   if (!fetched) return result;
   const std::string& text = fetched->body;
   const TrackConverters& converters = ConvertersOf(request);
-  const std::string stem = "b" + request.storm_id;
-  if (converters.bdeck_to_tcl) converters.bdeck_to_tcl(text, stem + ".tcl", "");
+  const KeptCopyFile track = StormCopyFile(StormCopy::kBdeckTrack, request.storm_id);
+  if (converters.bdeck_to_tcl) converters.bdeck_to_tcl(text, track.name, "");
   if (request.radii_mode && converters.bdeck_to_radii) {
-    converters.bdeck_to_radii(text, stem + ".rad", *request.radii_mode, "");
+    const KeptCopyFile radii = StormCopyFile(StormCopy::kBdeckRadii, request.storm_id);
+    converters.bdeck_to_radii(text, radii.name, *request.radii_mode, "");
   }
-  result.track_file = ProgramPath("Data/bdeck/" + stem + ".tcl");
+  result.track_file = track.Path();
   FinishConverted(text, result);
   return result;
 }
@@ -138,8 +140,11 @@ DownloadResult DownloadForecastTrack(const DownloadRequest& request) {
   if (!fetched) return result;
   const std::string& text = fetched->body;
   const TrackConverters& converters = ConvertersOf(request);
-  if (converters.fst_to_log) converters.fst_to_log(text, request.storm_id + ".log", "");
-  if (converters.bdeck_to_radii) converters.bdeck_to_radii(text, "f" + request.storm_id + ".rad", RadiiMode::kAll, "");
+  const std::string& id = request.storm_id;
+  if (converters.fst_to_log) converters.fst_to_log(text, StormCopyFile(StormCopy::kForecast, id).name, "");
+  if (converters.bdeck_to_radii) {
+    converters.bdeck_to_radii(text, StormCopyFile(StormCopy::kForecastRadii, id).name, RadiiMode::kAll, "");
+  }
   FinishConverted(text, result);
   return result;
 }
@@ -163,13 +168,13 @@ DownloadResult DownloadRemoteFile(const DownloadRequest& request, RawKind kind) 
   }
   const std::optional<TransferResult> fetched = FetchRemote(request, result);
   if (!fetched) return result;
-  result.saved_path = ProgramPath("Data/Download/" + result.remote_name);
+  result.saved_path = DownloadPath(result.remote_name);
   // A failed fetch writes nothing, so an earlier good download of the same file survives.
   if (fetched->body.empty()) {
     result.status = DownloadStatus::kEmpty;
     return result;
   }
-  MakeDirectoryPath(ProgramPath("Data/Download"));
+  MakeDirectoryPath(ProgramPath(kDownloadFolder));
   if (!WriteFileAtomic(result.saved_path, fetched->body)) {
     result.status = DownloadStatus::kWriteFailed;
     return result;

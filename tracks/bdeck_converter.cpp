@@ -65,7 +65,7 @@ std::string BdeckToTclText(std::string_view text) {
 }
 
 ConverterWriteResult ConvertBdeckToTcl(std::string_view text, std::string_view name, std::string_view target) {
-  return WriteConverterOutput("Data/bdeck", kFixedTrackFile, name, target, BdeckToTclText(text));
+  return WriteConverterOutput(KeptCopy::kTrack, kFixedTrackFile, name, target, BdeckToTclText(text));
 }
 
 }  // namespace vantorel

@@ -14,7 +14,7 @@ namespace vantorel {
 // fewer than 4 fields are skipped, text without a storm id gets the bare "@ TCL 1.1" header.
 std::string BdeckToTclText(std::string_view text);
 
-// Converts and writes the same bytes to <program>/Data/bdeck/<name>, <program>/T2.tcl and
+// Converts and writes the same bytes to the kept copy {KeptCopy::kTrack, name}, <program>/T2.tcl and
 // `target` (a full path, or empty for none).
 ConverterWriteResult ConvertBdeckToTcl(std::string_view text, std::string_view name, std::string_view target);
 

@@ -3,6 +3,8 @@
 // the fixed file the caller draws right afterwards, and an optional target path.
 #include <string_view>
 
+#include "tracks/kept_copies.h"
+
 namespace vantorel {
 
 struct ConverterWriteResult {
@@ -23,11 +25,11 @@ inline constexpr std::string_view kFixedRadiiFile = "T4.rad";
 // Whether `name` names one file in a folder: not empty, no "/" or "\", not "." or "..", no NUL.
 bool IsSingleFileName(std::string_view name);
 
-// Writes `bytes` atomically to <program>/<kept_folder>/<name>, <program>/<fixed_name> and
-// `target` (when not empty). The fixed file is removed first, so after a failed write or a
-// refused name it never still shows the previous storm. A refused name writes nothing.
-// kept_folder is relative to the program folder, for example "Data/bdeck".
-ConverterWriteResult WriteConverterOutput(std::string_view kept_folder, std::string_view fixed_name,
-                                          std::string_view name, std::string_view target, std::string_view bytes);
+// Writes `bytes` atomically to the kept copy {kept, name} (kept_copies.h),
+// <program>/<fixed_name> and `target` (when not empty). The fixed file is removed first, so
+// after a failed write or a refused name it never still shows the previous storm. A refused
+// name writes nothing.
+ConverterWriteResult WriteConverterOutput(KeptCopy kept, std::string_view fixed_name, std::string_view name,
+                                          std::string_view target, std::string_view bytes);
 
 }  // namespace vantorel

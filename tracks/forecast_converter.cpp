@@ -40,7 +40,7 @@ std::string FstToLogText(std::string_view text) {
 }
 
 ConverterWriteResult ConvertFstToLog(std::string_view text, std::string_view name, std::string_view target) {
-  return WriteConverterOutput("Data/forecast", kFixedForecastFile, name, target, FstToLogText(text));
+  return WriteConverterOutput(KeptCopy::kForecast, kFixedForecastFile, name, target, FstToLogText(text));
 }
 
 }  // namespace vantorel

@@ -11,7 +11,7 @@ namespace vantorel {
 // The whole forecast file (CR LF line ends, no header; empty without rows of 8 fields).
 std::string FstToLogText(std::string_view text);
 
-// Converts and writes the same bytes to <program>/Data/forecast/<name>, <program>/T3.log
+// Converts and writes the same bytes to the kept copy {KeptCopy::kForecast, name}, <program>/T3.log
 // and `target` (a full path, or empty for none).
 ConverterWriteResult ConvertFstToLog(std::string_view text, std::string_view name, std::string_view target);
 

@@ -114,7 +114,7 @@ std::string BdeckToRadiiText(std::string_view text, RadiiMode mode) {
 
 ConverterWriteResult ConvertBdeckToRadii(std::string_view text, std::string_view name, RadiiMode mode,
                                          std::string_view target) {
-  return WriteConverterOutput("Data/radii", kFixedRadiiFile, name, target, BdeckToRadiiText(text, mode));
+  return WriteConverterOutput(KeptCopy::kRadii, kFixedRadiiFile, name, target, BdeckToRadiiText(text, mode));
 }
 
 }  // namespace vantorel

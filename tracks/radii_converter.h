@@ -21,7 +21,7 @@ enum class RadiiMode : int {
 // whole line that fits (see kRadiiOutputFactor); real files never come near it.
 std::string BdeckToRadiiText(std::string_view text, RadiiMode mode);
 
-// Converts and writes the same bytes to <program>/Data/radii/<name>, <program>/T4.rad and
+// Converts and writes the same bytes to the kept copy {KeptCopy::kRadii, name}, <program>/T4.rad and
 // `target` (a full path, or empty for none).
 ConverterWriteResult ConvertBdeckToRadii(std::string_view text, std::string_view name, RadiiMode mode,
                                          std::string_view target);

@@ -14,6 +14,7 @@
 #include "state/options.h"
 #include "state/settings.h"
 #include "tracks/converter_output.h"
+#include "tracks/forecast_file_line.h"
 #include "tracks/track_file_line.h"
 #include "windows/remarks_file.h"
 
@@ -150,11 +151,7 @@ bool ForecastNearFix(std::string_view forecast_time, std::string_view fix_time) 
 std::string ForecastBaseTime(const std::string& log_path) {
   const std::optional<std::string> text = ReadWholeFile(log_path, kMaxForecastFileBytes);
   if (!text) return {};
-  const std::size_t first = text->find(' ');
-  if (first == std::string::npos) return {};
-  const std::size_t second = text->find(' ', first + 1);
-  if (second == std::string::npos) return {};
-  return text->substr(first + 1, second - first - 1);
+  return std::string(ForecastFileBaseTime(*text));
 }
 
 bool AutoCycleAntiAliased() {

@@ -71,8 +71,9 @@ std::optional<std::int64_t> TenDigitHours(std::string_view text);
 // A forecast is drawn with its storm when its base time lies at most 6 whole hours from the
 // storm's last fix, either side. Unreadable times never match.
 bool ForecastNearFix(std::string_view forecast_time, std::string_view fix_time);
-// The base time of a forecast file: the text between its first and second blank. Empty when
-// the file is missing, oversized or has fewer than two blanks.
+// The base time of a forecast file, ForecastFileBaseTime of its whole text (the text between
+// its first and second blank). Empty when the file is missing, oversized or has fewer than two
+// blanks.
 std::string ForecastBaseTime(const std::string& log_path);
 
 // ---- The look --------------------------------------------------------------------------------

@@ -24,6 +24,7 @@
 #include "tracks/bdeck_converter.h"
 #include "tracks/converter_output.h"
 #include "tracks/forecast_converter.h"
+#include "tracks/kept_copies.h"
 #include "tracks/radii_converter.h"
 
 namespace vantorel {
@@ -100,14 +101,16 @@ void DrawQueuedFile(const std::string& path, bool wikiproject, std::string& radi
     g.current_track_file = path;
     if (wikiproject) DrawBestTrackHook(path, 1);
   } else if (ext == "dat" || ext == "txt") {
-    ConvertBdeckToTcl(ReadText(path), stem + "tcl", "");
+    const KeptCopyFile track = OpenedFileCopy(KeptCopy::kTrack, stem);
+    ConvertBdeckToTcl(ReadText(path), track.name, "");
     if (const std::optional<RadiiMode> mode = RadiiFileMode(AppOptions().radii)) {
-      ConvertBdeckToRadii(ReadText(path), stem + "rad", *mode, "");
-      radii_file = ProgramPath("Data/radii/" + stem + "rad");
+      const KeptCopyFile radii = OpenedFileCopy(KeptCopy::kRadii, stem);
+      ConvertBdeckToRadii(ReadText(path), radii.name, *mode, "");
+      radii_file = radii.Path();
     }
     DrawWindRadii(radii_file);
     DrawBestTrackHook(ProgramPath(kFixedTrackFile), 0);
-    g.current_track_file = ProgramPath("Data/bdeck/" + stem + "tcl");
+    g.current_track_file = track.Path();
     if (wikiproject) DrawBestTrackHook(ProgramPath(kFixedTrackFile), 1);
   } else if (ext == "rad") {
     DrawWindRadii(path);
@@ -121,9 +124,10 @@ void DrawQueuedFile(const std::string& path, bool wikiproject, std::string& radi
     if (wikiproject) {
       RefuseForecast();
     } else {
-      ConvertFstToLog(ReadText(path), stem + "log", "");
-      ConvertBdeckToRadii(ReadText(path), stem + "rad", RadiiMode::kAll, "");
-      radii_file = ProgramPath("Data/radii/" + stem + "rad");
+      ConvertFstToLog(ReadText(path), OpenedFileCopy(KeptCopy::kForecast, stem).name, "");
+      const KeptCopyFile radii = OpenedFileCopy(KeptCopy::kRadii, stem);
+      ConvertBdeckToRadii(ReadText(path), radii.name, RadiiMode::kAll, "");
+      radii_file = radii.Path();
       DrawWindRadii(radii_file);
       DrawForecastTrack(ProgramPath(kFixedForecastFile));
     }

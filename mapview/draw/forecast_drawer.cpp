@@ -23,6 +23,7 @@
 #include "state/options.h"
 #include "state/settings.h"
 #include "tracks/converter_output.h"
+#include "tracks/forecast_file_line.h"
 
 namespace vantorel {
 
@@ -47,9 +48,10 @@ struct Label {
   std::string text;
 };
 
-int BoldWidth(const std::vector<std::string_view>& tokens, bool bold_flag, int wind) {
+int BoldWidth(const ForecastFileLine& line, bool bold_flag, int wind) {
   if (!bold_flag) return 1;
-  const bool tropical_type = tokens.size() < 8 || !IsNonTropicalType(TrimView(tokens[7]));
+  const bool tropical_type =
+      !line.Has(ForecastColumn::kType) || !IsNonTropicalType(TrimView(line.Text(ForecastColumn::kType)));
   return (tropical_type && wind >= 24) ? 2 : 1;
 }
 
@@ -100,10 +102,9 @@ class ForecastTextDrawing {
   void WriteLabels();
 
  private:
-  void StartAtBase(double x, double y, const std::vector<std::string_view>& tokens, int wind);
-  void DrawSegments(double x, double y, const std::vector<std::string_view>& tokens, int wind, int hour);
-  void AddLabels(double x, double y, const std::vector<std::string_view>& tokens, const std::string& hour_text,
-                 int wind);
+  void StartAtBase(double x, double y, const ForecastFileLine& line, int wind);
+  void DrawSegments(double x, double y, const ForecastFileLine& line, int wind, int hour);
+  void AddLabels(double x, double y, const ForecastFileLine& line, const std::string& hour_text, int wind);
 
   Canvas& canvas_;
   const ForecastLook& look_;
@@ -123,11 +124,11 @@ class ForecastTextDrawing {
   std::vector<Label> canvas_labels_, layer_labels_;
 };
 
-bool ForecastTextDrawing::DrawLine(std::string_view line) {
-  const auto tokens = SplitTrackTokens(line);
-  if (tokens.size() < 6) return true;
-  const float lat = static_cast<float>(ReadNumber(tokens[3]));
-  const float lon = static_cast<float>(ReadNumber(tokens[4]));
+bool ForecastTextDrawing::DrawLine(std::string_view text_line) {
+  const ForecastFileLine line(text_line);
+  if (!line.Has(ForecastColumn::kWind)) return true;  // a line without a wind is passed over
+  const float lat = static_cast<float>(line.Number(ForecastColumn::kLatitude));
+  const float lon = static_cast<float>(line.Number(ForecastColumn::kLongitude));
   if (!std::isfinite(lat) || !std::isfinite(lon)) return true;
   if (std::fabs(lat) <= kTolerance || std::fabs(lon) <= kTolerance) return true;
   const double x = MapX(lon, w_);
@@ -137,17 +138,19 @@ bool ForecastTextDrawing::DrawLine(std::string_view line) {
     last_y_ = y;
   }
   canvas_.SetPenColour(colour_);
-  const int wind = TruncToInt(ReadNumber(tokens[5]));
-  colour_ = KTStoColor(wind, tokens.size() >= 8 ? std::string(TrimView(tokens[7])) : std::string("XX"));
-  const std::string hour_text(tokens[2].substr(std::min<std::size_t>(1, tokens[2].size())));
+  const int wind = TruncToInt(line.Number(ForecastColumn::kWind));
+  const std::string_view type = line.Has(ForecastColumn::kType) ? TrimView(line.Text(ForecastColumn::kType)) : "XX";
+  colour_ = KTStoColor(wind, std::string(type));
+  const std::string_view period = line.Text(ForecastColumn::kPeriod);
+  const std::string hour_text(period.substr(std::min<std::size_t>(1, period.size())));
 
   if (hour_text.find('-') == std::string::npos) {
     const int hour = TruncToInt(ReadNumber(hour_text));
     if (hour == 0) {
-      StartAtBase(x, y, tokens, wind);
+      StartAtBase(x, y, line, wind);
     } else {
-      DrawSegments(x, y, tokens, wind, hour);
-      AddLabels(x, y, tokens, hour_text, wind);
+      DrawSegments(x, y, line, wind, hour);
+      AddLabels(x, y, line, hour_text, wind);
     }
   }
   previous_hour_ = hour_text;
@@ -161,16 +164,15 @@ bool ForecastTextDrawing::DrawLine(std::string_view line) {
 }
 
 // A base fix starts a forecast; no segment ends at it.
-void ForecastTextDrawing::StartAtBase(double x, double y, const std::vector<std::string_view>& tokens, int wind) {
+void ForecastTextDrawing::StartAtBase(double x, double y, const ForecastFileLine& line, int wind) {
   start_x_ = x;
   start_y_ = y;
   start_colour_ = colour_;
-  start_width_ = BoldWidth(tokens, look_.bold, wind);
+  start_width_ = BoldWidth(line, look_.bold, wind);
   have_base_ = true;
 }
 
-void ForecastTextDrawing::DrawSegments(double x, double y, const std::vector<std::string_view>& tokens, int wind,
-                                       int hour) {
+void ForecastTextDrawing::DrawSegments(double x, double y, const ForecastFileLine& line, int wind, int hour) {
   if (hour > 0 && hour < TruncToInt(ReadNumber(previous_hour_)) && have_base_) {
     last_x_ = start_x_;
     last_y_ = start_y_;
@@ -190,14 +192,15 @@ void ForecastTextDrawing::DrawSegments(double x, double y, const std::vector<std
                        static_cast<float>(s.x2), static_cast<float>(s.y2));
     }
   }
-  aa_width_ = BoldWidth(tokens, look_.bold, wind);
+  aa_width_ = BoldWidth(line, look_.bold, wind);
 }
 
 // Hour and wind labels at fixes 12 h and more ahead, each also a map width east or west so
 // the seam cuts none of them.
-void ForecastTextDrawing::AddLabels(double x, double y, const std::vector<std::string_view>& tokens,
-                                    const std::string& hour_text, int wind) {
-  const std::string_view label_hour_text = tokens[2].substr(std::min<std::size_t>(2, tokens[2].size()));
+void ForecastTextDrawing::AddLabels(double x, double y, const ForecastFileLine& line, const std::string& hour_text,
+                                    int wind) {
+  const std::string_view period = line.Text(ForecastColumn::kPeriod);
+  const std::string_view label_hour_text = period.substr(std::min<std::size_t>(2, period.size()));
   const ForecastMark mark = look_.forecast_mark;
   const bool labelled =
       mark == ForecastMark::kHours || mark == ForecastMark::kWinds || mark == ForecastMark::kHoursAndWinds;
@@ -205,7 +208,7 @@ void ForecastTextDrawing::AddLabels(double x, double y, const std::vector<std::s
   const double shift = (x - w_ / 2 > kTolerance) ? -w_ : w_;
   const std::string hour_label = hour_text + "h";
   const bool has_wind = wind > 0;
-  const std::string wind_label = std::string(tokens[5]) + "kt";
+  const std::string wind_label = std::string(line.Text(ForecastColumn::kWind)) + "kt";
   auto add = [&](std::vector<Label>& list, double lx, double ly, const std::string& label, bool round) {
     if (round) {
       list.push_back({static_cast<double>(Round(lx)), static_cast<double>(Round(ly)), label});
@@ -258,7 +261,7 @@ void ForecastTextDrawing::WriteLabels() {
 }  // namespace
 
 void DrawForecastText(Canvas& canvas, std::string_view text, const ForecastLook& look, AntiAliasedLayer* layer) {
-  const auto lines = SplitTrackLines(text);
+  const auto lines = SplitOwnFileLines(text);
   if (!lines.empty() && look.reset_extent) Globals().track_extent = CanvasRect{};
   ForecastTextDrawing drawing(canvas, look, layer);
   for (std::string_view line : lines) {

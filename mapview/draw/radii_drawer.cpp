@@ -13,6 +13,7 @@
 #include "platform/services.h"
 #include "platform/text.h"
 #include "state/options.h"
+#include "tracks/radii_file_line.h"
 
 namespace vantorel {
 
@@ -78,11 +79,11 @@ void DrawWindRadiiText(Canvas& canvas, std::string_view text, AntiAliasedLayer* 
   const int w = canvas.Width();
   const int h = canvas.Height();
   const int half = w / 2;
-  for (std::string_view line : SplitTrackLines(text)) {
-    const auto tokens = SplitTrackTokens(line);
-    if (tokens.size() > 3) {
-      const float lat = static_cast<float>(ReadNumber(tokens[1]));
-      const float lon = static_cast<float>(ReadNumber(tokens[2]));
+  for (std::string_view text_line : SplitOwnFileLines(text)) {
+    const RadiiFileLine line(text_line);
+    if (line.token_count() > 3) {  // a fix with nothing after its position is passed over
+      const float lat = static_cast<float>(line.Number(RadiiColumn::kLatitude));
+      const float lon = static_cast<float>(line.Number(RadiiColumn::kLongitude));
       // A fix at or past a pole has no meaningful east-west radius (cos -> 0): skip it.
       const bool usable = std::isfinite(lat) && std::isfinite(lon) && std::fabs(lat) > kTolerance &&
                           std::fabs(lat) < 90.0f && std::fabs(lon) <= 100000.0f;
@@ -91,15 +92,14 @@ void DrawWindRadiiText(Canvas& canvas, std::string_view text, AntiAliasedLayer* 
         const float cy = MapY(lat, h);
         canvas.SetPenWidth(1);
         canvas.SetPenStyle(kPenSolid);
-        const std::size_t groups = (tokens.size() - 3) / 2;
-        for (std::size_t g = 1; g <= groups; ++g) {
-          const int threshold = TruncToInt(ReadNumber(tokens[2 * g + 1]));
-          const auto parts = SplitText(tokens[2 * g + 2], ",", 4);
-          if (parts.size() < 4) continue;
+        for (std::size_t g = 0; g < line.group_count(); ++g) {
+          const int threshold = TruncToInt(ReadNumber(line.ThresholdText(g)));
+          const std::vector<std::string_view> parts = line.QuadrantRadii(g);
+          if (parts.size() < kRadiiQuadrantCount) continue;
           const std::uint32_t colour = RadiiThresholdColour(threshold);
           canvas.SetPenColour(colour);
           Radii r{};
-          for (int q = 0; q < 4; ++q) {
+          for (std::size_t q = 0; q < kRadiiQuadrantCount; ++q) {
             const int nm = TruncToInt(ReadNumber(parts[q]));
             // Bounded to the map itself: a larger outline is never a real radius.
             r.rx[q] = std::clamp(RadiusToLonFraction(nm, lat) * static_cast<float>(w), 0.0f, static_cast<float>(w));

@@ -17,6 +17,7 @@
 #include "state/modal_window.h"
 #include "state/options.h"
 #include "tracks/converter_output.h"
+#include "tracks/kept_copies.h"
 #include "windows/auto_update_routines.h"
 #include "windows/remarks_file.h"
 
@@ -149,15 +150,15 @@ class Cycle {
       if (Stopping()) return;
       // Ids reach file names: only those a b-deck name can be made of.
       if (!IsValidStormId(storm.id)) continue;
-      const std::string track = ProgramPath("Data/bdeck/b" + storm.id + ".tcl");
+      const std::string track = StormCopyFile(StormCopy::kBdeckTrack, storm.id).Path();
       if (FileHoldsData(track)) {
-        if (drawers_.radii) drawers_.radii(ProgramPath("Data/radii/b" + storm.id + ".rad"));
+        if (drawers_.radii) drawers_.radii(StormCopyFile(StormCopy::kBdeckRadii, storm.id).Path());
         if (drawers_.best_track) drawers_.best_track(track, 0);
         ++report_.tracks_drawn;
       }
-      const std::string forecast = ProgramPath("Data/forecast/" + storm.id + ".log");
+      const std::string forecast = StormCopyFile(StormCopy::kForecast, storm.id).Path();
       if (FileHoldsData(forecast) && ForecastNearFix(ForecastBaseTime(forecast), storm.fix_time)) {
-        if (drawers_.radii) drawers_.radii(ProgramPath("Data/radii/f" + storm.id + ".rad"));
+        if (drawers_.radii) drawers_.radii(StormCopyFile(StormCopy::kForecastRadii, storm.id).Path());
         if (drawers_.forecast) drawers_.forecast(forecast);
         ++report_.forecasts_drawn;
       }
