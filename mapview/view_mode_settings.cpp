@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/ini_profile.h"
+#include "platform/ini_quoting.h"
 #include "platform/text.h"
 
 namespace vantorel {
@@ -68,8 +69,7 @@ ViewModeSettings ReadViewModeSettings(const std::string& ini_file) {
 
 bool WriteViewModeSettings(const std::string& ini_file, const ViewModeSettings& s) {
   // Stored in double quotes; the profile read strips them again.
-  // Appended, not "\"" + text: g++ 12 at -O3 warns falsely (-Wrestrict) on that form.
-  std::string result = std::string("\"").append(EncodeVksrResult(DecodeVksrResult(s.result))).append("\"");
+  std::string result = QuotedIniValue(EncodeVksrResult(DecodeVksrResult(s.result)));
   const std::vector<IniChange> changes = {
       {"WikipediaMode", "Point", s.point},
       {"WikipediaMode", "PointUnit", std::to_string(static_cast<int>(s.point_unit))},

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/ini_profile.h"
+#include "platform/ini_quoting.h"
 #include "platform/input_limits.h"
 #include "platform/program_folder.h"
 #include "platform/text.h"
@@ -101,15 +102,8 @@ bool WriteSettings(const std::vector<IniChange>& changes) {
 }
 
 bool WriteQuotedSetting(std::string_view section, std::string_view key, std::string_view text) {
-  std::string quoted;
-  quoted.reserve(text.size() + 2);
-  quoted.push_back('"');
-  for (const char c : text) {
-    // A storm name or folder from outside must not start a new line (and so a new key) in the file.
-    quoted.push_back(c == '\r' || c == '\n' || c == '\0' ? ' ' : c);
-  }
-  quoted.push_back('"');
-  return WriteSetting(section, key, quoted);
+  // A storm name or folder from outside must not start a new line (and so a new key) in the file.
+  return WriteSetting(section, key, QuotedIniValue(text));
 }
 
 void SetSettingsWriteObserver(SettingsWriteObserver observer) { g_write_observer = std::move(observer); }

@@ -9,6 +9,7 @@
 #include "platform/file_io.h"
 #include "platform/input_limits.h"
 #include "platform/ini_profile.h"
+#include "platform/ini_quoting.h"
 #include "platform/services.h"
 #include "platform/text.h"
 #include "state/options.h"
@@ -21,21 +22,9 @@
 namespace vantorel {
 namespace {
 
-// A text as a quoted profile value: no line break can start a new key, and the value stays
-// within what a read gives back.
-std::string QuotedValue(std::string_view text) {
-  const std::string_view cut = CutToUtf8Boundary(text, kIniValueCap - 2);
-  std::string quoted;
-  quoted.reserve(cut.size() + 2);
-  quoted.push_back('"');
-  for (const char c : cut) quoted.push_back(c == '\r' || c == '\n' || c == '\0' ? ' ' : c);
-  quoted.push_back('"');
-  return quoted;
-}
-
 bool WritePresent(std::string_view section, std::string_view text, std::string_view colour) {
   const std::string file = RemarksFilePath(kPresentRemarksFile);
-  const bool text_written = IniWrite(file, section, "Text", QuotedValue(text));
+  const bool text_written = IniWrite(file, section, "Text", QuotedIniValue(text));
   const bool colour_written = IniWrite(file, section, "Color", colour);
   return text_written && colour_written;
 }

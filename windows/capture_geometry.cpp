@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/ini_quoting.h"
 #include "platform/text.h"
 #include "state/language.h"
 #include "state/settings.h"
@@ -11,62 +12,72 @@
 namespace vantorel {
 namespace {
 
-constexpr std::string_view kSection = "images";
+constexpr std::string_view kStormPlaceholder = "%BriefLabel%";
+constexpr std::string_view kAcePlaceholder = "%ACELabel%";
 
-int ReadClamped(std::string_view key, std::string_view default_value, int low, int high) {
-  const double value = ReadNumber(ReadSetting(kSection, key, default_value));
-  return std::clamp(TruncToInt(value), low, high);
+int ReadClamped(const CaptureNumberKey& key) {
+  const double value = ReadNumber(ReadCaptureNumberText(key));
+  return std::clamp(TruncToInt(value), key.low, key.high);
 }
-
-bool ReadSwitch(std::string_view key) { return ReadSetting(kSection, key, "0") == "1"; }
 
 // Beyond this distance in pixels every sum below saturates alike, so a damaged file's fix
 // at any distance, even at infinity, gives the plan of a fix that far off and no sum overflows.
 constexpr long long kFarOffPixels = 1LL << 40;
 
-std::string QuotedLabels() {
-  return Translate("general.left_quote", "“") + "%BriefLabel%" + Translate("general.right_quote", "”") +
-         "\\n%ACELabel%";
-}
-
 }  // namespace
 
 CaptureSettings ReadCaptureSettings() {
   CaptureSettings s;
-  s.width_space = ReadClamped("WidthSpace", "200", 0, kCaptureMaxMargin);
-  s.height_space = ReadClamped("HeightSpace", "150", 0, kCaptureMaxMargin);
-  s.min_width = ReadClamped("MinWidth", "640", kCaptureMinSize, kCaptureMaxSize);
-  s.min_height = ReadClamped("MinHeight", "480", kCaptureMinSize, kCaptureMaxSize);
-  s.draw_text_a = ReadSwitch("DrawTextA");
-  if (s.draw_text_a) s.text_a = ReadSetting(kSection, "TextA", DefaultTrackTextTemplate());
-  s.c_width = ReadClamped("CWidth", "640", kCaptureMinSize, kCaptureMaxSize);
-  s.c_height = ReadClamped("CHeight", "480", kCaptureMinSize, kCaptureMaxSize);
-  s.draw_text_b = ReadSwitch("DrawTextB");
-  if (s.draw_text_b) s.text_b = ReadSetting(kSection, "TextB", DefaultPositionTextTemplate());
+  s.width_space = ReadClamped(kWidthSpaceKey);
+  s.height_space = ReadClamped(kHeightSpaceKey);
+  s.min_width = ReadClamped(kMinWidthKey);
+  s.min_height = ReadClamped(kMinHeightKey);
+  s.draw_text_a = ReadCaptureSwitch(kDrawTextAKey);
+  if (s.draw_text_a) s.text_a = ReadSetting(kCaptureSection, kTextAKey, DefaultTrackTextTemplate());
+  s.c_width = ReadClamped(kPositionWidthKey);
+  s.c_height = ReadClamped(kPositionHeightKey);
+  s.draw_text_b = ReadCaptureSwitch(kDrawTextBKey);
+  if (s.draw_text_b) s.text_b = ReadSetting(kCaptureSection, kTextBKey, DefaultPositionTextTemplate());
   return s;
 }
 
-std::string DefaultTrackTextTemplate() { return "Tropical Cyclone Track:\\n" + QuotedLabels(); }
-std::string DefaultPositionTextTemplate() { return "Latest Position:\\n" + QuotedLabels(); }
+std::string ReadCaptureNumberText(const CaptureNumberKey& key) {
+  return ReadSetting(kCaptureSection, key.key, key.DefaultText());
+}
+
+bool ReadCaptureSwitch(std::string_view key) {
+  return ReadSetting(kCaptureSection, key, kCaptureSwitchDefault ? "1" : "0") == "1";
+}
+
+std::string CaptureTemplateText(std::string_view heading, std::string_view line_break) {
+  std::string text(heading);
+  text.append(line_break).append(Translate("general.left_quote", "“")).append(kStormPlaceholder);
+  text.append(Translate("general.right_quote", "”")).append(line_break).append(kAcePlaceholder);
+  return text;
+}
+
+std::string DefaultTrackTextTemplate() { return CaptureTemplateText(kTrackTemplateHeading, kCaptureTemplateLineBreak); }
+std::string DefaultPositionTextTemplate() {
+  return CaptureTemplateText(kPositionTemplateHeading, kCaptureTemplateLineBreak);
+}
 
 std::vector<std::string> ExpandCaptureTemplate(std::string_view text, std::string_view storm_label,
                                                std::string_view ace_label) {
-  constexpr std::string_view kQuote = "~~", kStorm = "%BriefLabel%", kAce = "%ACELabel%";
   std::vector<std::string> lines;
-  for (const std::string_view line : SplitView(text, "\\n")) {
+  for (const std::string_view line : SplitView(text, kCaptureTemplateLineBreak)) {
     // One pass, so a label's own text is never expanded again.
     std::string out;
     for (std::size_t i = 0; i < line.size();) {
       const std::string_view rest = line.substr(i);
-      if (rest.starts_with(kQuote)) {
+      if (rest.starts_with(kCaptureTemplateQuote)) {
         out += '"';
-        i += kQuote.size();
-      } else if (rest.starts_with(kStorm)) {
+        i += kCaptureTemplateQuote.size();
+      } else if (rest.starts_with(kStormPlaceholder)) {
         out += storm_label;
-        i += kStorm.size();
-      } else if (rest.starts_with(kAce)) {
+        i += kStormPlaceholder.size();
+      } else if (rest.starts_with(kAcePlaceholder)) {
         out += ace_label;
-        i += kAce.size();
+        i += kAcePlaceholder.size();
       } else {
         out += line[i++];
       }

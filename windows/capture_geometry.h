@@ -21,17 +21,55 @@ inline constexpr int kCaptureMaxMargin = 9999;
 // gigabytes of memory).
 inline constexpr int kStagingMaxSide = 16384;
 
+// The capture keys of "Settings.ini" and their defaults, held here alone: the settings below,
+// their reader, the capture settings window's pages and its reset all take them from this table.
+inline constexpr std::string_view kCaptureSection = "images";
+
+// A number key, its default and the range the window accepts on saving (a hand-edited file is
+// held to it on reading).
+struct CaptureNumberKey {
+  std::string_view key;
+  int default_value;
+  int low;
+  int high;
+  std::string DefaultText() const { return std::to_string(default_value); }
+};
+// Track area: margins left and right, above and below, and the smallest picture, pixels.
+inline constexpr CaptureNumberKey kWidthSpaceKey{"WidthSpace", 200, 0, kCaptureMaxMargin};
+inline constexpr CaptureNumberKey kHeightSpaceKey{"HeightSpace", 150, 0, kCaptureMaxMargin};
+inline constexpr CaptureNumberKey kMinWidthKey{"MinWidth", 640, kCaptureMinSize, kCaptureMaxSize};
+inline constexpr CaptureNumberKey kMinHeightKey{"MinHeight", 480, kCaptureMinSize, kCaptureMaxSize};
+// Latest position: the picture, pixels.
+inline constexpr CaptureNumberKey kPositionWidthKey{"CWidth", 640, kCaptureMinSize, kCaptureMaxSize};
+inline constexpr CaptureNumberKey kPositionHeightKey{"CHeight", 480, kCaptureMinSize, kCaptureMaxSize};
+
+// The switches: on only when exactly "1", off when missing.
+inline constexpr std::string_view kTcOnlyKey = "TCOnly";
+inline constexpr std::string_view kForecastResetKey = "FstReset";
+inline constexpr std::string_view kDrawTextAKey = "DrawTextA";
+inline constexpr std::string_view kDrawTextBKey = "DrawTextB";
+inline constexpr bool kCaptureSwitchDefault = false;
+
+// The text templates and the first lines of their defaults. The window's reset puts back a
+// longer first line for the track template than the stored default has: the two differ on
+// purpose and are not to be merged.
+inline constexpr std::string_view kTextAKey = "TextA";
+inline constexpr std::string_view kTextBKey = "TextB";
+inline constexpr std::string_view kTrackTemplateHeading = "Tropical Cyclone Track:";
+inline constexpr std::string_view kTrackTemplateResetHeading = "Tropical Cyclone Tracking Map:";
+inline constexpr std::string_view kPositionTemplateHeading = "Latest Position:";
+
 // Section "images" of "Settings.ini", read afresh at every capture.
 struct CaptureSettings {
-  int width_space = 200;   // track area margin left and right, pixels
-  int height_space = 150;  // above and below
-  int min_width = 640;
-  int min_height = 480;
-  bool draw_text_a = false;
-  std::string text_a;  // read only when "DrawTextA" is "1"
-  int c_width = 640;   // latest position picture
-  int c_height = 480;
-  bool draw_text_b = false;
+  int width_space = kWidthSpaceKey.default_value;  // track area margin left and right, pixels
+  int height_space = kHeightSpaceKey.default_value;
+  int min_width = kMinWidthKey.default_value;
+  int min_height = kMinHeightKey.default_value;
+  bool draw_text_a = kCaptureSwitchDefault;
+  std::string text_a;                             // read only when "DrawTextA" is "1"
+  int c_width = kPositionWidthKey.default_value;  // latest position picture
+  int c_height = kPositionHeightKey.default_value;
+  bool draw_text_b = kCaptureSwitchDefault;
   std::string text_b;  // read only when "DrawTextB" is "1"
 };
 
@@ -39,6 +77,14 @@ struct CaptureSettings {
 // clamping sizes to 1..9999 and margins to 0..9999.
 CaptureSettings ReadCaptureSettings();
 
+// A number key as typed (its default when missing), and a switch.
+std::string ReadCaptureNumberText(const CaptureNumberKey& key);
+bool ReadCaptureSwitch(std::string_view key);
+
+// A template's text: the heading, the storm label in the translated quotation marks and the ACE
+// label, one a line, the lines joined by `line_break` (kCaptureTemplateLineBreak as stored, CR
+// LF as the window shows it).
+std::string CaptureTemplateText(std::string_view heading, std::string_view line_break);
 // The stored defaults of "TextA" and "TextB" (with the translated quotation marks).
 std::string DefaultTrackTextTemplate();
 std::string DefaultPositionTextTemplate();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/ini_profile.h"
+#include "platform/ini_quoting.h"
 #include "platform/services.h"
 #include "platform/text.h"
 #include "state/language.h"
@@ -13,36 +14,33 @@ namespace vantorel {
 
 namespace {
 
-constexpr std::string_view kSection = "images";
+// The number boxes of each page, in page order.
+constexpr std::array<CaptureNumberKey, 4> kTrackNumbers = {kWidthSpaceKey, kHeightSpaceKey, kMinWidthKey,
+                                                           kMinHeightKey};
+constexpr std::array<CaptureNumberKey, 2> kPointNumbers = {kPositionWidthKey, kPositionHeightKey};
 
-struct NumberKey {
-  const char* key;
-  const char* default_value;
-  int low;
-  int high;
-};
-constexpr NumberKey kTrackNumbers[4] = {
-    {"WidthSpace", "200", 0, kCaptureMaxMargin},
-    {"HeightSpace", "150", 0, kCaptureMaxMargin},
-    {"MinWidth", "640", kCaptureMinSize, kCaptureMaxSize},
-    {"MinHeight", "480", kCaptureMinSize, kCaptureMaxSize},
-};
-constexpr NumberKey kPointNumbers[2] = {
-    {"CWidth", "640", kCaptureMinSize, kCaptureMaxSize},
-    {"CHeight", "480", kCaptureMinSize, kCaptureMaxSize},
-};
+// A template as the window shows it: lines end in CR LF.
+constexpr std::string_view kShownLineBreak = "\r\n";
 
-bool IsOne(std::string_view key) { return ReadSetting(kSection, key, "0") == "1"; }
 std::string_view Switch(bool on) { return on ? "1" : "0"; }
 
-std::string QuotedLabelLines() {
-  return Translate("general.left_quote", "“") + "%BriefLabel%" + Translate("general.right_quote", "”") +
-         "\r\n%ACELabel%";
+template <std::size_t N>
+std::array<std::string, N> DefaultTexts(const std::array<CaptureNumberKey, N>& keys) {
+  std::array<std::string, N> texts;
+  for (std::size_t i = 0; i < N; ++i) texts[i] = keys[i].DefaultText();
+  return texts;
+}
+
+template <std::size_t N>
+std::array<std::string, N> ReadNumberTexts(const std::array<CaptureNumberKey, N>& keys) {
+  std::array<std::string, N> texts;
+  for (std::size_t i = 0; i < N; ++i) texts[i] = ReadCaptureNumberText(keys[i]);
+  return texts;
 }
 
 // The first number out of its range, or -1.
 template <std::size_t N>
-int FirstInvalid(const std::array<std::string, N>& texts, const NumberKey (&keys)[N]) {
+int FirstInvalid(const std::array<std::string, N>& texts, const std::array<CaptureNumberKey, N>& keys) {
   for (std::size_t i = 0; i < N; ++i) {
     const int value = TruncToInt(ReadNumber(TrimView(texts[i])));
     if (value < keys[i].low || value > keys[i].high) return static_cast<int>(i);
@@ -52,56 +50,38 @@ int FirstInvalid(const std::array<std::string, N>& texts, const NumberKey (&keys
 
 // The page's numbers as typed; a value is one line and never longer than the settings cap.
 template <std::size_t N>
-void AddNumbers(std::vector<IniChange>& changes, const std::array<std::string, N>& texts, const NumberKey (&keys)[N]) {
+void AddNumbers(std::vector<IniChange>& changes, const std::array<std::string, N>& texts,
+                const std::array<CaptureNumberKey, N>& keys) {
   for (std::size_t i = 0; i < N; ++i) {
-    changes.push_back({std::string(kSection), keys[i].key, std::string(CutToUtf8Boundary(texts[i], kIniValueCap))});
+    changes.push_back({std::string(kCaptureSection), std::string(keys[i].key),
+                       std::string(CutToUtf8Boundary(texts[i], kIniValueCap))});
   }
 }
 
-void AddSwitch(std::vector<IniChange>& changes, const char* key, bool on) {
-  changes.push_back({std::string(kSection), key, std::string(Switch(on))});
+void AddSwitch(std::vector<IniChange>& changes, std::string_view key, bool on) {
+  changes.push_back({std::string(kCaptureSection), std::string(key), std::string(Switch(on))});
 }
 
-void AddTemplate(std::vector<IniChange>& changes, const char* key, std::string_view shown) {
-  // Appended, not "\"" + text: g++ 12 at -O3 warns falsely (-Wrestrict) on that form.
-  changes.push_back({std::string(kSection), key, std::string("\"").append(TemplateToStored(shown)).append("\"")});
+void AddTemplate(std::vector<IniChange>& changes, std::string_view key, std::string_view shown) {
+  changes.push_back(
+      {std::string(kCaptureSection), std::string(key), QuotedIniValue(shown, IniQuoting::kCaptureTemplate)});
 }
 
 }  // namespace
 
-std::string TemplateToStored(std::string_view shown) {
-  std::string stored;
-  stored.reserve(shown.size() + 8);
-  for (std::size_t i = 0; i < shown.size(); ++i) {
-    const char c = shown[i];
-    std::string_view piece(&shown[i], 1);
-    if (c == '"') {
-      piece = "~~";
-    } else if (c == '\r' || c == '\n') {
-      // CR LF, a lone LF or a lone CR: one line break each.
-      if (c == '\r' && i + 1 < shown.size() && shown[i + 1] == '\n') ++i;
-      piece = "\\n";
-    } else if (c == '\0') {
-      continue;
-    }
-    // The value is written inside double quotes and must fit the settings cap whole.
-    if (stored.size() + piece.size() > kIniValueCap - 2) break;
-    stored.append(piece);
-  }
-  return std::string(CutToUtf8Boundary(stored, kIniValueCap - 2));
-}
+std::string TemplateToStored(std::string_view shown) { return IniQuotedText(shown, IniQuoting::kCaptureTemplate); }
 
 std::string TemplateFromStored(std::string_view stored) {
   std::string shown;
   shown.reserve(stored.size());
   for (std::size_t i = 0; i < stored.size();) {
     const std::string_view rest = stored.substr(i);
-    if (rest.starts_with("\\n")) {
-      shown += "\r\n";
-      i += 2;
-    } else if (rest.starts_with("~~")) {
+    if (rest.starts_with(kCaptureTemplateLineBreak)) {
+      shown += kShownLineBreak;
+      i += kCaptureTemplateLineBreak.size();
+    } else if (rest.starts_with(kCaptureTemplateQuote)) {
       shown += '"';
-      i += 2;
+      i += kCaptureTemplateQuote.size();
     } else {
       shown += stored[i++];
     }
@@ -111,35 +91,35 @@ std::string TemplateFromStored(std::string_view stored) {
 
 TrackCapturePage LoadTrackCapturePage() {
   TrackCapturePage page;
-  for (std::size_t i = 0; i < 4; ++i)
-    page.numbers[i] = ReadSetting(kSection, kTrackNumbers[i].key, kTrackNumbers[i].default_value);
-  page.tc_only = IsOne("TCOnly");
-  page.forecast_reset = IsOne("FstReset");
-  page.draw_text = IsOne("DrawTextA");
-  page.text = TemplateFromStored(ReadSetting(kSection, "TextA", DefaultTrackTextTemplate()));
+  page.numbers = ReadNumberTexts(kTrackNumbers);
+  page.tc_only = ReadCaptureSwitch(kTcOnlyKey);
+  page.forecast_reset = ReadCaptureSwitch(kForecastResetKey);
+  page.draw_text = ReadCaptureSwitch(kDrawTextAKey);
+  page.text = TemplateFromStored(ReadSetting(kCaptureSection, kTextAKey, DefaultTrackTextTemplate()));
   return page;
 }
 
 PointCapturePage LoadPointCapturePage() {
   PointCapturePage page;
-  for (std::size_t i = 0; i < 2; ++i)
-    page.numbers[i] = ReadSetting(kSection, kPointNumbers[i].key, kPointNumbers[i].default_value);
-  page.draw_text = IsOne("DrawTextB");
-  page.text = TemplateFromStored(ReadSetting(kSection, "TextB", DefaultPositionTextTemplate()));
+  page.numbers = ReadNumberTexts(kPointNumbers);
+  page.draw_text = ReadCaptureSwitch(kDrawTextBKey);
+  page.text = TemplateFromStored(ReadSetting(kCaptureSection, kTextBKey, DefaultPositionTextTemplate()));
   return page;
 }
 
 TrackCapturePage ResetTrackCapturePage() {
   TrackCapturePage page;
-  page.numbers = {"200", "150", "640", "480"};
-  page.text = "Tropical Cyclone Tracking Map:\r\n" + QuotedLabelLines();
+  page.numbers = DefaultTexts(kTrackNumbers);
+  page.tc_only = page.forecast_reset = page.draw_text = kCaptureSwitchDefault;
+  page.text = CaptureTemplateText(kTrackTemplateResetHeading, kShownLineBreak);
   return page;
 }
 
 PointCapturePage ResetPointCapturePage() {
   PointCapturePage page;
-  page.numbers = {"640", "480"};
-  page.text = "Latest Position:\r\n" + QuotedLabelLines();
+  page.numbers = DefaultTexts(kPointNumbers);
+  page.draw_text = kCaptureSwitchDefault;
+  page.text = CaptureTemplateText(kPositionTemplateHeading, kShownLineBreak);
   return page;
 }
 
@@ -149,10 +129,10 @@ CapturePageSave SaveTrackCapturePage(const TrackCapturePage& page) {
   if (result.invalid_box >= 0) return result;
   std::vector<IniChange> changes;
   AddNumbers(changes, page.numbers, kTrackNumbers);
-  AddSwitch(changes, "TCOnly", page.tc_only);
-  AddSwitch(changes, "FstReset", page.forecast_reset);
-  AddSwitch(changes, "DrawTextA", page.draw_text);
-  AddTemplate(changes, "TextA", page.text);
+  AddSwitch(changes, kTcOnlyKey, page.tc_only);
+  AddSwitch(changes, kForecastResetKey, page.forecast_reset);
+  AddSwitch(changes, kDrawTextAKey, page.draw_text);
+  AddTemplate(changes, kTextAKey, page.text);
   result.written = WriteSettings(changes);  // the page's keys all at once, or none
   return result;
 }
@@ -163,8 +143,8 @@ CapturePageSave SavePointCapturePage(const PointCapturePage& page) {
   if (result.invalid_box >= 0) return result;
   std::vector<IniChange> changes;
   AddNumbers(changes, page.numbers, kPointNumbers);
-  AddSwitch(changes, "DrawTextB", page.draw_text);
-  AddTemplate(changes, "TextB", page.text);
+  AddSwitch(changes, kDrawTextBKey, page.draw_text);
+  AddTemplate(changes, kTextBKey, page.text);
   result.written = WriteSettings(changes);
   return result;
 }

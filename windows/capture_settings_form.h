@@ -10,7 +10,7 @@ namespace vantorel {
 
 // A template as shown has real line breaks (CR LF) and double quotes; stored, every double
 // quote is "~~" and every line break the two characters backslash-n. The stored text is
-// bounded so its quoted value fits the settings cap.
+// bounded to what a settings read gives back.
 std::string TemplateToStored(std::string_view shown);
 std::string TemplateFromStored(std::string_view stored);
 

@@ -9,6 +9,7 @@
 #include "mapview/map_view_host.h"
 #include "platform/file_search.h"
 #include "platform/ini_profile.h"
+#include "platform/ini_quoting.h"
 #include "platform/input_limits.h"
 #include "platform/program_folder.h"
 #include "platform/text.h"
@@ -18,12 +19,6 @@
 namespace vantorel {
 
 namespace {
-
-// A value in double quotes, cut so that it reads back whole (the profile cap holds for writes).
-std::string Quoted(std::string_view value) {
-  // Appended, not "\"" + text: g++ 12 at -O3 warns falsely (-Wrestrict) on that form.
-  return std::string("\"").append(CutToUtf8Boundary(value, kIniValueCap - 2)).append("\"");
-}
 
 std::string Capped(std::string_view value) { return std::string(CutToUtf8Boundary(value, kIniValueCap)); }
 
@@ -90,10 +85,9 @@ std::vector<std::string> ReadRemarkNames(const std::string& file) {
 }
 
 std::string RemarkDrawValue(const std::vector<std::string>& names) {
-  std::string value = "\"";
-  for (const std::string& name : names) value.append(name).append(",");
-  value.append("\"");
-  return value;
+  std::string list;
+  for (const std::string& name : names) list.append(name).append(",");
+  return QuotedIniValue(list);
 }
 
 bool WriteRemarkNames(const std::string& file, const std::vector<std::string>& names) {
@@ -123,10 +117,10 @@ bool WriteRemarkItem(const std::string& file, std::string_view name, const Remar
   const auto byte = [](int part) { return std::to_string(std::clamp(part, 0, 255)); };
   const std::string colour = byte(item.red) + "," + byte(item.green) + "," + byte(item.blue);
   // Every key is tried, so one failure does not leave the others unwritten.
-  bool ok = IniWrite(file, name, "Text", Quoted(item.text));
-  ok = IniWrite(file, name, "Position", Quoted(item.x + "," + item.y)) && ok;
+  bool ok = IniWrite(file, name, "Text", QuotedIniValue(item.text));
+  ok = IniWrite(file, name, "Position", QuotedIniValue(item.x + "," + item.y)) && ok;
   ok = IniWrite(file, name, "Size", Capped(item.size)) && ok;
-  ok = IniWrite(file, name, "Color", Quoted(colour)) && ok;
+  ok = IniWrite(file, name, "Color", QuotedIniValue(colour)) && ok;
   return ok;
 }
 

@@ -53,7 +53,8 @@ bool IsRemarksFileName(std::string_view file_name);
 
 // [T] "Draw" split at ",", empty elements dropped. A missing file or key gives no names.
 std::vector<std::string> ReadRemarkNames(const std::string& file);
-// The "Draw" value for `names`: each name followed by ",", enclosed in double quotes.
+// The "Draw" value for `names`: each name followed by ",", enclosed in double quotes (a line
+// break in a name stored as a blank, as every quoted value).
 std::string RemarkDrawValue(const std::vector<std::string>& names);
 // Writes [T] "Draw"; false when the write failed or the list would not read back whole.
 bool WriteRemarkNames(const std::string& file, const std::vector<std::string>& names);
@@ -62,7 +63,8 @@ bool WriteRemarkNames(const std::string& file, const std::vector<std::string>& n
 // without its second number gives an empty y; colour parts are read as numbers (a text that is
 // no number reads 0), cut toward zero and kept within 0..255; missing parts are 0.
 RemarkItem ReadRemarkItem(const std::string& file, std::string_view name);
-// Writes "Text", "Position", "Size" and "Color" of an item, values as typed, none checked.
+// Writes "Text", "Position", "Size" and "Color" of an item, values as typed, none checked. The
+// quoted ones store each CR and LF as a blank: a value is one line of the file.
 bool WriteRemarkItem(const std::string& file, std::string_view name, const RemarkItem& item);
 
 // Why a new item name is refused.

@@ -6,8 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ini_quoting.h"
 #include "state/settings.h"
 #include "tests/support/temp_program_folder.h"
+#include "windows/capture_settings_form.h"
 
 namespace vantorel {
 namespace {
@@ -281,6 +283,52 @@ TEST_F(CaptureSettingsTest, DefaultsAndClamping) {
   EXPECT_EQ(s.text_a, DefaultTrackTextTemplate());
   EXPECT_FALSE(s.draw_text_b);  // only exactly "1" switches on
   EXPECT_EQ(s.text_b, "");
+}
+
+// The settings struct, its reader on a file without the keys, the window's pages as loaded and
+// as reset all give the table's defaults; the templates differ only where the reset's first
+// line does on purpose.
+TEST_F(CaptureSettingsTest, EveryHolderOfTheDefaultsAgreesWithTheTable) {
+  const CaptureSettings built;
+  const CaptureSettings read = ReadCaptureSettings();
+  const TrackCapturePage track = LoadTrackCapturePage(), track_reset = ResetTrackCapturePage();
+  const PointCapturePage point = LoadPointCapturePage(), point_reset = ResetPointCapturePage();
+  struct Row {
+    const CaptureNumberKey& key;
+    int built, read;
+    std::string loaded, reset;
+  };
+  const Row rows[] = {
+      {kWidthSpaceKey, built.width_space, read.width_space, track.numbers[0], track_reset.numbers[0]},
+      {kHeightSpaceKey, built.height_space, read.height_space, track.numbers[1], track_reset.numbers[1]},
+      {kMinWidthKey, built.min_width, read.min_width, track.numbers[2], track_reset.numbers[2]},
+      {kMinHeightKey, built.min_height, read.min_height, track.numbers[3], track_reset.numbers[3]},
+      {kPositionWidthKey, built.c_width, read.c_width, point.numbers[0], point_reset.numbers[0]},
+      {kPositionHeightKey, built.c_height, read.c_height, point.numbers[1], point_reset.numbers[1]},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.key.key));
+    EXPECT_EQ(row.built, row.key.default_value);
+    EXPECT_EQ(row.read, row.key.default_value);
+    EXPECT_EQ(row.loaded, row.key.DefaultText());
+    EXPECT_EQ(row.reset, row.key.DefaultText());
+    EXPECT_GE(row.key.default_value, row.key.low);
+    EXPECT_LE(row.key.default_value, row.key.high);
+  }
+  for (const bool on : {built.draw_text_a, built.draw_text_b, read.draw_text_a, read.draw_text_b, track.tc_only,
+                        track.forecast_reset, track.draw_text, point.draw_text, track_reset.tc_only,
+                        track_reset.forecast_reset, track_reset.draw_text, point_reset.draw_text}) {
+    EXPECT_EQ(on, kCaptureSwitchDefault);
+  }
+
+  // The stored default and the reset text: one builder, either line break.
+  EXPECT_EQ(DefaultTrackTextTemplate(), CaptureTemplateText(kTrackTemplateHeading, kCaptureTemplateLineBreak));
+  EXPECT_EQ(track.text, CaptureTemplateText(kTrackTemplateHeading, "\r\n"));
+  EXPECT_EQ(track_reset.text, CaptureTemplateText(kTrackTemplateResetHeading, "\r\n"));
+  EXPECT_EQ(track.text.substr(kTrackTemplateHeading.size()),
+            track_reset.text.substr(kTrackTemplateResetHeading.size()));
+  EXPECT_EQ(point.text, point_reset.text);
+  EXPECT_EQ(point.text, TemplateFromStored(DefaultPositionTextTemplate()));
 }
 
 }  // namespace

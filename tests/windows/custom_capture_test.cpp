@@ -215,7 +215,7 @@ TEST_F(CustomCaptureTest, TemplateRoundTripWithAQuoteAndTwoLines) {
 
   // A template longer than a settings value holds is cut, never split inside a character.
   const std::string stored = TemplateToStored(std::string(6000, 'x') + std::string(3000, '"'));
-  EXPECT_LE(stored.size() + 2, kIniValueCap);
+  EXPECT_LE(stored.size(), kIniValueCap);
 }
 
 TEST_F(CustomCaptureTest, PagesLoadDefaultsResetAndSaveOnlyWhenEveryNumberFits) {

@@ -122,7 +122,7 @@ TEST_F(RemarksFileTest, ItemIsWrittenAsTypedAndReadsBack) {
   // A text longer than a value can hold is cut so that it still reads back whole, quotes stripped.
   item.text = std::string(kIniValueCap + 50, 'x');
   ASSERT_TRUE(WriteRemarkItem(File(), "Alpha", item));
-  EXPECT_EQ(ReadRemarkItem(File(), "Alpha").text, std::string(kIniValueCap - 2, 'x'));
+  EXPECT_EQ(ReadRemarkItem(File(), "Alpha").text, std::string(kIniValueCap, 'x'));
 }
 
 TEST_F(RemarksFileTest, FileNamesThatCouldLeaveTheFolderAreRefused) {
