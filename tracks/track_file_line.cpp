@@ -10,4 +10,10 @@ std::vector<std::string_view> SplitTrackTokens(std::string_view line) { return S
 
 double TrackFileLine::Number(TrackColumn column) const { return ReadNumber(Text(column)); }
 
+bool IsSynopticTime(std::string_view time) {
+  if (time.size() < 4) return false;
+  const std::string_view hhmm = time.substr(time.size() - 4);
+  return hhmm == "0000" || hhmm == "0600" || hhmm == "1200" || hhmm == "1800";
+}
+
 }  // namespace vantorel

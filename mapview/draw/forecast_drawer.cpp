@@ -49,8 +49,8 @@ struct Label {
 
 int BoldWidth(const std::vector<std::string_view>& tokens, bool bold_flag, int wind) {
   if (!bold_flag) return 1;
-  const bool tropical_type = tokens.size() < 8 || !IsNonTropicalType(TrimView(tokens[7]));
-  return (tropical_type && wind >= 24) ? 2 : 1;
+  const auto type = tokens.size() < 8 ? std::nullopt : std::optional<std::string_view>(TrimView(tokens[7]));
+  return IsTropical(wind, type) ? 2 : 1;
 }
 
 }  // namespace
