@@ -132,23 +132,32 @@ void SelectOption(OptionGroup group, int item) {
   RunHook(CommandHooks().options_changed);
 }
 
-void OnMainMenuViewPlain() { SelectOption(OptionGroup::kViewMode, 0); }
-void OnMainMenuViewVksr() { SelectOption(OptionGroup::kViewMode, 1); }
-void OnMainMenuViewWikiProject() { SelectOption(OptionGroup::kViewMode, 2); }
-void OnMainMenuIntensityEveryFix() { SelectOption(OptionGroup::kIntensity, 0); }
-void OnMainMenuIntensityOnChange() { SelectOption(OptionGroup::kIntensity, 1); }
-void OnMainMenuIntensityNone() { SelectOption(OptionGroup::kIntensity, 2); }
-void OnMainMenuForecastHours() { SelectOption(OptionGroup::kForecast, 0); }
-void OnMainMenuForecastIntensity() { SelectOption(OptionGroup::kForecast, 1); }
-void OnMainMenuForecastHoursAndIntensity() { SelectOption(OptionGroup::kForecast, 2); }
-void OnMainMenuForecastNone() { SelectOption(OptionGroup::kForecast, 3); }
-void OnMainMenuRadiiAll() { SelectOption(OptionGroup::kRadii, 0); }
-void OnMainMenuRadiiLast() { SelectOption(OptionGroup::kRadii, 1); }
-void OnMainMenuRadiiTropicalPart() { SelectOption(OptionGroup::kRadii, 2); }
-void OnMainMenuRadiiNone() { SelectOption(OptionGroup::kRadii, 3); }
-void OnMainMenuTrackingAlways() { SelectOption(OptionGroup::kTracking, 0); }
-void OnMainMenuTrackingFinished() { SelectOption(OptionGroup::kTracking, 1); }
-void OnMainMenuTrackingNone() { SelectOption(OptionGroup::kTracking, 2); }
+namespace {
+// The option command of one option by name: the item of its group that stands for it.
+void SelectNamed(ViewMode mode) { SelectOption(OptionGroup::kViewMode, ItemOf(mode, kViewModeItems)); }
+void SelectNamed(IntensityMark mark) { SelectOption(OptionGroup::kIntensity, ItemOf(mark, kIntensityItems)); }
+void SelectNamed(ForecastMark mark) { SelectOption(OptionGroup::kForecast, ItemOf(mark, kForecastItems)); }
+void SelectNamed(RadiiDrawing radii) { SelectOption(OptionGroup::kRadii, ItemOf(radii, kRadiiItems)); }
+void SelectNamed(TrackFollow follow) { SelectOption(OptionGroup::kTracking, ItemOf(follow, kTrackingItems)); }
+}  // namespace
+
+void OnMainMenuViewPlain() { SelectNamed(ViewMode::kPlain); }
+void OnMainMenuViewVksr() { SelectNamed(ViewMode::kVksr); }
+void OnMainMenuViewWikiProject() { SelectNamed(ViewMode::kWikiProject); }
+void OnMainMenuIntensityEveryFix() { SelectNamed(IntensityMark::kEveryFix); }
+void OnMainMenuIntensityOnChange() { SelectNamed(IntensityMark::kOnChange); }
+void OnMainMenuIntensityNone() { SelectNamed(IntensityMark::kOff); }
+void OnMainMenuForecastHours() { SelectNamed(ForecastMark::kHours); }
+void OnMainMenuForecastIntensity() { SelectNamed(ForecastMark::kWinds); }
+void OnMainMenuForecastHoursAndIntensity() { SelectNamed(ForecastMark::kHoursAndWinds); }
+void OnMainMenuForecastNone() { SelectNamed(ForecastMark::kOff); }
+void OnMainMenuRadiiAll() { SelectNamed(RadiiDrawing::kAll); }
+void OnMainMenuRadiiLast() { SelectNamed(RadiiDrawing::kLast); }
+void OnMainMenuRadiiTropicalPart() { SelectNamed(RadiiDrawing::kTropicalPart); }
+void OnMainMenuRadiiNone() { SelectNamed(RadiiDrawing::kOff); }
+void OnMainMenuTrackingAlways() { SelectNamed(TrackFollow::kAlways); }
+void OnMainMenuTrackingFinished() { SelectNamed(TrackFollow::kOnceDrawn); }
+void OnMainMenuTrackingNone() { SelectNamed(TrackFollow::kNever); }
 
 void OnMainMenuShowMap() {
   AppOptions().show_map = !AppOptions().show_map;

@@ -1,5 +1,7 @@
 #include "app/settings_commands.h"
 
+#include <iterator>
+
 #include "state/globals.h"
 #include "state/options.h"
 
@@ -12,7 +14,9 @@ void PrepareViewModeSettings() {
 }
 
 void PrepareLabelSettings(int label) {
-  if (label >= 0 && label <= 2) Globals().label_settings_target = label;
+  if (label >= 0 && label < static_cast<int>(std::size(kOverlayLabels))) {
+    Globals().label_settings_target = kOverlayLabels[label];
+  }
 }
 
 }  // namespace vantorel

@@ -7,8 +7,8 @@ namespace vantorel {
 // keeps the page shown last.
 void PrepareViewModeSettings();
 
-// The three "&P.自定义": set label_settings_target to 0 (position), 1 (storm) or
-// 2 (ACE).
+// The three "&P.自定义": set label_settings_target to the label of index `label` (0 position,
+// 1 storm, 2 ACE, as the pop-ups number them); another index changes nothing.
 void PrepareLabelSettings(int label);
 
 }  // namespace vantorel

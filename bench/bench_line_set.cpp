@@ -109,7 +109,7 @@ BENCHMARK(BM_LineSetOnTheMapCanvas)->ArgsProduct({{3, 10}, {0, 1}})->UseManualTi
 // The start's worker at that scale, with the lines and with an empty "Line.set".
 double StartWorkerSeconds(int scale, const std::string& folder, const std::string& line_set, int repeats) {
   WriteFileAtomic(folder + "/Line.set", line_set);
-  const MapStartRequest request{scale, false, true};
+  const MapStartRequest request{scale, TerrainDrawing::kBackgroundPicture, true};
   const std::string path = folder + "/nasa/nasa_" + std::to_string(scale) + ".jpg";
   return MedianSeconds(repeats, [&] {
     BeginStartMapPicture(request);

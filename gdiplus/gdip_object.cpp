@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gdiplus/gdip_flat_api.h"
+#include "platform/text.h"
 
 namespace vantorel {
 
@@ -44,21 +45,18 @@ std::u16string Utf8ToUtf16(std::string_view text) {
     unsigned char lead = static_cast<unsigned char>(text[i]);
     char32_t c = 0xFFFD;
     std::size_t length = 1;
-    int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
-    if (extra == 0) {
+    // The shape of the sequence from the shared scan; its value is checked here.
+    const std::size_t shape = Utf8CharLength(text, i);
+    if (lead < 0x80) {
       c = lead;
-    } else if (extra > 0 && i + static_cast<std::size_t>(extra) < text.size()) {
-      char32_t value = lead & (0x3F >> extra);
-      bool ok = true;
-      for (int k = 1; ok && k <= extra; ++k) {
-        unsigned char next = static_cast<unsigned char>(text[i + k]);
-        ok = (next & 0xC0) == 0x80;
-        value = (value << 6) | (next & 0x3F);
-      }
+    } else if (shape > 1) {
+      const std::size_t extra = shape - 1;
+      char32_t value = lead & (0x3Fu >> extra);
+      for (std::size_t k = 1; k <= extra; ++k) value = (value << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
       static constexpr char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
-      if (ok && value >= kMinimum[extra] && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF)) {
+      if (value >= kMinimum[extra] && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF)) {
         c = value;
-        length = static_cast<std::size_t>(extra) + 1;
+        length = shape;
       }
     }
     if (c >= 0x10000) {

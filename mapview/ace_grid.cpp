@@ -48,6 +48,8 @@ bool AddAceToGrid(AceGrid& grid, int block_size, float longitude, float latitude
   const int column = static_cast<int>(c);
   const int row = static_cast<int>(r);
   if (!grid.Contains(column, row)) return false;
+  // The grid's own form of the share, in double, not the storm total's AceShare (single
+  // precision) nor the track header's (wind / 100)^2: merged, the grid's sums would change.
   const double amount = static_cast<double>(wind) * wind / 10000.0;
   grid.Add(column, row, amount);
   if (column == 0) grid.Add(last_column, row, amount);

@@ -20,9 +20,10 @@ struct OverlayLabelState {
   std::array<std::uint32_t, 3> colour{};     // 0x00BBGGRR
 };
 
-// Font sizes a label accepts from files and settings; others are clamped into the range.
+// Font sizes a label accepts from files and settings; others are clamped into the range. The
+// label settings window accepts exactly this range.
 inline constexpr int kMinLabelFontSize = 1;
-inline constexpr int kMaxLabelFontSize = 99;  // the label settings window accepts 1..99
+inline constexpr int kMaxLabelFontSize = 99;
 int ClampLabelFontSize(std::int64_t size);
 
 // Height of a label for its font size: size x 1.25, truncated.

@@ -50,9 +50,7 @@ std::optional<TrackFix> TrackReader::ReadLine(std::string_view text) {
   return fix;
 }
 
-bool IsSynopticFix(const TrackFix& fix) {
-  return fix.hhmm == "0000" || fix.hhmm == "0600" || fix.hhmm == "1200" || fix.hhmm == "1800";
-}
+bool IsSynopticFix(const TrackFix& fix) { return IsSynopticTime(fix.hhmm); }
 
 bool IsNonTropicalType(std::string_view type) {
   static constexpr std::array<std::string_view, 6> kTypes = {"LO", "DB", "EX", "WV", "PT", "ET"};
@@ -62,9 +60,13 @@ bool IsNonTropicalType(std::string_view type) {
   return false;
 }
 
+bool IsTropical(int wind_kt, std::optional<std::string_view> type) {
+  if (wind_kt < 24) return false;
+  return !type || !IsNonTropicalType(*type);
+}
+
 bool IsTropicalFix(const TrackFix& fix) {
-  if (fix.wind < 24) return false;
-  return fix.token_count < 8 || !IsNonTropicalType(fix.type);
+  return IsTropical(fix.wind, fix.token_count < 8 ? std::nullopt : std::optional<std::string_view>(fix.type));
 }
 
 int ClassifyFix(std::string_view type, int wind_kt) {

@@ -55,14 +55,18 @@ class TrackReader {
   std::string storm_id_, storm_name_, subregion_, last_time_;
 };
 
-// hhmm is "0000", "0600", "1200" or "1800".
+// The fix's time is at a synoptic hour (IsSynopticTime): hhmm is "0000", "0600", "1200" or "1800".
 bool IsSynopticFix(const TrackFix& fix);
 
 // Types that are not (or no longer) tropical: "LO", "DB", "EX", "WV", "PT", "ET".
 bool IsNonTropicalType(std::string_view type);
 
-// The tropical test behind line widths, marks and the ACE total: wind 24 kt or more and,
-// when the line has a type, a type that is not in the non-tropical list.
+// The tropical test of a line of a track or forecast file: wind 24 kt or more and, when the
+// line reaches its type column (`type` given), a type that is not in the non-tropical list.
+bool IsTropical(int wind_kt, std::optional<std::string_view> type);
+
+// The tropical test behind line widths, marks and the ACE total: IsTropical of the fix's
+// wind and, when the line reaches it, its type.
 bool IsTropicalFix(const TrackFix& fix);
 
 // The shape of a WikiProject marker: 0 circle, 1 triangle, 2 square.

@@ -34,7 +34,9 @@ void GrowTrackExtentAt(CanvasRect& extent, int bx, int by, int map_width);
 // Whether a fix adds to the storm's ACE and the ACE grid: tropical, synoptic (00, 06, 12,
 // 18 UTC), at least 34 kt, and not a subtropical or monsoon depression ("SS", "SD", "MD").
 bool CountsForAce(const TrackFix& fix);
-// The fix's share in 10^4 kt^2.
+// The fix's share in 10^4 kt^2, for the storm's total, in single precision. The ACE grid
+// (AddAceToGrid, in double) and the track file's header (SummariseBdeck, (wind / 100)^2 in
+// double) each keep their own form: one form for all would change their stored digits.
 inline float AceShare(float wind_kt) { return wind_kt * wind_kt / 10000.0f; }
 
 }  // namespace vantorel

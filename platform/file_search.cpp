@@ -16,24 +16,6 @@ namespace vantorel {
 
 namespace {
 
-// Length of the UTF-8 character starting at text[i] (1 for a stray byte), so "?" takes a
-// whole character of a Chinese file name.
-std::size_t CharLength(std::string_view text, std::size_t i) {
-  const auto c = static_cast<unsigned char>(text[i]);
-  std::size_t len = 1;
-  if ((c & 0xE0) == 0xC0)
-    len = 2;
-  else if ((c & 0xF0) == 0xE0)
-    len = 3;
-  else if ((c & 0xF8) == 0xF0)
-    len = 4;
-  if (i + len > text.size()) return 1;
-  for (std::size_t k = 1; k < len; ++k) {
-    if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 1;
-  }
-  return len;
-}
-
 struct Entry {
   std::string name;
   bool is_file = false;
@@ -101,13 +83,13 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
       resume = n;
     } else if (p < pattern.size() && pattern[p] == '?') {
       ++p;
-      n += CharLength(name, n);
+      n += Utf8CharLength(name, n);  // "?" takes a whole character of a Chinese file name
     } else if (p < pattern.size() && AsciiLowerChar(pattern[p]) == AsciiLowerChar(name[n])) {
       ++p;
       ++n;
     } else if (star != std::string_view::npos) {
       p = star + 1;
-      resume += CharLength(name, resume);
+      resume += Utf8CharLength(name, resume);
       n = resume;
     } else {
       return false;

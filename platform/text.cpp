@@ -240,18 +240,21 @@ std::string_view CutToUtf8Boundary(std::string_view text, std::size_t max_bytes)
   std::size_t cut = max_bytes;
   // Step back over continuation bytes to the lead byte of the last character.
   std::size_t lead = cut;
-  while (lead > 0 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80) --lead;
+  while (lead > 0 && IsUtf8Continuation(static_cast<unsigned char>(text[lead - 1]))) --lead;
   if (lead == 0) return text.substr(0, cut);  // no lead byte at all: not UTF-8, cut as bytes
-  const unsigned char c = static_cast<unsigned char>(text[lead - 1]);
-  std::size_t need = 1;
-  if ((c & 0xE0) == 0xC0)
-    need = 2;
-  else if ((c & 0xF0) == 0xE0)
-    need = 3;
-  else if ((c & 0xF8) == 0xF0)
-    need = 4;
-  if ((c & 0x80) && (lead - 1) + need > cut) cut = lead - 1;
+  // A byte that starts no character (length 0) stays, as ASCII does.
+  const std::size_t need = Utf8LeadLength(static_cast<unsigned char>(text[lead - 1]));
+  if (need > 1 && (lead - 1) + need > cut) cut = lead - 1;
   return text.substr(0, cut);
+}
+
+std::size_t Utf8CharLength(std::string_view text, std::size_t i) {
+  const std::size_t length = Utf8LeadLength(static_cast<unsigned char>(text[i]));
+  if (length < 2 || i + length > text.size()) return 1;
+  for (std::size_t k = 1; k < length; ++k) {
+    if (!IsUtf8Continuation(static_cast<unsigned char>(text[i + k]))) return 1;
+  }
+  return length;
 }
 
 std::string ZeroPad(long long value, int width) {

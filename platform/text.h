@@ -1,5 +1,6 @@
 #pragma once
 // Text and number rules shared by every reader and writer of the program's files.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -79,5 +80,21 @@ int Digits(std::string_view text, std::size_t pos, std::size_t count);
 
 // Drops a trailing incomplete UTF-8 sequence, so a cut never splits a character.
 std::string_view CutToUtf8Boundary(std::string_view text, std::size_t max_bytes);
+
+// UTF-8 bytes, for every scan of the program's text: a continuation byte (10xxxxxx) carries on
+// a character; a lead byte announces its character's length (1 for ASCII, 2 to 4), and a byte
+// that starts no character (a continuation byte, 0xF8 and above) announces 0.
+constexpr bool IsUtf8Continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+constexpr std::size_t Utf8LeadLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if ((lead & 0xE0) == 0xC0) return 2;
+  if ((lead & 0xF0) == 0xE0) return 3;
+  if ((lead & 0xF8) == 0xF0) return 4;
+  return 0;
+}
+// The length of the character at text[i] (i inside the text): the lead byte's length when the
+// text holds that many bytes from i, all after the first continuation bytes; otherwise 1, the
+// byte standing alone. Overlong forms and surrogates pass: decoders check the value themselves.
+std::size_t Utf8CharLength(std::string_view text, std::size_t i);
 
 }  // namespace vantorel

@@ -11,6 +11,13 @@
 
 namespace vantorel {
 
+// The three overlay labels over the map, numbered as their pop-up menus, the label settings
+// window's pages and the map area's label arrays number them.
+enum class OverlayLabel : int { kPosition = 0, kStormName = 1, kAce = 2 };
+inline constexpr OverlayLabel kOverlayLabels[] = {OverlayLabel::kPosition, OverlayLabel::kStormName,
+                                                  OverlayLabel::kAce};
+constexpr int OverlayLabelIndex(OverlayLabel label) { return static_cast<int>(label); }
+
 struct CanvasRect {
   int left = 0, top = 0, right = 0, bottom = 0;
 };
@@ -59,7 +66,7 @@ struct AppGlobals {
   // Looks.
   std::array<std::uint32_t, 7> mark_colours{};  // "MarkColor" "MC1".."MC7", 0x00BBGGRR
   std::array<std::int32_t, 11> menu_style{};
-  int label_settings_target = 0;  // 0 position, 1 storm name, 2 ACE
+  OverlayLabel label_settings_target = OverlayLabel::kPosition;  // the label settings window opens on its page
   bool position_label_shown = true;
   bool storm_name_label_shown = true;
   bool ace_label_shown = true;

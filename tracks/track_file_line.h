@@ -37,4 +37,8 @@ class TrackFileLine : public OwnFileLine<TrackColumn> {
   bool IsDataLine() const { return token_count() != 0 && Text(TrackColumn::kStormId) != "@"; }
 };
 
+// A fix time at a synoptic hour: its last four characters (HHMM) are "0000", "0600", "1200" or
+// "1800" UTC. The b-deck summary's ACE and the drawers' marks and ACE both count by it.
+bool IsSynopticTime(std::string_view time);
+
 }  // namespace vantorel

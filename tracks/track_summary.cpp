@@ -4,6 +4,7 @@
 
 #include "platform/text.h"
 #include "tracks/atcf_fields.h"
+#include "tracks/track_file_line.h"
 
 namespace vantorel {
 
@@ -20,12 +21,6 @@ bool IsOneOf(std::string_view type, const auto& list) {  // compared in ASCII up
 }
 
 bool IsSubtropical(std::string_view type) { return EqualsIgnoreCase(type, "SS") || EqualsIgnoreCase(type, "SD"); }
-
-bool IsSynopticHour(std::string_view time_key) {
-  if (time_key.size() < 4) return false;
-  const std::string_view hhmm = time_key.substr(time_key.size() - 4);
-  return hhmm == "0000" || hhmm == "0600" || hhmm == "1200" || hhmm == "1800";
-}
 
 char UpperLast(std::string_view text) { return text.empty() ? '\0' : AsciiUpperChar(text.back()); }
 
@@ -70,7 +65,10 @@ void BdeckSummariser::Add(const std::vector<std::string_view>& fields) {
     if (counts) {
       if (summary_.first_time.empty()) summary_.first_time = key_;
       summary_.last_time = key_;
-      if (wind >= 34.0 && !IsSubtropical(type) && IsSynopticHour(key_)) {
+      if (wind >= 34.0 && !IsSubtropical(type) && IsSynopticTime(key_)) {
+        // Its own form of the ACE share, kept apart from the drawers' (AceShare in single
+        // precision, the grid's wind x wind / 10^4 in double): (wind / 100)^2 added in double
+        // and stored in single precision. One form for all would change the header's digits.
         const double share = wind / 100.0;
         summary_.ace = ToSingle(static_cast<double>(summary_.ace) + share * share);
       }

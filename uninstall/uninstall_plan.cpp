@@ -11,6 +11,7 @@
 
 #include "platform/ini_profile.h"
 #include "platform/program_folder.h"
+#include "platform/text.h"
 #include "uninstall/uninstall_paths.h"
 
 namespace vantorel {
@@ -56,7 +57,7 @@ bool IsAbsentOr(const PinnedEntry& folder, const std::string& name, std::initial
 std::size_t Utf8Length(std::string_view text) {
   std::size_t count = 0;
   for (const char c : text) {
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+    if (!IsUtf8Continuation(static_cast<unsigned char>(c))) ++count;
   }
   return count;
 }

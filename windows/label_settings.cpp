@@ -8,7 +8,7 @@ namespace vantorel {
 
 int ReadLabelFontSize(std::string_view text) { return TruncToInt(ReadNumber(TrimView(text))); }
 
-bool LabelFontSizeAllowed(int points) { return points >= kMinLabelSettingsSize && points <= kMaxLabelSettingsSize; }
+bool LabelFontSizeAllowed(int points) { return points >= kMinLabelFontSize && points <= kMaxLabelFontSize; }
 
 int ApplyLabelSettings(const std::array<LabelSettingsEntry, 3>& entries, const OverlayLabelAccess& labels) {
   for (int i = 0; i < 3; ++i) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "mapview/form_theme.h"
+#include "mapview/overlay_labels.h"
 
 namespace vantorel {
 
@@ -17,11 +18,9 @@ struct OverlayLabelAccess {
   std::function<void(int label, std::uint32_t colour, int font_size)> set;
 };
 
-inline constexpr int kMinLabelSettingsSize = 1;
-inline constexpr int kMaxLabelSettingsSize = 99;
-
 // A size box's text as an integer: its leading number truncated, 0 when there is none.
 int ReadLabelFontSize(std::string_view text);
+// The labels' own size range, kMinLabelFontSize..kMaxLabelFontSize (1..99): what OK accepts.
 bool LabelFontSizeAllowed(int points);
 
 // One page of the window: its picker's colour (0x00BBGGRR) and its size box's text.

@@ -80,7 +80,7 @@ int ProgramMain(int argc, char** argv) {
   if (FileExists(SettingsPath())) {
     const MapStartSettings map = ReadMapStartSettings();
     if (map.show_map) {
-      BeginStartMapPicture({map.display_scale, map.terrain_drawing_mode == TerrainDrawing::kPaintedIn, map.auto_mark});
+      BeginStartMapPicture({map.display_scale, map.terrain_drawing_mode, map.auto_mark});
     }
     BeginGdiplusLibraryLoad();
   }

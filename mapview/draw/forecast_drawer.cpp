@@ -50,9 +50,10 @@ struct Label {
 
 int BoldWidth(const ForecastFileLine& line, bool bold_flag, int wind) {
   if (!bold_flag) return 1;
-  const bool tropical_type =
-      !line.Has(ForecastColumn::kType) || !IsNonTropicalType(TrimView(line.Text(ForecastColumn::kType)));
-  return (tropical_type && wind >= 24) ? 2 : 1;
+  const auto type = line.Has(ForecastColumn::kType)
+                        ? std::optional<std::string_view>(TrimView(line.Text(ForecastColumn::kType)))
+                        : std::nullopt;
+  return IsTropical(wind, type) ? 2 : 1;
 }
 
 }  // namespace

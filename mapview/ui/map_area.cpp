@@ -206,7 +206,7 @@ bool MapArea::ApplyZoom() {
   // Only 1..10 name a map: scale 0 must never pick up the minimap's nasa_0.
   const auto path = scale >= 1 && scale <= 10 ? FindMapPicture(scale) : std::nullopt;
   // The first map of the run may have been decoded while the splash faded in.
-  const MapStartRequest request{scale, g.terrain_drawing_mode == TerrainDrawing::kPaintedIn, options.auto_mark};
+  const MapStartRequest request{scale, g.terrain_drawing_mode, options.auto_mark};
   std::optional<StartMapPicture> prepared;
   if (path) prepared = TakeStartMapPicture(*path, request);
   if (!options.show_map) prepared.reset();

@@ -33,7 +33,7 @@ bool DrawReferenceLines(Fetch& fetch, StartMapPicture& made, std::string& bytes)
   const std::vector<CanvasPenLine> lines =
       LineSetLines(ReadLineSetText(), made.picture.width(), made.picture.height());
   if (!lines.empty()) made.line_pen = PenOf(lines.back());
-  const bool over_background = !fetch.request.painted_into_canvas;
+  const bool over_background = fetch.request.terrain != TerrainDrawing::kPaintedIn;
   const bool over_jpeg = over_background && IsJpegPicture(bytes);
   if (over_background && !over_jpeg) {
     made.drawing_copy = NewSurfaceImage(made.picture.width(), made.picture.height());
@@ -79,8 +79,7 @@ void Run(Fetch& fetch) {
 }
 
 bool SameRequest(const MapStartRequest& a, const MapStartRequest& b) {
-  return a.scale == b.scale && a.painted_into_canvas == b.painted_into_canvas &&
-         a.reference_lines == b.reference_lines;
+  return a.scale == b.scale && a.terrain == b.terrain && a.reference_lines == b.reference_lines;
 }
 
 // The fetch of the start; joined at the latest when the program's statics go.

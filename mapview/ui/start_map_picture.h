@@ -12,20 +12,22 @@
 #include "mapview/drawn_pixels.h"
 #include "mapview/ui/qt_canvas.h"
 #include "platform/file_stamp.h"
+#include "state/options.h"
 
 namespace vantorel {
 
 struct MapStartRequest {
   int scale = 0;
-  bool painted_into_canvas = false;  // terrain drawing mode 1: no background picture to keep
-  bool reference_lines = false;      // "Line.set" is drawn over the map at once
+  // Painted in: no background picture to keep.
+  TerrainDrawing terrain = TerrainDrawing::kBackgroundPicture;
+  bool reference_lines = false;  // "Line.set" is drawn over the map at once
 };
 
 struct StartMapPicture {
   QImage picture;  // decoded exactly as the canvas decodes a map picture
   FileStamp stamp;  // of the file it was decoded from, taken before the read
   // With reference lines over a background picture that is not a JPEG: a copy of it with the
-  // lines, for the canvas to draw on; else null (in terrain drawing mode 1, and over a JPEG,
+  // lines, for the canvas to draw on; else null (with the terrain painted in, and over a JPEG,
   // the lines are on `picture`).
   QImage drawing_copy;
   // With lines drawn on `picture` over a background picture: the JPEG it was decoded from, for

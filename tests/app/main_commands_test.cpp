@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <span>
 #include <string>
@@ -86,6 +88,46 @@ TEST_F(MainCommandsTest, EveryOptionCommandChecksItsItemAndLeavesOtherGroupsAlon
     for (const OptionGroup group : kAllOptionGroups) {
       EXPECT_EQ(CheckedOption(group), group == c.group ? c.item : -1);
     }
+  }
+}
+
+// Each command sets its own option by name, whichever item or stored number stands for it.
+TEST_F(MainCommandsTest, EachOptionCommandSetsItsOptionByName) {
+  const struct {
+    void (*command)();
+    bool (*holds)(const Options&);
+  } cases[] = {
+      {OnMainMenuViewPlain, [](const Options& o) { return o.view_mode == ViewMode::kPlain; }},
+      {OnMainMenuViewVksr, [](const Options& o) { return o.view_mode == ViewMode::kVksr; }},
+      {OnMainMenuViewWikiProject, [](const Options& o) { return o.view_mode == ViewMode::kWikiProject; }},
+      {OnMainMenuIntensityEveryFix, [](const Options& o) { return o.intensity_mark == IntensityMark::kEveryFix; }},
+      {OnMainMenuIntensityOnChange, [](const Options& o) { return o.intensity_mark == IntensityMark::kOnChange; }},
+      {OnMainMenuIntensityNone, [](const Options& o) { return o.intensity_mark == IntensityMark::kOff; }},
+      {OnMainMenuForecastHours, [](const Options& o) { return o.forecast_mark == ForecastMark::kHours; }},
+      {OnMainMenuForecastIntensity, [](const Options& o) { return o.forecast_mark == ForecastMark::kWinds; }},
+      {OnMainMenuForecastHoursAndIntensity,
+       [](const Options& o) { return o.forecast_mark == ForecastMark::kHoursAndWinds; }},
+      {OnMainMenuForecastNone, [](const Options& o) { return o.forecast_mark == ForecastMark::kOff; }},
+      {OnMainMenuRadiiAll, [](const Options& o) { return o.radii == RadiiDrawing::kAll; }},
+      {OnMainMenuRadiiLast, [](const Options& o) { return o.radii == RadiiDrawing::kLast; }},
+      {OnMainMenuRadiiTropicalPart, [](const Options& o) { return o.radii == RadiiDrawing::kTropicalPart; }},
+      {OnMainMenuRadiiNone, [](const Options& o) { return o.radii == RadiiDrawing::kOff; }},
+      {OnMainMenuTrackingAlways, [](const Options& o) { return o.track_follow == TrackFollow::kAlways; }},
+      {OnMainMenuTrackingFinished, [](const Options& o) { return o.track_follow == TrackFollow::kOnceDrawn; }},
+      {OnMainMenuTrackingNone, [](const Options& o) { return o.track_follow == TrackFollow::kNever; }},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE("command " + std::to_string(i));
+    // From "nothing marked", so no default can pass for the command's work.
+    Options& o = AppOptions();
+    o = Options{};
+    o.view_mode = ViewMode::kUnmarked;
+    o.intensity_mark = IntensityMark::kUnmarked;
+    o.forecast_mark = ForecastMark::kUnmarked;
+    o.radii = RadiiDrawing::kUnmarked;
+    o.track_follow = TrackFollow::kUnmarked;
+    cases[i].command();
+    EXPECT_TRUE(cases[i].holds(AppOptions()));
   }
 }
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "drawing_test_support.h"
 #include "mapview/recording_canvas.h"
@@ -197,6 +200,46 @@ TEST(ForecastTrackTest, VksrAntiAliasedBackEnd) {
   EXPECT_EQ(canvas.PenWidth(), 2);
   EXPECT_EQ(canvas.TextColour(), 0xFFFFFFu);
   EXPECT_EQ(canvas.FontName(), "宋体");
+}
+
+// The bold rule of a forecast fix is the track's tropical test of its wind and trimmed type: the
+// segment after the fix is 2 pixels wide when it is tropical, else 1.
+TEST(ForecastTrackTest, BoldSegmentsFollowTheTropicalTest) {
+  const struct {
+    const char* fix;  // the middle fix's wind, pressure and type
+    int width;
+  } cases[] = {
+      {"50 990 TS", 2}, {"50 990 EX", 1}, {"24 990 TS", 2}, {"23 990 TS", 1}, {"50 990 LO\xE3\x80\x80", 1},
+      {"50 990", 2},    {"23 990", 1},    {"50 990 lo", 2}, {"50 990 MD", 2},
+  };
+  DrawingProgramFolder folder("forecast_bold", "[VKSRMode]\r\nNoSawtooth=1\r\n");
+  ScriptedServices services;
+  ScopedServices scoped(&services);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fix);
+    RecordingLayer layer;
+    ScopedLayer scoped_layer(&layer);
+    AppOptions().view_mode = ViewMode::kVksr;
+    AppOptions().forecast_mark = ForecastMark::kOff;
+    RecordingCanvas canvas(3600, 1800);
+    DrawForecastTrack(canvas, folder.File("a.log",
+                                          "WP09 2014071600 P+0 12.5 141.0 40 998 TS\r\n"
+                                          "WP09 2014071600 P+12 13.0 140.0 " +
+                                              std::string(c.fix) +
+                                              "\r\n"
+                                              "WP09 2014071600 P+24 13.5 139.0 50 990 TS\r\n"));
+    // "line <colour> <width> dotted ...": the second segment starts from the middle fix.
+    std::vector<std::string> segments;
+    for (const std::string& call : layer.calls) {
+      if (call.starts_with("line ")) segments.push_back(call);
+    }
+    ASSERT_EQ(segments.size(), 2u);
+    std::istringstream words(segments[1]);
+    std::string word, colour;
+    int width = 0;
+    words >> word >> colour >> width;
+    EXPECT_EQ(width, c.width) << segments[1];
+  }
 }
 
 TEST(ForecastTrackTest, TrackExtentWidensAcrossTheSeam) {

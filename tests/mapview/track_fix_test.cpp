@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantorel {
@@ -129,6 +131,26 @@ TEST(FixTestsTest, IsTropicalFix) {
   for (const Case& c : cases) {
     EXPECT_EQ(IsTropicalFix(MakeFix(c.tokens, c.type, c.wind)), c.tropical)
         << c.tokens << " " << c.type << " " << c.wind;
+  }
+}
+
+// The one tropical test of track and forecast lines, and the track fix's use of it: a line that
+// does not reach its type column is judged by its wind alone.
+TEST(FixTestsTest, IsTropicalOfWindAndType) {
+  const struct {
+    int wind;
+    std::optional<std::string_view> type;
+    bool tropical;
+  } cases[] = {
+      {24, "TS", true}, {23, "TS", false}, {100, "ET", false}, {30, "LO", false},        {30, "MD", true},
+      {30, "", true},   {30, "lo", true},  {30, "LO ", true},  {24, std::nullopt, true}, {23, std::nullopt, false},
+      {0, "TY", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.wind) + " " + std::string(c.type.value_or("(none)")));
+    EXPECT_EQ(IsTropical(c.wind, c.type), c.tropical);
+    const std::string type(c.type.value_or("ET"));  // past the line's end the type is not read
+    EXPECT_EQ(IsTropicalFix(MakeFix(c.type ? 8 : 7, type, c.wind)), c.tropical);
   }
 }
 

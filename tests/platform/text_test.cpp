@@ -171,6 +171,42 @@ TEST(Utf8, CutNeverSplitsACharacter) {
   EXPECT_EQ(CutToUtf8Boundary("\x80\x80\x80\x80", 2), "\x80\x80");  // not UTF-8: cut as bytes
 }
 
+// The one UTF-8 scan: what each byte announces, and the length of the character at a place.
+TEST(Utf8, LeadBytesAndCharacterLengths) {
+  const struct {
+    unsigned char byte;
+    bool continuation;
+    std::size_t lead_length;
+  } bytes[] = {{0x00, false, 1}, {0x41, false, 1}, {0x7F, false, 1}, {0x80, true, 0},  {0xBF, true, 0},
+               {0xC0, false, 2}, {0xDF, false, 2}, {0xE0, false, 3}, {0xEF, false, 3}, {0xF0, false, 4},
+               {0xF7, false, 4}, {0xF8, false, 0}, {0xFF, false, 0}};
+  for (const auto& b : bytes) {
+    EXPECT_EQ(IsUtf8Continuation(b.byte), b.continuation) << int{b.byte};
+    EXPECT_EQ(Utf8LeadLength(b.byte), b.lead_length) << int{b.byte};
+  }
+
+  const struct {
+    std::string_view text;
+    std::size_t at;
+    std::size_t length;
+  } chars[] = {
+      {"a", 0, 1},
+      {"\xE4\xB8\xAD", 0, 3},          // 中
+      {"x\xE4\xB8\xAD", 1, 3},         // not at the start
+      {"\xE4\xB8\xAD", 1, 1},          // a continuation byte stands alone
+      {"\xE4\xB8", 0, 1},              // cut short by the end of the text
+      {"\xE4\x61\xAD", 0, 1},          // a lead byte without its continuation bytes ("a" between)
+      {"\xF0\x9F\x8C\x80", 0, 4},      // four bytes
+      {"\xC0\x80", 0, 2},              // overlong: the shape is whole, decoders check the value
+      {"\xED\xA0\x80", 0, 3},          // a surrogate, likewise
+      {"\xF8\x80\x80\x80\x80", 0, 1},  // no lead byte
+      {"\xFF", 0, 1},
+  };
+  for (const auto& c : chars) {
+    EXPECT_EQ(Utf8CharLength(c.text, c.at), c.length) << c.text << " at " << c.at;
+  }
+}
+
 TEST(TrimSpacesAndTabs, RemovesOnlySpacesAndTabsAtTheEnds) {
   const std::pair<std::string_view, std::string_view> cases[] = {
       {"", ""},

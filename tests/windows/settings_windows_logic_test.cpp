@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "mapview/overlay_labels.h"
 #include "platform/file_io.h"
 #include "platform/ini_profile.h"
 #include "platform/scripted_services.h"
@@ -210,6 +211,14 @@ TEST_F(SettingsWindowsLogicTest, LabelSizesAndThePartialApply) {
   applied.clear();
   EXPECT_EQ(ApplyLabelSettings({{{0, "9"}, {0, "9"}, {0, ""}}}, labels), 2);
   EXPECT_EQ(applied.size(), 2u);
+}
+
+// The window accepts exactly the sizes the labels keep as they are: one range for both.
+TEST_F(SettingsWindowsLogicTest, LabelSizesTheWindowAcceptsAreTheLabelsOwnRange) {
+  const int sizes[] = {-1, 0, 1, 2, 9, 98, 99, 100, 1000};
+  for (const int points : sizes) {
+    EXPECT_EQ(LabelFontSizeAllowed(points), ClampLabelFontSize(points) == points) << points;
+  }
 }
 
 TEST_F(SettingsWindowsLogicTest, TerrainMethodClicksWriteAtOnceAndAFailedWriteKeepsTheChoice) {

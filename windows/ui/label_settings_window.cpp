@@ -91,7 +91,7 @@ LabelSettingsWindow::~LabelSettingsWindow() = default;
 
 void LabelSettingsWindow::OnLabelSettingsWindowCreated(QWidget* centre_over) {
   SizeAndCentreWindow(this, 240, 208, centre_over);
-  tabs_->setCurrentIndex(std::clamp(Globals().label_settings_target, 0, 2));
+  tabs_->setCurrentIndex(OverlayLabelIndex(Globals().label_settings_target));
   for (int i = 0; i < 3; ++i) {
     const LabelLook look = labels_.get ? labels_.get(i) : LabelLook{};
     Picker(i)->SetColour(static_cast<std::uint32_t>(look.colour));

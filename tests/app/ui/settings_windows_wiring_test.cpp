@@ -160,7 +160,7 @@ TEST_F(SettingsWindowsWiringTest, LabelLooksSetInTheWindowSurviveARestart) {
       [](LabelSettingsWindow* w) { w->OkButton()->click(); });
   modify->trigger();
   EXPECT_TRUE(*seen);
-  EXPECT_EQ(Globals().label_settings_target, 2);
+  EXPECT_EQ(Globals().label_settings_target, OverlayLabel::kAce);
   EXPECT_EQ(area.OverlayLabelLook(2).colour, 0x3366CC);
   EXPECT_EQ(area.OverlayLabelLook(2).font_size, 20);
   EXPECT_EQ(area.OverlayLabelLook(0).font_size, 14);

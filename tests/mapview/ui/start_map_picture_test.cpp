@@ -95,7 +95,7 @@ TEST_F(StartMapPictureTest, TheFetchedMapShowsAsTheFileDoes) {
       const bool read_background = background_;
       const QImage read_drawn = drawn_, read_under_other_map = under_other_map_;
       const Pen read_pen = pen_;
-      const MapStartRequest request{3, c.mode == TerrainDrawing::kPaintedIn, c.auto_mark};
+      const MapStartRequest request{3, c.mode, c.auto_mark};
       const QImage fetched = FirstZoom(3, c.mode, c.auto_mark, &request);
       EXPECT_EQ(fetched, read);
       EXPECT_EQ(background_, read_background);
@@ -130,7 +130,7 @@ TEST_F(StartMapPictureTest, OverAJpegMapTheCanvasKeepsOnePicture) {
     const QImage read = FirstZoom(3, TerrainDrawing::kBackgroundPicture, true, nullptr);
     const QImage read_drawn = drawn_, read_under_other_map = under_other_map_;
     const Pen read_pen = pen_;
-    const MapStartRequest request{3, false, true};
+    const MapStartRequest request{3, TerrainDrawing::kBackgroundPicture, true};
     EXPECT_EQ(FirstZoom(3, TerrainDrawing::kBackgroundPicture, true, &request), read);
     EXPECT_TRUE(background_);
     EXPECT_EQ(drawn_, read_drawn);
@@ -202,7 +202,7 @@ TEST_F(StartMapPictureTest, AMapWithLinesIsAdoptedOnlyOverItsUnchangedJpeg) {
 TEST_F(StartMapPictureTest, ALineSetChangedAfterTheFetchIsReadAgain) {
   PutPicture(3, 54, 27, 40);
   Put("Line.set", "A|255/0/0/1/1|0/0/0/360\r\n");
-  const MapStartRequest request{3, false, true};
+  const MapStartRequest request{3, TerrainDrawing::kBackgroundPicture, true};
   BeginStartMapPicture(request);
   FinishStartMapPicture();
   Put("Line.set", "B|0/0/255/1/1|0/0/0/360\r\n");  // same size, another colour
@@ -214,7 +214,7 @@ TEST_F(StartMapPictureTest, ALineSetChangedAfterTheFetchIsReadAgain) {
 TEST_F(StartMapPictureTest, TakenOnceAndOnlyForItsOwnRequestAndFile) {
   PutPicture(3, 54, 27, 40);
   const std::string path = Path("nasa/nasa_3.png");
-  const MapStartRequest request{3, false, true};
+  const MapStartRequest request{3, TerrainDrawing::kBackgroundPicture, true};
   BeginStartMapPicture(request);
   const auto taken = TakeStartMapPicture(path, request);
   ASSERT_TRUE(taken.has_value());
@@ -223,7 +223,9 @@ TEST_F(StartMapPictureTest, TakenOnceAndOnlyForItsOwnRequestAndFile) {
   EXPECT_NE(taken->drawing_copy.constBits(), taken->picture.constBits());  // its own pixels to draw on
   EXPECT_FALSE(TakeStartMapPicture(path, request).has_value());
 
-  const MapStartRequest others[] = {{4, false, true}, {3, true, true}, {3, false, false}};
+  const MapStartRequest others[] = {{4, TerrainDrawing::kBackgroundPicture, true},
+                                    {3, TerrainDrawing::kPaintedIn, true},
+                                    {3, TerrainDrawing::kBackgroundPicture, false}};
   for (const MapStartRequest& other : others) {
     BeginStartMapPicture(request);
     EXPECT_FALSE(TakeStartMapPicture(path, other).has_value());
@@ -245,7 +247,7 @@ TEST_F(StartMapPictureTest, TakenOnceAndOnlyForItsOwnRequestAndFile) {
 
 TEST_F(StartMapPictureTest, AFileChangedAfterTheFetchIsReadAgain) {
   PutPicture(3, 54, 27, 40);
-  const MapStartRequest request{3, false, false};
+  const MapStartRequest request{3, TerrainDrawing::kBackgroundPicture, false};
   BeginStartMapPicture(request);
   FinishStartMapPicture();
   PutPicture(3, 54, 27, 200);  // same size, other pixels
@@ -257,7 +259,7 @@ TEST_F(StartMapPictureTest, ADamagedPictureIsLeftToTheChangeOfScale) {
   PutPicture(3, 54, 27, 40);
   const std::string whole = ReadWholeFile(Path("nasa/nasa_3.png")).value_or("");
   Put("nasa/nasa_3.png", whole.substr(0, whole.size() / 2));  // the header whole, the rows cut
-  BeginStartMapPicture({3, false, false});
+  BeginStartMapPicture({3, TerrainDrawing::kBackgroundPicture, false});
   Globals().display_scale = 3;
   MapArea area;
   // Reported as without a fetch: the scale applies without map, with one box.

@@ -240,7 +240,7 @@ TEST_F(SettingsWindowsTest, LabelWindowAppliesLabelByLabelUntilAnInvalidSize) {
   labels.set = [&](int i, std::uint32_t colour, int size) {
     looks[static_cast<std::size_t>(i)] = {static_cast<std::int32_t>(colour), size};
   };
-  Globals().label_settings_target = 2;
+  Globals().label_settings_target = OverlayLabel::kAce;
   LabelSettingsWindow window(labels);
   window.OnLabelSettingsWindowCreated(nullptr);
   EXPECT_EQ(window.size(), QSize(240, 208));
