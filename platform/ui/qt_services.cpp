@@ -106,8 +106,8 @@ constexpr QFileDialog::Options kFileDialogOptions = QFileDialog::HideNameFilterD
 std::vector<std::string> QtServices::OpenFileDialog(const FileDialogRequest& request) {
   std::vector<std::string> out;
   if (request.multi_select) {
-    for (const QString& f : QFileDialog::getOpenFileNames(owner_, Q(request.title), Q(request.folder), Q(request.filter),
-                                                          nullptr, kFileDialogOptions)) {
+    for (const QString& f : QFileDialog::getOpenFileNames(owner_, Q(request.title), Q(request.folder),
+                                                          Q(request.filter), nullptr, kFileDialogOptions)) {
       out.push_back(S(f));
     }
   } else {

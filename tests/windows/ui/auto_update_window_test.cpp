@@ -379,7 +379,7 @@ TEST_F(AutoUpdateWindowTest, TheOutputDialogAndThePathBox) {
   EXPECT_EQ(call.text, "设置输出图片路径");
   EXPECT_EQ(call.caption, Path("out"));                  // the folder
   EXPECT_EQ(call.args[0], "Latest.png");                 // the file name
-  EXPECT_EQ(call.args[1], "PNG 图片（*.png） (*.png)");  // the filter
+  EXPECT_EQ(call.args[1], "PNG 图片（*.png） (*.png *.PNG)");  // the filter
   EXPECT_EQ(w.OutputPathBox()->text().toStdString(), "/pictures/now.png");
   EXPECT_EQ(w.DialogFileName(), "/pictures/now.png");
   w.BrowseButton()->click();  // cancelled: nothing changes
