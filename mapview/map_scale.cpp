@@ -1,5 +1,6 @@
 #include "mapview/map_scale.h"
 
+#include "mapview/view_mode_settings.h"
 #include "state/globals.h"
 #include "state/language.h"
 #include "state/options.h"
@@ -36,12 +37,9 @@ std::optional<int> ZoomStepTarget(int checked_scale, int step) {
 }
 
 bool RepaintBacksUpMap() {
-  const bool wiki_smooth = ReadSetting("WikipediaMode", "NoSawtooth", "0") == "1";
-  const bool vksr_smooth = ReadSetting("VKSRMode", "NoSawtooth", "0") == "1";
-  if (ReadSetting("GenMode", "AutoDraw", "1") == "1") return true;
-  const ViewMode view = AppOptions().view_mode;
-  const bool smooth = (view == ViewMode::kWikiProject && wiki_smooth) || (view == ViewMode::kVksr && vksr_smooth);
-  return Globals().batch_mode != BatchMode::kNone && smooth;
+  const ViewModeSettings settings = ReadViewModeSettings(SettingsPath());
+  if (settings.auto_draw) return true;
+  return Globals().batch_mode != BatchMode::kNone && IsAntiAliasedLook(AppOptions().view_mode, settings);
 }
 
 }  // namespace vantorel
