@@ -89,8 +89,8 @@ TEST_F(ViewModeReadingsTest, NoSawtoothThroughEveryReading) {
   // Only an exact "1" counts, except for the automatic cycle, which reads an integer above 0,
   // and the forecast, which is never anti-aliased in the WikiProject look.
   const Case cases[] = {
-      {"1", "1 1 1 1 1", "1 1 1 1 0"},   {"2", "0 0 1 0 0", "0 0 1 0 0"},  {"1.0", "0 0 1 0 0", "0 0 1 0 0"},
-      {"01", "0 0 1 0 0", "0 0 1 0 0"},  {"1x", "0 0 1 0 0", "0 0 1 0 0"}, {"", "0 0 0 0 0", "0 0 0 0 0"},
+      {"1", "1 1 1 1 1", "1 1 1 1 0"},          {"2", "0 0 1 0 0", "0 0 1 0 0"},  {"1.0", "0 0 1 0 0", "0 0 1 0 0"},
+      {"01", "0 0 1 0 0", "0 0 1 0 0"},         {"1x", "0 0 1 0 0", "0 0 1 0 0"}, {"", "0 0 0 0 0", "0 0 0 0 0"},
       {std::nullopt, "0 0 0 0 0", "0 0 0 0 0"},
   };
   ASSERT_EQ(std::size(cases), std::size(kValues));
