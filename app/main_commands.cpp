@@ -178,7 +178,7 @@ void OnMainMenuCaptureFromGdip() {
 void OnMainMenuDrawGridNow() { RunHook(CommandHooks().draw_line_set); }
 
 void OnMainMenuZoom(int scale) {
-  if (scale < 1 || scale > 10) return;
+  if (!IsDisplayScale(scale)) return;
   Globals().display_scale = scale;
   if (CommandHooks().apply_zoom) {
     CommandHooks().apply_zoom();

@@ -5,6 +5,7 @@
 #include "mapview/map_picture.h"
 #include "platform/optional_hook.h"
 #include "platform/services.h"
+#include "state/display_scale.h"
 #include "state/globals.h"
 #include "state/language.h"
 #include "state/options.h"
@@ -54,13 +55,20 @@ ProgramSettingsForm LoadProgramSettingsForm() {
   return form;
 }
 
+namespace {
+// Slider position 0 is the smallest scale; a position beyond either end takes that end.
+int SliderScale(int position) {
+  return std::clamp(position, 0, kLargestDisplayScale - kSmallestDisplayScale) + kSmallestDisplayScale;
+}
+}  // namespace
+
 int ZoomSliderPosition() {
   const int scale = AppOptions().display_scale;
-  return scale >= 1 && scale <= 10 ? scale - 1 : 0;
+  return IsDisplayScale(scale) ? scale - kSmallestDisplayScale : 0;
 }
 
 std::string ZoomSliderText(int position) {
-  const int scale = std::clamp(position, 0, 9) + 1;
+  const int scale = SliderScale(position);
   std::string text = std::to_string(scale) + "0 %";
   if (!FindMapPicture(scale)) text += " (" + Translate("setting.invalid_size", "此显示比例无效") + ")";
   return text;
@@ -77,7 +85,7 @@ void ApplyProgramSettings(ProgramSettingsForm& form, const std::function<void()>
   if (form.scale_changed) {
     // Applying the scale in force again, or the show-map switch as it is, would only reload
     // the map and wipe the drawn tracks.
-    const int scale = std::clamp(form.zoom_position, 0, 9) + 1;
+    const int scale = SliderScale(form.zoom_position);
     if (scale != AppOptions().display_scale) {
       OnMainMenuZoom(scale);
       if (AppOptions().display_scale != scale) form.zoom_position = ZoomSliderPosition();

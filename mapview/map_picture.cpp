@@ -210,6 +210,9 @@ bool HasJpgExtension(const std::string& name) {
 
 PictureSize MapPictureDesignSize(int scale) {
   if (scale < 0 || scale > kLargestMapScale) return {};
+  // Also written in the map generator (tools/map_projection.h), which makes scale 0, the
+  // minimap, 360 x 180; here scale 0 counts as scale 1, on purpose, so the minimap's picture
+  // gets the leeway of the smallest map.
   const int n = std::max(scale, 1);
   return {1800 * n, 900 * n};
 }

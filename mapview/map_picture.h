@@ -13,11 +13,12 @@
 
 #include "mapview/picture_header.h"
 #include "platform/input_limits.h"
+#include "state/display_scale.h"
 
 namespace vantorel {
 
-// The display scales run from 1 to 10.
-inline constexpr int kLargestMapScale = 10;
+// The largest scale a map picture is made for: the display scales' own bound.
+inline constexpr int kLargestMapScale = kLargestDisplayScale;
 
 // The size the map picture of a display scale (1..10) is made for: 1800 x 900 pixels times
 // the scale (5 x scale pixels a degree). The minimap's picture (scale 0) counts as scale 1.

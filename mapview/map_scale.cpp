@@ -1,5 +1,7 @@
 #include "mapview/map_scale.h"
 
+#include "mapview/view_mode_settings.h"
+#include "state/display_scale.h"
 #include "state/globals.h"
 #include "state/language.h"
 #include "state/options.h"
@@ -24,24 +26,21 @@ std::string ZoomUnreadableText(int scale, const std::string& path) {
 std::string ZoomMissingCaption() { return Translate("main.zoom_not_exist.title", "更改显示比例"); }
 
 ZoomButtonState ZoomButtonsFor(int checked_scale) {
-  if (checked_scale == 1) return {false, true};
-  return {true, checked_scale != 10};
+  if (checked_scale == kSmallestDisplayScale) return {false, true};
+  return {true, checked_scale != kLargestDisplayScale};
 }
 
 std::optional<int> ZoomStepTarget(int checked_scale, int step) {
-  if (checked_scale < 1 || checked_scale > 10) return std::nullopt;
+  if (!IsDisplayScale(checked_scale)) return std::nullopt;
   const int target = checked_scale + step;
-  if (target < 1 || target > 10) return std::nullopt;
+  if (!IsDisplayScale(target)) return std::nullopt;
   return target;
 }
 
 bool RepaintBacksUpMap() {
-  const bool wiki_smooth = ReadSetting("WikipediaMode", "NoSawtooth", "0") == "1";
-  const bool vksr_smooth = ReadSetting("VKSRMode", "NoSawtooth", "0") == "1";
-  if (ReadSetting("GenMode", "AutoDraw", "1") == "1") return true;
-  const ViewMode view = AppOptions().view_mode;
-  const bool smooth = (view == ViewMode::kWikiProject && wiki_smooth) || (view == ViewMode::kVksr && vksr_smooth);
-  return Globals().batch_mode != BatchMode::kNone && smooth;
+  const ViewModeSettings settings = ReadViewModeSettings(SettingsPath());
+  if (settings.auto_draw) return true;
+  return Globals().batch_mode != BatchMode::kNone && IsAntiAliasedLook(AppOptions().view_mode, settings);
 }
 
 }  // namespace vantorel

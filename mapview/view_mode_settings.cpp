@@ -106,4 +106,21 @@ std::optional<int> WikiLineWidth(const std::string& ini_file, int canvas_width) 
   return std::nullopt;
 }
 
+bool IsAntiAliasedLook(ViewMode look, const ViewModeSettings& settings) {
+  return (look == ViewMode::kWikiProject && settings.wiki_anti_aliased) ||
+         (look == ViewMode::kVksr && settings.vksr_anti_aliased);
+}
+
+bool IsAntiAliasedForecast(ViewMode look, const ViewModeSettings& settings) {
+  return look == ViewMode::kVksr && IsAntiAliasedLook(look, settings);
+}
+
+bool IsAntiAliasedAutoCycle(const std::string& ini_file, ViewMode look) {
+  const auto above_zero = [&](std::string_view section) {
+    return TruncToInt(ReadNumber(IniRead(ini_file, section, "NoSawtooth", "0"))) > 0;
+  };
+  return (look == ViewMode::kWikiProject && above_zero("WikipediaMode")) ||
+         (look == ViewMode::kVksr && above_zero("VKSRMode"));
+}
+
 }  // namespace vantorel

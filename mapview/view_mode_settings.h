@@ -1,8 +1,9 @@
 #pragma once
-// The view-mode keys of "Settings.ini" that the track drawers read at the start of every
-// drawing call, and that the view-mode settings window writes: sections "VKSRMode",
-// "WikipediaMode", "GenMode", plus the "images" switch "TCOnly". One reader and one writer,
-// so the drawers and the window agree on names, defaults and value forms.
+// The view-mode keys of "Settings.ini", sections "VKSRMode", "WikipediaMode" and "GenMode": the
+// track drawers, the repaint and the automatic update read them at the start of every drawing
+// call, the view-mode settings window writes them. One reader and one writer, so all of them
+// agree on names, defaults and value forms; nothing else reads these keys. The drawers' "images"
+// switch "TCOnly" is read here too; the capture settings window owns and writes it.
 #include <array>
 #include <optional>
 #include <string>
@@ -55,6 +56,16 @@ struct ViewModeSettings {
 
 // All keys above from the settings file `ini_file` (a switch is on only when exactly "1").
 ViewModeSettings ReadViewModeSettings(const std::string& ini_file);
+
+// "Is this drawing anti-aliased?" The chosen look's own "NoSawtooth" decides; the plain look
+// never is. Three readings that differ on purpose, kept side by side so none drifts alone:
+// Every drawer, the drawing driver and the repaint: the switch is exactly "1".
+bool IsAntiAliasedLook(ViewMode look, const ViewModeSettings& settings);
+// The forecast track: the same switch, but only the VKSR look draws forecasts anti-aliased.
+bool IsAntiAliasedForecast(ViewMode look, const ViewModeSettings& settings);
+// The automatic update: the switch read as an integer above 0, so "2", "1.0", "01" and "1x"
+// count there and nowhere else.
+bool IsAntiAliasedAutoCycle(const std::string& ini_file, ViewMode look);
 // Writes the keys the view-mode window owns, in the window's order: "Point", "PointUnit",
 // "Line", "LineUnit", both "NoSawtooth", "AllPoint", "When", "Result", "AutoSave", "AutoDraw"
 // ("CYType" and "TCOnly" are not its keys and are left alone), all in one replacement of the

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "state/display_scale.h"
 #include "state/options.h"
 
 namespace vantorel {
@@ -28,7 +29,7 @@ struct CanvasPointF {
 
 struct AppGlobals {
   // Scale and map.
-  int display_scale = 3;          // 1..10
+  int display_scale = kDefaultDisplayScale;  // IsDisplayScale
   int applied_display_scale = 0;  // 0 before any
   TerrainDrawing terrain_drawing_mode = TerrainDrawing::kBackgroundPicture;
   int ace_block_size = 5;  // degrees, divides 180

@@ -7,6 +7,8 @@
 // can express.
 #include <optional>
 
+#include "state/display_scale.h"
+
 namespace vantorel {
 
 // The map's look ("Mode").
@@ -55,7 +57,7 @@ struct Options {
   ForecastMark forecast_mark = ForecastMark::kHours;
   RadiiDrawing radii = RadiiDrawing::kOff;
   TrackFollow track_follow = TrackFollow::kAlways;
-  int display_scale = 3;           // the checked scale item, 1 (10 %) to 10 (100 %); 0 none
+  int display_scale = kDefaultDisplayScale;  // the checked scale item (1 is 10 %); 0 none
   bool show_map = true;            // "&D.显示地图"
   bool auto_mark = false;          // "&A.自动标记"
   bool capture_from_gdip = false;  // "&G.从GDI+截取"

@@ -113,7 +113,7 @@ int ValidAceBlockSize(int degrees) {
   return degrees;
 }
 
-int ValidDisplayScale(int scale) { return scale < 1 || scale > 10 ? 3 : scale; }
+int ValidDisplayScale(int scale) { return IsDisplayScale(scale) ? scale : kDefaultDisplayScale; }
 
 void LoadMainSettings() {
   AppGlobals& g = Globals();
@@ -139,7 +139,7 @@ MapStartSettings ReadMapStartSettings() {
   MapStartSettings map;
   map.show_map = IsOne(kMain, "ShowMap", "1");
   map.auto_mark = IsOne("Lineset", "Drawing", "0");
-  map.display_scale = ValidDisplayScale(ReadInt(kMain, "View", "3"));
+  map.display_scale = ValidDisplayScale(ReadInt(kMain, "View", std::to_string(kDefaultDisplayScale)));
   map.terrain_drawing_mode =
       IsOne(kMain, "MapDrawingMode", "0") ? TerrainDrawing::kPaintedIn : TerrainDrawing::kBackgroundPicture;
   return map;
@@ -190,7 +190,7 @@ void SaveMainSettings(const CanvasPosition& canvas) {
   WriteSetting(kTemp, "StormACE", FormatSingle(g.current_storm_ace));
   WriteSetting("images", "CatchFromGP", Switch(o.capture_from_gdip));
   WriteQuotedSetting("images", "ExportLink", g.last_export_folder);
-  const int scale = o.display_scale >= 1 && o.display_scale <= 10 ? o.display_scale : 0;
+  const int scale = IsDisplayScale(o.display_scale) ? o.display_scale : 0;
   WriteSetting(kMain, "View", std::to_string(scale));
   WriteQuotedSetting(kMain, "FileDir", g.last_open_folder);
   // Last of all: only a run that got this far counts as a clean end.

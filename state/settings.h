@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/ini_profile.h"
+#include "state/display_scale.h"
 #include "state/options.h"
 
 namespace vantorel {
@@ -40,7 +41,7 @@ void SetSettingsWriteObserver(SettingsWriteObserver observer);
 
 // Value rules of "ZENTHA" shared with the windows that edit them.
 int ValidAceBlockSize(int degrees);  // 1..179 dividing 180, else 5
-int ValidDisplayScale(int scale);    // 1..10, else 3
+int ValidDisplayScale(int scale);    // IsDisplayScale, else kDefaultDisplayScale
 
 // The map canvas position (its left and top, pixels; zero or negative while panned).
 struct CanvasPosition {
@@ -55,7 +56,7 @@ void LoadMainSettings();
 // What decides the first map the main window shows, read as LoadMainSettings reads it but
 // changing nothing: the scale ("View"), "ShowMap", "MapDrawingMode" and "Lineset" "Drawing".
 struct MapStartSettings {
-  int display_scale = 3;
+  int display_scale = kDefaultDisplayScale;
   bool show_map = true;
   TerrainDrawing terrain_drawing_mode = TerrainDrawing::kBackgroundPicture;
   bool auto_mark = false;

@@ -17,6 +17,8 @@ struct PictureSize {
 // Pixels per degree of the picture of a scale; 0 is the minimap.
 constexpr double PixelsPerDegree(int scale) { return scale <= 0 ? 1.0 : 5.0 * scale; }
 
+// Also written in mapview/map_picture.cpp (MapPictureDesignSize), which judges the pictures
+// this makes; there scale 0 counts as scale 1, on purpose, here it is the minimap's size.
 constexpr PictureSize MapPictureSize(int scale) {
   return scale <= 0 ? PictureSize{360, 180} : PictureSize{1800 * scale, 900 * scale};
 }

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <vector>
 
+#include "mapview/view_mode_settings.h"
 #include "platform/civil_date.h"
 #include "platform/file_io.h"
 #include "platform/input_limits.h"
@@ -143,14 +144,7 @@ std::string ForecastBaseTime(const std::string& log_path) {
   return std::string(ForecastFileBaseTime(*text));
 }
 
-bool AutoCycleAntiAliased() {
-  const ViewMode view_mode = AppOptions().view_mode;
-  const auto above_zero = [](std::string_view section) {
-    return TruncToInt(ReadNumber(ReadSetting(section, "NoSawtooth", "0"))) > 0;
-  };
-  return (view_mode == ViewMode::kWikiProject && above_zero("WikipediaMode")) ||
-         (view_mode == ViewMode::kVksr && above_zero("VKSRMode"));
-}
+bool AutoCycleAntiAliased() { return IsAntiAliasedAutoCycle(SettingsPath(), AppOptions().view_mode); }
 
 std::optional<int> IntervalMilliseconds(std::string_view minutes_text) {
   const double minutes = ReadNumber(minutes_text);

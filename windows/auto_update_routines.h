@@ -79,7 +79,8 @@ std::string ForecastBaseTime(const std::string& log_path);
 // ---- The look --------------------------------------------------------------------------------
 
 // Whether the cycle draws into the anti-aliased map: the WikiProject look with [WikipediaMode]
-// "NoSawtooth" above 0, or the VKSR look with [VKSRMode] "NoSawtooth" above 0.
+// "NoSawtooth" above 0, or the VKSR look with [VKSRMode] "NoSawtooth" above 0 (the view-mode
+// reader's IsAntiAliasedAutoCycle).
 bool AutoCycleAntiAliased();
 
 // ---- The timer -------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "app/main_commands.h"
 #include "app/open_files.h"
 #include "mapview/ace_grid.h"
+#include "state/display_scale.h"
 #include "state/options.h"
 #include "state/ui/window_texts.h"
 
@@ -189,7 +190,7 @@ void MainMenu::BuildSettingsMenu() {
   QMenu* zoom = AddMenu(setting, "main.menu.setting.zoom", QStringLiteral("&P.显示比例"), true);
   std::vector<std::pair<std::string, QString>> scales;
   std::vector<std::function<void()>> scale_commands;
-  for (int n = 1; n <= 10; ++n) {
+  for (int n = kSmallestDisplayScale; n <= kLargestDisplayScale; ++n) {
     scales.emplace_back("main.menu.setting.zoom." + std::to_string(n), QString::number(n * 10) + QStringLiteral(" %"));
     scale_commands.emplace_back([n] { OnMainMenuZoom(n); });
   }

@@ -20,18 +20,6 @@ void ShowAntiAliasedSaveFailure(const std::string& status_text) {
               Translate("main.gp_drawing_exception.title", "路径绘画失败"), MsgButtons::Ok, MsgIcon::Error);
 }
 
-AntiAliasedSwitches ReadAntiAliasedSwitches() {
-  AntiAliasedSwitches s;
-  s.wiki_no_sawtooth = ReadSetting("WikipediaMode", "NoSawtooth", "0") == "1";
-  s.vksr_no_sawtooth = ReadSetting("VKSRMode", "NoSawtooth", "0") == "1";
-  s.auto_draw = ReadSetting("GenMode", "AutoDraw", "1") == "1";
-  s.auto_save = ReadSetting("GenMode", "AutoSave", "0") == "1";
-  return s;
-}
-
-bool IsAntiAliasedLook(ViewMode view_mode, const AntiAliasedSwitches& switches) {
-  return (view_mode == ViewMode::kWikiProject && switches.wiki_no_sawtooth) ||
-         (view_mode == ViewMode::kVksr && switches.vksr_no_sawtooth);
-}
+AntiAliasedSwitches ReadAntiAliasedSwitches() { return ReadViewModeSettings(SettingsPath()); }
 
 }  // namespace vantorel

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "mapview/view_mode_settings.h"
 #include "state/options.h"
 
 namespace vantorel {
@@ -40,16 +41,9 @@ void SetAntiAliasedLayer(AntiAliasedLayer* layer);
 // The failure box of a save that did not work (error icon).
 void ShowAntiAliasedSaveFailure(const std::string& status_text);
 
-// "1" tests of the look settings the drawers share.
-struct AntiAliasedSwitches {
-  bool wiki_no_sawtooth = false;  // "WikipediaMode" "NoSawtooth"
-  bool vksr_no_sawtooth = false;  // "VKSRMode" "NoSawtooth"
-  bool auto_draw = true;          // "GenMode" "AutoDraw"
-  bool auto_save = false;         // "GenMode" "AutoSave"
-};
+// The look settings the drawers share ("NoSawtooth", "AutoDraw", "AutoSave"), read through the
+// view-mode reader; IsAntiAliasedLook (view_mode_settings.h) asks whether a run is anti-aliased.
+using AntiAliasedSwitches = ViewModeSettings;
 AntiAliasedSwitches ReadAntiAliasedSwitches();
-
-// Whether a run in this look is anti-aliased.
-bool IsAntiAliasedLook(ViewMode view_mode, const AntiAliasedSwitches& switches);
 
 }  // namespace vantorel

@@ -80,8 +80,8 @@ class BestTrackCall {
   const ViewModeSettings settings_ = ReadViewModeSettings(ini_);
   const bool vksr_ = look_ == ViewMode::kVksr;
   const bool wiki_ = look_ == ViewMode::kWikiProject;
-  const bool vksr_aa_ = vksr_ && settings_.vksr_anti_aliased;
-  const bool wiki_aa_ = wiki_ && settings_.wiki_anti_aliased;
+  const bool vksr_aa_ = vksr_ && IsAntiAliasedLook(look_, settings_);
+  const bool wiki_aa_ = wiki_ && IsAntiAliasedLook(look_, settings_);
   MarkPenGuard mark_pen_;
   const VksrDecorations flags_;
   TrackSurface surface_;

@@ -61,9 +61,9 @@ int BoldWidth(const ForecastFileLine& line, bool bold_flag, int wind) {
 void WidenTrackExtent(CanvasRect& box, int bx, int by, int width) { GrowTrackExtentAt(box, bx, by, width); }
 
 void ReadForecastFlags(int canvas_width, ForecastLook* look) {
-  const int when = TruncToInt(ReadNumber(ReadSetting("VKSRMode", "When", "3000")));
-  const VksrResultFlags flags = DecodeVksrResult(ReadSetting("VKSRMode", "Result", ""));
-  const bool wide = canvas_width >= when;
+  const ViewModeSettings settings = ReadViewModeSettings(SettingsPath());
+  const VksrResultFlags flags = DecodeVksrResult(settings.result);
+  const bool wide = canvas_width >= settings.width_threshold;
   // Elements 11 and 12: the hour and wind marks, wide and narrow; 15 and 16: the bold segments.
   look->marks = flags[wide ? 10 : 11];
   look->bold = flags[wide ? 14 : 15];
@@ -278,9 +278,7 @@ void DrawForecastTrack(Canvas& canvas, const std::string& path) {
   look.forecast_mark = AppOptions().forecast_mark;
   look.reset_extent = ReadSetting("images", "FstReset", "0") == "1";
   const ViewMode view_mode = AppOptions().view_mode;
-  // Only the VKSR look draws forecasts anti-aliased.
-  AntiAliasedLayer* layer =
-      (view_mode == ViewMode::kVksr && switches.vksr_no_sawtooth) ? CurrentAntiAliasedLayer() : nullptr;
+  AntiAliasedLayer* layer = IsAntiAliasedForecast(view_mode, switches) ? CurrentAntiAliasedLayer() : nullptr;
 
   const std::string old_face = canvas.FontName();
   const int old_size = canvas.FontSize();

@@ -18,6 +18,7 @@
 #include "platform/file_stamp.h"
 #include "platform/input_limits.h"
 #include "platform/services.h"
+#include "state/display_scale.h"
 #include "state/globals.h"
 #include "state/options.h"
 #include "state/ui/owned_window.h"
@@ -203,8 +204,8 @@ bool MapArea::ApplyZoom() {
   AppGlobals& g = Globals();
   Options& options = AppOptions();
   const int scale = g.display_scale;
-  // Only 1..10 name a map: scale 0 must never pick up the minimap's nasa_0.
-  const auto path = scale >= 1 && scale <= 10 ? FindMapPicture(scale) : std::nullopt;
+  // Only a display scale names a map: scale 0 must never pick up the minimap's nasa_0.
+  const auto path = IsDisplayScale(scale) ? FindMapPicture(scale) : std::nullopt;
   // The first map of the run may have been decoded while the splash faded in.
   const MapStartRequest request{scale, g.terrain_drawing_mode, options.auto_mark};
   std::optional<StartMapPicture> prepared;

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "mapview/map_picture.h"
+#include "state/display_scale.h"
 #include "tools/map_projection.h"
 #include "tools/mapgen/map_style.h"
 
@@ -91,6 +93,20 @@ TEST(MapPicturesTest, EveryScaleHasItsSize) {
     EXPECT_EQ(picture.width, MapPictureSize(scale).width) << scale;
     EXPECT_EQ(picture.height, MapPictureSize(scale).height) << scale;
   }
+}
+
+// The generator makes a picture for every display scale and no more, each of the size the
+// program judges it by; only the minimap's (scale 0) differs, which the program measures
+// like the smallest map.
+TEST(MapPicturesTest, GeneratorMakesEveryDisplayScaleAtItsDesignSize) {
+  EXPECT_EQ(mapgen::kMaxMapScale, kLargestDisplayScale);
+  EXPECT_EQ(kLargestMapScale, kLargestDisplayScale);
+  for (int scale = kSmallestDisplayScale; scale <= mapgen::kMaxMapScale; ++scale) {
+    EXPECT_EQ(MapPictureSize(scale).width, MapPictureDesignSize(scale).width) << scale;
+    EXPECT_EQ(MapPictureSize(scale).height, MapPictureDesignSize(scale).height) << scale;
+  }
+  EXPECT_EQ(MapPictureDesignSize(0).width, MapPictureDesignSize(kSmallestDisplayScale).width);
+  EXPECT_EQ(MapPictureSize(0).width, 360);
 }
 
 struct Probe {
