@@ -58,7 +58,7 @@ ProgramSettingsForm LoadProgramSettingsForm() {
 namespace {
 // Slider position 0 is the smallest scale; a position beyond either end takes that end.
 int SliderScale(int position) {
-  return std::clamp(position, 0, kLargestDisplayScale - kSmallestDisplayScale) + kSmallestDisplayScale;
+  return std::clamp(position, 0, kZoomSliderLastPosition) + kSmallestDisplayScale;
 }
 }  // namespace
 

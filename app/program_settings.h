@@ -9,6 +9,7 @@
 
 #include "app/main_commands.h"
 #include "mapview/form_theme.h"
+#include "state/display_scale.h"
 
 namespace vantorel {
 
@@ -23,6 +24,9 @@ struct ProgramSettingsForm {
 
 // The form as the main menu shows the options now, and the menu colours in use.
 ProgramSettingsForm LoadProgramSettingsForm();
+
+// The zoom slider's positions run from 0 (the smallest display scale) to this one.
+inline constexpr int kZoomSliderLastPosition = kLargestDisplayScale - kSmallestDisplayScale;
 
 // SyncZoomSlider: the position of the checked scale (0 when none is checked).
 int ZoomSliderPosition();

@@ -196,7 +196,7 @@ void ProgramSettingsWindow::BuildGridPage(int /*page*/, QGroupBox* group, QVBoxL
 
 void ProgramSettingsWindow::BuildZoomPage(int /*page*/, QGroupBox* group, QVBoxLayout* layout) {
   zoom_slider_ = new QSlider(Qt::Horizontal, group);
-  zoom_slider_->setRange(0, 9);
+  zoom_slider_->setRange(0, kZoomSliderLastPosition);
   zoom_slider_->setPageStep(1);
   zoom_slider_->setTickPosition(QSlider::TicksBelow);
   zoom_text_ = new QLabel(group);
