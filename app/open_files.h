@@ -44,7 +44,7 @@ void OnMainFilesDropped(const std::vector<std::string>& paths);
 void OnMainMenuClearTracks();
 
 // What the cache clearing deletes, below the program folder, in order.
-const std::vector<std::string>& CacheFolders();  // "Data/bdeck", "Data/forecast", "Data/radii"
+const std::vector<std::string>& CacheFolders();  // the kept copies' folders (tracks/kept_copies.h)
 // kFixedTrackFile, kFixedForecastFile, kFixedRadiiFile and kListingCacheFile.
 const std::vector<std::string>& CacheFiles();
 // Deletes them; missing ones are skipped. Nothing else is touched.

@@ -7,6 +7,7 @@
 
 #include "platform/file_io.h"
 #include "platform/ini_profile.h"
+#include "platform/ini_quoting.h"
 #include "platform/program_folder.h"
 #include "platform/text.h"
 #include "state/settings.h"
@@ -96,10 +97,7 @@ bool SaveLanguageChoice(std::string_view name) {
     return true;
   }
   if (!IsLanguageStem(name)) return false;
-  std::string quoted = "\"";
-  quoted.append(name);
-  quoted += '"';
-  if (!IniWrite(SettingsPath(), "Language", "Current", quoted)) return false;
+  if (!IniWrite(SettingsPath(), "Language", "Current", QuotedIniValue(name))) return false;
   SetLanguage(name, LanguageFileCharset(name));
   return true;
 }

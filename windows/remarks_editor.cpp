@@ -3,6 +3,7 @@
 #include "mapview/canvas.h"
 #include "platform/file_io.h"
 #include "platform/ini_profile.h"
+#include "platform/ini_quoting.h"
 #include "platform/services.h"
 #include "platform/text.h"
 #include "state/language.h"
@@ -140,7 +141,7 @@ RemarksOutcome RemarksEditor::NewItem() {
   std::vector<std::string> names = names_;
   names.push_back(name);
   // A list too long to read back whole would lose its last names: refused before any write.
-  if (RemarkDrawValue(names).size() > kIniValueCap || !IniWrite(file, name, "Text", "\"\"")) {
+  if (RemarkDrawValue(names).size() > kIniValueCap || !IniWrite(file, name, "Text", QuotedIniValue(""))) {
     WarnCreateFailed();
     return RemarksOutcome::kFailed;
   }
