@@ -9,6 +9,7 @@
 #include "gdiplus/gdip_globals.h"
 #include "mapview/recording_canvas.h"
 #include "mapview/recording_map_view_host.h"
+#include "platform/dialog_filter.h"
 #include "platform/file_io.h"
 #include "platform/scripted_services.h"
 #include "state/globals.h"

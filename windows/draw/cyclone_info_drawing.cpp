@@ -5,6 +5,7 @@
 #include "gdiplus/gdip_globals.h"
 #include "mapview/canvas.h"
 #include "mapview/track_fix.h"
+#include "platform/dialog_filter.h"
 #include "platform/file_io.h"
 #include "platform/input_limits.h"
 #include "platform/png_writer.h"

@@ -10,9 +10,6 @@
 #include <memory>
 #include <string>
 
-// The save dialogs here and their neighbours build their filters with DialogFilterFromPairs.
-#include "platform/dialog_filter.h"
-
 namespace vantorel {
 
 class Canvas;

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "online/remote_sources.h"
+#include "platform/dialog_filter.h"
 #include "platform/program_folder.h"
 #include "platform/services.h"
 #include "platform/text.h"
