@@ -1,5 +1,6 @@
 #pragma once
 // Builds b-deck rows in the published ATCF column layout for the converter tests.
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,18 @@ inline std::string Join(const std::vector<BdeckRow>& rows) {
   std::string text;
   for (const auto& r : rows) text += r.Text();
   return text;
+}
+
+// A radii row: one wind threshold with its quadrant code and four radii (nm).
+inline BdeckRow Radii(const char* threshold, const char* code,
+                      std::initializer_list<const char*> radii = {"60", "60", "40", "50"}) {
+  BdeckRow r;
+  r.minutes = "00";
+  r.threshold = threshold;
+  r.code = code;
+  int i = 0;
+  for (const char* q : radii) r.radii[i++] = q;
+  return r;
 }
 
 }  // namespace vantorel::testing_support

@@ -12,6 +12,7 @@ using testing_support::AtcfPath;
 using testing_support::BdeckRow;
 using testing_support::GoldenPath;
 using testing_support::Join;
+using testing_support::Radii;
 using testing_support::ReadFixture;
 
 // Golden files made by tests/data/tracks/reference_convert.py, an independent implementation.
@@ -30,17 +31,6 @@ TEST(BdeckToRadiiText, MatchesTheGoldenFilesInEveryMode) {
     const std::string text = ReadFixture(GoldenPath(std::string(stem) + ".fst"));
     EXPECT_EQ(BdeckToRadiiText(text, RadiiMode::kAll), ReadFixture(GoldenPath(std::string(stem) + ".all.rad")));
   }
-}
-
-BdeckRow Radii(const char* threshold, const char* code,
-               std::initializer_list<const char*> radii = {"60", "60", "40", "50"}) {
-  BdeckRow r;
-  r.minutes = "00";
-  r.threshold = threshold;
-  r.code = code;
-  int i = 0;
-  for (const char* q : radii) r.radii[i++] = q;
-  return r;
 }
 
 TEST(BdeckToRadiiText, OneBlankBetweenGroups) {

@@ -20,6 +20,7 @@ using testing_support::AtcfPath;
 using testing_support::BdeckRow;
 using testing_support::GoldenPath;
 using testing_support::Join;
+using testing_support::Radii;
 using testing_support::ReadFixture;
 
 struct Group {
@@ -59,17 +60,6 @@ void ExpectReadsAs(std::string_view text, const Expected& e) {
   EXPECT_EQ(line.ThresholdText(e.groups.size() + 1), "");
   EXPECT_EQ(line.QuadrantText(e.groups.size()), "");
   EXPECT_TRUE(line.QuadrantRadii(e.groups.size()).empty());
-}
-
-BdeckRow Radii(const char* threshold, const char* code,
-               std::initializer_list<const char*> radii = {"60", "60", "40", "50"}) {
-  BdeckRow r;
-  r.minutes = "00";
-  r.threshold = threshold;
-  r.code = code;
-  int i = 0;
-  for (const char* q : radii) r.radii[i++] = q;
-  return r;
 }
 
 // The one line the converter writes for one fix.
